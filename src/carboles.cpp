@@ -1,0 +1,149 @@
+#include "carboles.h"
+
+#include <vector>
+
+#include "consola.h"
+
+carboles::carboles() : carboles(Consola::estandar()) {}
+
+carboles::carboles(Consola& salidaYEntrada)
+    : arbol(nullptr), aux(nullptr), hijo(nullptr), padre(nullptr), consola(salidaYEntrada) {}
+
+int carboles::leer_valor() {
+  int vr = 0;
+  for (;;) {
+    consola.escribir("Digite el valor a incluir (0 = Terminar): ");
+    switch (consola.leerEntero(vr, "valor rechazado")) {
+      case Consola::Lectura::fin:
+        return 0;
+      case Consola::Lectura::rechazada:
+        break;
+      case Consola::Lectura::entero:
+        if (vr == 0) return 0;
+        incluir(vr);
+        break;
+    }
+  }
+}
+
+void carboles::incluir(int valor) {
+  aux = new nodo{valor, nullptr, nullptr};
+  if (arbol == nullptr) {
+    arbol = aux;
+    consola.escribir("Se incluyo un nuevo nodo en el arbol vacio.");
+    consola.escribir(arbol->info);
+    consola.finLinea();
+    return;
+  }
+  padre = arbol;
+  hijo = padre->info < valor ? padre->der : padre->izq;
+  while (hijo != nullptr) {
+    padre = hijo;
+    hijo = padre->info < valor ? padre->der : padre->izq;
+  }
+  (padre->info < valor ? padre->der : padre->izq) = aux;
+}
+
+void carboles::recorrerPre() {
+  consola.escribir("\nRECORRIDO EN PREORDEN");
+  consola.finLinea();
+  if (arbol != nullptr) preorden(arbol);
+}
+
+void carboles::recorrerPos() {
+  consola.escribir("\nRECORRIDO EN POSORDEN");
+  consola.finLinea();
+  if (arbol != nullptr) posorden(arbol);
+}
+
+void carboles::recorrerOrd() {
+  consola.escribir("\nRECORRIDO EN ENORDEN");
+  consola.finLinea();
+  if (arbol != nullptr) enorden(arbol);
+}
+
+void carboles::preorden(nodo* raiz) {
+  // Pushing the right child before the left one pops the left subtree first.
+  std::vector<const nodo*> pila{raiz};
+  while (!pila.empty()) {
+    const nodo* n = pila.back();
+    pila.pop_back();
+    escribirNodo(n);
+    if (n->der != nullptr) pila.push_back(n->der);
+    if (n->izq != nullptr) pila.push_back(n->izq);
+  }
+}
+
+void carboles::posorden(nodo* raiz) {
+  // A node is written when its right subtree is done: when it has none, or it was just written.
+  std::vector<const nodo*> pila;
+  const nodo* actual = raiz;
+  const nodo* escrito = nullptr;
+  while (actual != nullptr || !pila.empty()) {
+    if (actual != nullptr) {
+      pila.push_back(actual);
+      actual = actual->izq;
+      continue;
+    }
+    const nodo* cima = pila.back();
+    if (cima->der != nullptr && cima->der != escrito) {
+      actual = cima->der;
+      continue;
+    }
+    escribirNodo(cima);
+    escrito = cima;
+    pila.pop_back();
+  }
+}
+
+void carboles::enorden(nodo* raiz) {
+  // Descend the left spine, write the lowest pending node, then do the same from its right child.
+  std::vector<const nodo*> pila;
+  const nodo* actual = raiz;
+  while (actual != nullptr || !pila.empty()) {
+    while (actual != nullptr) {
+      pila.push_back(actual);
+      actual = actual->izq;
+    }
+    const nodo* n = pila.back();
+    pila.pop_back();
+    escribirNodo(n);
+    actual = n->der;
+  }
+}
+
+void carboles::escribirNodo(const nodo* n) {
+  consola.escribir("Info: ");
+  consola.escribir(n->info);
+  consola.finLinea();
+}
+
+carboles::~carboles() {
+  consola.escribir("Elimnando nodos del \xE1rbol...");
+  consola.finLinea();
+  if (arbol == nullptr) return;
+  eliminarnodo(arbol);
+  delete arbol;
+  arbol = nullptr;
+}
+
+void carboles::eliminarnodo(nodo* raiz) {
+  for (nodo** lado : {&raiz->izq, &raiz->der}) {
+    // Rotate left children up until the node has none; it is then the least of what is left, so
+    // it can go, and its right subtree is what remains.
+    aux = *lado;
+    while (aux != nullptr) {
+      if (aux->izq != nullptr) {
+        hijo = aux->izq;
+        aux->izq = hijo->der;
+        hijo->der = aux;
+        aux = hijo;
+      } else {
+        hijo = aux->der;
+        delete aux;
+        aux = hijo;
+      }
+    }
+    *lado = nullptr;
+  }
+}

@@ -1,0 +1,51 @@
+// An unbalanced binary search tree of ints that writes its own console dialogue.
+#ifndef ARBOLES_CARBOLES_H
+#define ARBOLES_CARBOLES_H
+
+class Consola;
+
+class carboles {
+ public:
+  struct nodo {
+    int info;
+    nodo* izq;
+    nodo* der;
+  };
+
+  // An empty tree talking to the process's console.
+  carboles();
+  // An empty tree talking to the given console, which must outlive it.
+  explicit carboles(Consola& consola);
+  carboles(const carboles&) = delete;
+  carboles& operator=(const carboles&) = delete;
+
+  // Prompts for values and inserts each until 0 or the end of input; rejected input is reported
+  // and prompted for again. Returns 0.
+  int leer_valor();
+  // Adds one node, equal values to the left. O(depth) time, one allocation; throws bad_alloc.
+  void incluir(int valor);
+
+  // Heading, then one line per node. O(n) time, O(height) heap memory, no recursion.
+  void recorrerPre();
+  void recorrerPos();
+  void recorrerOrd();
+  void preorden(nodo* raiz);
+  void posorden(nodo* raiz);
+  void enorden(nodo* raiz);
+
+  // Writes the teardown message, then releases every node.
+  ~carboles();
+  // Releases every node below raiz, leaving it with no children. O(n) time, O(1) memory.
+  void eliminarnodo(nodo* raiz);
+
+ private:
+  void escribirNodo(const nodo* n);
+
+  nodo* arbol;
+  nodo* aux;
+  nodo* hijo;
+  nodo* padre;
+  Consola& consola;
+};
+
+#endif

@@ -1,0 +1,76 @@
+// The dialogue's two streams: integers read by the rules of a formatted extraction, texts and
+// integers written through one buffer. The process's console is one instance; tests and the
+// fuzzer hand in streams of their own.
+#ifndef ARBOLES_CONSOLA_H
+#define ARBOLES_CONSOLA_H
+
+#include <array>
+#include <cstddef>
+#include <streambuf>
+#include <string_view>
+
+class Consola {
+ public:
+  enum class Lectura { entero, rechazada, fin };
+
+  // A console over the given streams, with buffered output and no pause: what tests drive.
+  Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf& errores);
+  Consola(const Consola&) = delete;
+  Consola& operator=(const Consola&) = delete;
+  ~Consola();
+
+  // The process's standard input, output and error. Lines reach a terminal as they are written.
+  static Consola& estandar();
+
+  // Appends to the output buffer. O(length), no allocation.
+  void escribir(std::string_view texto);
+  // Plain decimal, "-" for negatives, the whole 32-bit range. O(1).
+  void escribir(int valor);
+  // A line break; on a terminal, also the flush of everything written so far.
+  void finLinea();
+  // Hands the buffer to standard output; a refused write marks the output as lost.
+  void vaciar();
+
+  // Reads one integer as a formatted extraction does: white space skipped, optional sign, digits
+  // up to the first non-digit, which stays unread. Output is flushed before input is waited for.
+  // A token that is not a number (up to the next white space) or a number outside the 32-bit range
+  // is consumed and reported on standard error as "arboles: <queSeRechaza>, <why>: '<text>'".
+  // Returns fin at end of input and once the output is lost, and from then on.
+  Lectura leerEntero(int& destino, std::string_view queSeRechaza);
+
+  // True once a read returned fin: the run has nothing more to do than end.
+  bool terminada() const { return finEntrada_ || salidaPerdida_; }
+
+  // The end-of-run pause of the process's console; nothing for other streams or a lost output.
+  void pausa();
+
+  // Writes "arboles: <mensaje>" as one line on standard error, after flushing standard output.
+  void avisar(std::string_view mensaje);
+
+  // Flushes what is left and gives the exit status: 0, or 1 after reporting lost output.
+  int terminar();
+
+ private:
+  Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf& errores,
+          bool lineaALinea, bool pausaDeConsola);
+
+  int mirar();
+  void tomar() { entrada_.sbumpc(); }
+  void hacerSitio(std::size_t cuantos) {
+    if (buffer_.size() - usados_ < cuantos) vaciar();
+  }
+  void rechazar(std::string_view queSeRechaza, std::string_view motivo, std::string_view texto,
+                bool cortado);
+
+  std::streambuf& entrada_;
+  std::streambuf& salida_;
+  std::streambuf& errores_;
+  const bool lineaALinea_;
+  const bool pausaDeConsola_;
+  bool finEntrada_ = false;
+  bool salidaPerdida_ = false;
+  std::size_t usados_ = 0;
+  std::array<char, 1 << 16> buffer_;
+};
+
+#endif

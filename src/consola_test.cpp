@@ -1,0 +1,176 @@
+#include "consola.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "prueba_consola.h"
+
+namespace {
+
+// What successive reads give: a value, "rechazada" or "fin".
+std::vector<std::string> leerTodo(Consola& consola) {
+  std::vector<std::string> leido;
+  for (int i = 0; i < 20; ++i) {
+    int valor = -1;
+    switch (consola.leerEntero(valor, "valor rechazado")) {
+      case Consola::Lectura::entero:
+        leido.push_back(std::to_string(valor));
+        break;
+      case Consola::Lectura::rechazada:
+        leido.push_back("rechazada");
+        break;
+      case Consola::Lectura::fin:
+        leido.push_back("fin");
+        return leido;
+    }
+  }
+  return leido;
+}
+
+struct CasoDeLectura {
+  const char* entrada;
+  std::vector<std::string> leido;
+  const char* errores;
+};
+
+TEST(Consola, LeeEnterosComoUnaExtraccionConFormato) {
+  const CasoDeLectura casos[] = {
+      {"", {"fin"}, ""},
+      {" \n\t\r\v\f ", {"fin"}, ""},
+      {"12", {"12", "fin"}, ""},
+      {"\n\n  -7\n+7 007 -0", {"-7", "7", "7", "0", "fin"}, ""},
+      {"2147483647 -2147483648", {"2147483647", "-2147483648", "fin"}, ""},
+      {"2147483648 -2147483649 99999999999999999999999",
+       {"rechazada", "rechazada", "rechazada", "fin"},
+       "arboles: valor rechazado, fuera del rango de 32 bits: '2147483648'\n"
+       "arboles: valor rechazado, fuera del rango de 32 bits: '-2147483649'\n"
+       "arboles: valor rechazado, fuera del rango de 32 bits: '99999999999999999999999'\n"},
+      // A number ends at the first non-digit; junk goes up to the next white space.
+      {"8x 5",
+       {"8", "rechazada", "5", "fin"},
+       "arboles: valor rechazado, no es un numero entero: 'x'\n"},
+      {"3000000000x",
+       {"rechazada", "rechazada", "fin"},
+       "arboles: valor rechazado, fuera del rango de 32 bits: '3000000000'\n"
+       "arboles: valor rechazado, no es un numero entero: 'x'\n"},
+      {"x8 -- + -\n4",
+       {"rechazada", "rechazada", "rechazada", "rechazada", "4", "fin"},
+       "arboles: valor rechazado, no es un numero entero: 'x8'\n"
+       "arboles: valor rechazado, no es un numero entero: '--'\n"
+       "arboles: valor rechazado, no es un numero entero: '+'\n"
+       "arboles: valor rechazado, no es un numero entero: '-'\n"},
+      // Messages stay plain ASCII and short, whatever was typed.
+      {"\xE1rbol\x01 1",
+       {"rechazada", "1", "fin"},
+       "arboles: valor rechazado, no es un numero entero: '\\xe1rbol\\x01'\n"},
+      {"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz 2",
+       {"rechazada", "2", "fin"},
+       "arboles: valor rechazado, no es un numero entero: "
+       "'abcdefghijklmnopqrstuvwxyzabcdefghijklmn...'\n"},
+  };
+  for (const CasoDeLectura& caso : casos) {
+    SCOPED_TRACE(caso.entrada);
+    ConsolaDePrueba prueba(caso.entrada);
+    EXPECT_EQ(leerTodo(prueba.consola), caso.leido);
+    EXPECT_EQ(prueba.err.str(), caso.errores);
+    // The end of input is final.
+    int valor = 0;
+    EXPECT_EQ(prueba.consola.leerEntero(valor, ""), Consola::Lectura::fin);
+    EXPECT_TRUE(prueba.consola.terminada());
+  }
+}
+
+TEST(Consola, UnNulNoEsBlancoNiCifra) {
+  ConsolaDePrueba prueba(std::string("1\0 2", 4));
+  EXPECT_EQ(leerTodo(prueba.consola), (std::vector<std::string>{"1", "rechazada", "2", "fin"}));
+  EXPECT_EQ(prueba.err.str(), "arboles: valor rechazado, no es un numero entero: '\\x00'\n");
+}
+
+TEST(Consola, EscribeEnterosEnDecimalExacto) {
+  ConsolaDePrueba prueba;
+  for (const int v : {0, 7, -5, 10, -10, 1000000000, INT_MAX, INT_MIN, INT_MIN + 1}) {
+    prueba.consola.escribir(v);
+    prueba.consola.finLinea();
+  }
+  EXPECT_EQ(prueba.salida(),
+            "0\n7\n-5\n10\n-10\n1000000000\n2147483647\n-2147483648\n-2147483647\n");
+}
+
+// A stream that notes what the output held at each of its reads and writes. As an input it hands
+// out one chunk per read.
+class Testigo : public std::streambuf {
+ public:
+  Testigo(std::vector<std::string> trozos, const std::stringbuf& salida)
+      : trozos_(std::move(trozos)), salida_(salida) {}
+  std::vector<std::string> visto;
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize cuantos) override {
+    visto.push_back(salida_.str());
+    return cuantos;
+  }
+  int_type underflow() override {
+    visto.push_back(salida_.str());
+    if (siguiente_ == trozos_.size()) return traits_type::eof();
+    std::string& trozo = trozos_[siguiente_++];
+    setg(trozo.data(), trozo.data(), trozo.data() + trozo.size());
+    return traits_type::to_int_type(trozo[0]);
+  }
+
+ private:
+  std::vector<std::string> trozos_;
+  std::size_t siguiente_ = 0;
+  const std::stringbuf& salida_;
+};
+
+TEST(Consola, VaciaLaSalidaAntesDeCadaLecturaYNoAntes) {
+  std::stringbuf out, err;
+  Testigo in({"1 2", "\n"}, out);
+  Consola consola(in, out, err);
+  int valor = 0;
+  consola.escribir("a: ");
+  EXPECT_EQ(consola.leerEntero(valor, ""), Consola::Lectura::entero);
+  consola.escribir("b: ");
+  EXPECT_EQ(consola.leerEntero(valor, ""), Consola::Lectura::entero);
+  consola.escribir("c: ");
+  EXPECT_EQ(consola.leerEntero(valor, ""), Consola::Lectura::fin);
+  // "b: " is written while "2" is still in hand: it waits for the next read from the input.
+  EXPECT_EQ(in.visto, (std::vector<std::string>{"a: ", "a: b: ", "a: b: c: "}));
+}
+
+TEST(Consola, UnMensajeDeErrorVaDetrasDeLoYaEscrito) {
+  std::stringbuf in("zz"), out;
+  Testigo err({}, out);
+  Consola consola(in, out, err);
+  consola.escribir("antes");
+  consola.avisar("algo");
+  int valor = 0;
+  consola.escribir("despues");
+  consola.leerEntero(valor, "valor rechazado");
+  EXPECT_EQ(err.visto, (std::vector<std::string>{"antes", "antesdespues"}));
+}
+
+// A stream that refuses every write, as a full disk or a closed pipe does.
+class SalidaRota : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(Consola, LaSalidaPerdidaTerminaLasLecturasYSeInforma) {
+  std::stringbuf in("1 2 3"), err;
+  SalidaRota out;
+  Consola consola(in, out, err);
+  int valor = 0;
+  consola.escribir("x");
+  consola.vaciar();
+  EXPECT_EQ(consola.leerEntero(valor, ""), Consola::Lectura::fin);
+  EXPECT_TRUE(consola.terminada());
+  EXPECT_EQ(consola.terminar(), 1);
+  EXPECT_EQ(err.str(), "arboles: no se pudo escribir en la salida estandar\n");
+}
+
+}  // namespace

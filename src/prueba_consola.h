@@ -1,0 +1,40 @@
+// Test fakes: a console over in-memory streams, and a count of the program's live allocations.
+#ifndef ARBOLES_PRUEBA_CONSOLA_H
+#define ARBOLES_PRUEBA_CONSOLA_H
+
+#include <cstddef>
+#include <sstream>
+#include <string>
+
+#include "consola.h"
+
+// Allocations made through operator new and not yet released, over the whole test binary.
+std::size_t asignacionesVivas();
+// Lets n more allocations succeed, then makes every later one throw bad_alloc; a negative n
+// turns failures off again.
+void fallarAsignacionesTras(long n);
+
+// An output stream whose room is reserved up front, so that writing to it allocates nothing and
+// counts of live allocations see only the program's own.
+class Memoria : public std::streambuf {
+ public:
+  Memoria() : texto_(1 << 22, '\0') { setp(texto_.data(), texto_.data() + texto_.size()); }
+  std::string str() const { return std::string(pbase(), pptr()); }
+
+ private:
+  std::string texto_;
+};
+
+struct ConsolaDePrueba {
+  explicit ConsolaDePrueba(const std::string& entrada = "") : in(entrada) {}
+  std::string salida() {
+    consola.vaciar();
+    return out.str();
+  }
+
+  std::stringbuf in;
+  Memoria out, err;
+  Consola consola{in, out, err};
+};
+
+#endif

@@ -1,0 +1,36 @@
+"""Runs the program on a recorded session and compares its output byte for byte.
+
+Usage: sesion.py PROGRAM CASE
+CASE names the files CASE.entrada (standard input) and CASE.salida (expected standard output);
+CASE.errores (expected standard error) and CASE.estado (exit status) are optional: none and 0.
+"""
+import pathlib
+import subprocess
+import sys
+
+
+def leer(ruta, defecto):
+    return ruta.read_bytes() if ruta.exists() else defecto
+
+
+def main():
+    programa, caso = sys.argv[1], pathlib.Path(sys.argv[2])
+    entrada = leer(caso.with_suffix(".entrada"), b"")
+    esperado = leer(caso.with_suffix(".salida"), b"")
+    errores = leer(caso.with_suffix(".errores"), b"")
+    estado = int(leer(caso.with_suffix(".estado"), b"0"))
+    hecho = subprocess.run([programa], input=entrada, capture_output=True, timeout=20)
+    fallos = []
+    if hecho.stdout != esperado:
+        fallos.append(f"stdout:\n  expected {esperado!r}\n  got      {hecho.stdout!r}")
+    if hecho.stderr != errores:
+        fallos.append(f"stderr:\n  expected {errores!r}\n  got      {hecho.stderr!r}")
+    if hecho.returncode != estado:
+        fallos.append(f"exit status: expected {estado}, got {hecho.returncode}")
+    for fallo in fallos:
+        print(fallo)
+    sys.exit(1 if fallos else 0)
+
+
+if __name__ == "__main__":
+    main()
