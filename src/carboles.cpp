@@ -4,6 +4,19 @@
 
 #include "consola.h"
 
+namespace {
+
+// Asks the cache for a node that a walk will need soon, so that its load overlaps other work.
+inline void anticipar(const void* p) {
+#if defined(__GNUC__)
+  __builtin_prefetch(p);
+#else
+  static_cast<void>(p);
+#endif
+}
+
+}  // namespace
+
 carboles::carboles() : carboles(Consola::estandar()) {}
 
 carboles::carboles(Consola& salidaYEntrada)
@@ -30,9 +43,7 @@ void carboles::incluir(int valor) {
   aux = new nodo{valor, nullptr, nullptr};
   if (arbol == nullptr) {
     arbol = aux;
-    consola.escribir("Se incluyo un nuevo nodo en el arbol vacio.");
-    consola.escribir(arbol->info);
-    consola.finLinea();
+    consola.escribirLinea("Se incluyo un nuevo nodo en el arbol vacio.", arbol->info);
     return;
   }
   padre = arbol;
@@ -69,7 +80,10 @@ void carboles::preorden(nodo* raiz) {
     const nodo* n = pila.back();
     pila.pop_back();
     escribirNodo(n);
-    if (n->der != nullptr) pila.push_back(n->der);
+    if (n->der != nullptr) {
+      anticipar(n->der);
+      pila.push_back(n->der);
+    }
     if (n->izq != nullptr) pila.push_back(n->izq);
   }
 }
@@ -81,6 +95,7 @@ void carboles::posorden(nodo* raiz) {
   const nodo* escrito = nullptr;
   while (actual != nullptr || !pila.empty()) {
     if (actual != nullptr) {
+      anticipar(actual->der);
       pila.push_back(actual);
       actual = actual->izq;
       continue;
@@ -102,6 +117,7 @@ void carboles::enorden(nodo* raiz) {
   const nodo* actual = raiz;
   while (actual != nullptr || !pila.empty()) {
     while (actual != nullptr) {
+      anticipar(actual->der);
       pila.push_back(actual);
       actual = actual->izq;
     }
@@ -113,9 +129,7 @@ void carboles::enorden(nodo* raiz) {
 }
 
 void carboles::escribirNodo(const nodo* n) {
-  consola.escribir("Info: ");
-  consola.escribir(n->info);
-  consola.finLinea();
+  consola.escribirLinea("Info: ", n->info);
 }
 
 carboles::~carboles() {
@@ -134,6 +148,7 @@ void carboles::eliminarnodo(nodo* raiz) {
     aux = *lado;
     while (aux != nullptr) {
       if (aux->izq != nullptr) {
+        anticipar(aux->der);
         hijo = aux->izq;
         aux->izq = hijo->der;
         hijo->der = aux;

@@ -92,6 +92,44 @@ class Linea {
   std::size_t usados_ = 0;
 };
 
+constexpr std::size_t kMaxCifras = 11;  // "-2147483648"
+
+int contarCifras(std::uint32_t n) {
+  for (int cifras = 1;; cifras += 4, n /= 10000) {
+    if (n < 10) return cifras;
+    if (n < 100) return cifras + 1;
+    if (n < 1000) return cifras + 2;
+    if (n < 10000) return cifras + 3;
+  }
+}
+
+// Writes the decimal form of valor at destino, two digits a step, and returns its end.
+char* ponerEntero(char* destino, int valor) {
+  static const char pares[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  // Unsigned negation keeps -2147483648 exact.
+  std::uint32_t resto =
+      valor < 0 ? 0u - static_cast<std::uint32_t>(valor) : static_cast<std::uint32_t>(valor);
+  if (valor < 0) *destino++ = '-';
+  char* const fin = destino + contarCifras(resto);
+  char* p = fin;
+  while (resto >= 100) {
+    const std::uint32_t par = resto % 100 * 2;
+    resto /= 100;
+    *--p = pares[par + 1];
+    *--p = pares[par];
+  }
+  if (resto >= 10) {
+    *--p = pares[resto * 2 + 1];
+    *--p = pares[resto * 2];
+  } else {
+    *--p = static_cast<char>('0' + resto);
+  }
+  return fin;
+}
+
 }  // namespace
 
 Consola::Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf& errores)
@@ -131,17 +169,24 @@ void Consola::escribir(std::string_view texto) {
 }
 
 void Consola::escribir(int valor) {
-  char cifras[11];
-  char* inicio = cifras + sizeof cifras;
-  // Unsigned negation keeps -2147483648 exact.
-  std::uint32_t resto =
-      valor < 0 ? 0u - static_cast<std::uint32_t>(valor) : static_cast<std::uint32_t>(valor);
-  do {
-    *--inicio = static_cast<char>('0' + resto % 10);
-    resto /= 10;
-  } while (resto != 0);
-  if (valor < 0) *--inicio = '-';
-  escribir(std::string_view(inicio, static_cast<std::size_t>(cifras + sizeof cifras - inicio)));
+  hacerSitio(kMaxCifras);
+  usados_ = static_cast<std::size_t>(ponerEntero(buffer_.data() + usados_, valor) - buffer_.data());
+}
+
+void Consola::escribirLinea(std::string_view texto, int valor) {
+  if (texto.size() + kMaxCifras + 1 > buffer_.size()) {
+    escribir(texto);
+    escribir(valor);
+    finLinea();
+    return;
+  }
+  hacerSitio(texto.size() + kMaxCifras + 1);
+  char* p = buffer_.data() + usados_;
+  std::memcpy(p, texto.data(), texto.size());
+  p = ponerEntero(p + texto.size(), valor);
+  *p++ = '\n';
+  usados_ = static_cast<std::size_t>(p - buffer_.data());
+  if (lineaALinea_) vaciar();
 }
 
 void Consola::finLinea() {

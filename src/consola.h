@@ -26,6 +26,8 @@ class Consola {
   void escribir(std::string_view texto);
   // Plain decimal, "-" for negatives, the whole 32-bit range. O(1).
   void escribir(int valor);
+  // The text, the integer and a line break, as the three calls would write them, in one step.
+  void escribirLinea(std::string_view texto, int valor);
   // A line break; on a terminal, also the flush of everything written so far.
   void finLinea();
   // Hands the buffer to standard output; a refused write marks the output as lost.

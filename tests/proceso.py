@@ -96,6 +96,55 @@ def memoria_agotada(programa):
     comprobar(hecho.stdout.endswith(VALOR + DESPEDIDA), "output does not end at the failed value")
 
 
+def dialogo_por_tuberias(programa):
+    # A program that answers each prompt must see it before it answers, though output to a pipe
+    # is buffered.
+    with subprocess.Popen([programa], stdin=subprocess.PIPE, stdout=subprocess.PIPE) as proceso:
+        visto = b""
+        for esperado, respuesta in ((MENU, b"1\n"), (VALOR, b"7\n"), (b"vacio.7\n" + VALOR, b"0\n"),
+                                    (VALOR + MENU, b"4\n"), (b"Info: 7\n" + MENU, b"5\n")):
+            while not visto.endswith(esperado):
+                listos = select.select([proceso.stdout], [], [], 10)[0]
+                comprobar(listos, f"waited for {esperado!r}; got {visto[-200:]!r}")
+                trozo = os.read(proceso.stdout.fileno(), 65536)
+                comprobar(trozo, f"output ended before {esperado!r}")
+                visto += trozo
+            proceso.stdin.write(respuesta)
+            proceso.stdin.flush()
+        proceso.stdin.close()
+        resto = proceso.stdout.read()
+        comprobar(resto == CIERRE + DESPEDIDA, f"end of run {resto!r}")
+        comprobar(proceso.wait(10) == 0, "exit status")
+
+
+def terminal_y_tuberia_igual(programa):
+    # Line by line on a terminal, buffered into a pipe: the same bytes either way.
+    caso = os.path.join(os.path.dirname(__file__), "sesiones", "varios_numeros_por_linea")
+    with open(caso + ".entrada", "rb") as f:
+        entrada = f.read()
+    with open(caso + ".salida", "rb") as f:
+        esperado = f.read()
+    maestro, esclavo = pty.openpty()
+    modo = termios.tcgetattr(esclavo)
+    modo[1] &= ~termios.OPOST  # no CR added to line ends: the bytes as written
+    termios.tcsetattr(esclavo, termios.TCSANOW, modo)
+    proceso = subprocess.Popen([programa], stdin=subprocess.PIPE, stdout=esclavo)
+    os.close(esclavo)
+    proceso.stdin.write(entrada)
+    proceso.stdin.close()
+    visto = b""
+    while True:
+        try:
+            trozo = os.read(maestro, 65536)
+        except OSError:  # the terminal is gone with the program
+            break
+        if not trozo:
+            break
+        visto += trozo
+    comprobar(proceso.wait(10) == 0, "exit status")
+    comprobar(visto == esperado, f"terminal got {visto!r}")
+
+
 class Terminal:
     """The program on a pseudo-terminal of its own, as its controlling terminal."""
 
