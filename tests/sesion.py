@@ -1,7 +1,8 @@
 """Runs the program on a recorded session and compares its output byte for byte.
 
-Usage: sesion.py PROGRAM CASE
-CASE names the files CASE.entrada (standard input) and CASE.salida (expected standard output);
+Usage: sesion.py CASE [--crlf] COMMAND...
+COMMAND runs the program (possibly through valgrind or an emulator). With --crlf, every line
+break of the expected output is CR LF, as a Windows console stream writes it. CASE names the files CASE.entrada (standard input) and CASE.salida (expected standard output);
 CASE.errores (expected standard error) and CASE.estado (exit status) are optional: none and 0.
 """
 import pathlib
@@ -14,12 +15,18 @@ def leer(ruta, defecto):
 
 
 def main():
-    programa, caso = sys.argv[1], pathlib.Path(sys.argv[2])
+    caso, orden = pathlib.Path(sys.argv[1]), sys.argv[2:]
+    crlf = orden[0] == "--crlf"
+    if crlf:
+        orden = orden[1:]
     entrada = leer(caso.with_suffix(".entrada"), b"")
     esperado = leer(caso.with_suffix(".salida"), b"")
     errores = leer(caso.with_suffix(".errores"), b"")
     estado = int(leer(caso.with_suffix(".estado"), b"0"))
-    hecho = subprocess.run([programa], input=entrada, capture_output=True, timeout=20)
+    if crlf:
+        esperado = esperado.replace(b"\n", b"\r\n")
+        errores = errores.replace(b"\n", b"\r\n")
+    hecho = subprocess.run(orden, input=entrada, capture_output=True, timeout=120)
     fallos = []
     if hecho.stdout != esperado:
         fallos.append(f"stdout:\n  expected {esperado!r}\n  got      {hecho.stdout!r}")
