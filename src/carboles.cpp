@@ -128,9 +128,7 @@ void carboles::enorden(nodo* raiz) {
   }
 }
 
-void carboles::escribirNodo(const nodo* n) {
-  consola.escribirLinea("Info: ", n->info);
-}
+void carboles::escribirNodo(const nodo* n) { consola.escribirLinea("Info: ", n->info); }
 
 carboles::~carboles() {
   consola.escribir("Elimnando nodos del \xE1rbol...");

@@ -6,38 +6,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "prueba_consola.h"
-
-namespace {
-
-std::size_t vivas = 0;
-long fallarEn = -1;
-
-}  // namespace
-
-std::size_t asignacionesVivas() { return vivas; }
-void fallarAsignacionesTras(long n) { fallarEn = n; }
-
-void* operator new(std::size_t tamano) {
-  if (fallarEn == 0) throw std::bad_alloc();
-  if (fallarEn > 0) --fallarEn;
-  void* p = std::malloc(tamano == 0 ? 1 : tamano);
-  if (p == nullptr) throw std::bad_alloc();
-  ++vivas;
-  return p;
-}
-void operator delete(void* p) noexcept {
-  if (p == nullptr) return;
-  --vivas;
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
