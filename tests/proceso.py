@@ -1,6 +1,7 @@
 """Runs the program as a real process in conditions that a recorded session cannot set up.
 
 Usage: proceso.py CASE PROGRAM
+       proceso.py cadena_profunda --crlf COMMAND...   (a Windows build, through its emulator)
 """
 import os
 import pty
@@ -12,6 +13,8 @@ import subprocess
 import sys
 import termios
 import time
+
+from sesion import sin_pausa
 
 MENU = (b"*** OPCIONES DISPONIBLES ***\n\n1.  Insertar un nodo\n2.  Recorrer en preorden\n"
         b"3.  Recorrer en posorden\n4.  Recorrer en orden\n5.  Terminar\nDigite su opcion: ")
@@ -27,8 +30,8 @@ def comprobar(condicion, mensaje):
         sys.exit("FAILED: " + mensaje)
 
 
-def ejecutar(programa, entrada, **opciones):
-    return subprocess.run([programa], input=entrada, capture_output=True, timeout=100, **opciones)
+def ejecutar(orden, entrada, **opciones):
+    return subprocess.run(orden, input=entrada, capture_output=True, timeout=100, **opciones)
 
 
 def disco_lleno(programa):
@@ -56,13 +59,17 @@ def pila_pequena():
     resource.setrlimit(resource.RLIMIT_STACK, (256 * 1024, 256 * 1024))
 
 
-def cadena_profunda(programa):
+def cadena_profunda(programa, *resto):
     # 30,000 values in order make a chain as deep as the input: any recursion by depth would
-    # overflow a 256 KiB stack long before the end.
-    n = 30000
+    # overflow a 256 KiB stack long before the end. A Windows build sets its stack size when it
+    # is linked, but wine was seen to give a main thread more than that, so there the chain is
+    # longer.
+    orden, preparar, fin, n = [programa], pila_pequena, b"\n", 30000
+    if programa == "--crlf":
+        orden, preparar, fin, n = list(resto), None, b"\r\n", 100000
     for valores in (list(range(1, n + 1)), list(range(n, 0, -1))):
         texto = " ".join(map(str, valores)).encode()
-        hecho = ejecutar(programa, b"1\n" + texto + b"\n0\n2\n3\n4\n5\n", preexec_fn=pila_pequena)
+        hecho = ejecutar(orden, b"1\n" + texto + b"\n0\n2\n3\n4\n5\n", preexec_fn=preparar)
         comprobar(hecho.returncode == 0, f"exit status {hecho.returncode}: {hecho.stderr!r}")
 
         def lineas(orden):
@@ -74,8 +81,9 @@ def cadena_profunda(programa):
                     + VALOR * n + MENU + b"\nRECORRIDO EN PREORDEN\n" + lineas(pre) + MENU
                     + b"\nRECORRIDO EN POSORDEN\n" + lineas(pos) + MENU
                     + b"\nRECORRIDO EN ENORDEN\n" + lineas(sorted(valores)) + MENU + CIERRE
-                    + DESPEDIDA)
-        comprobar(hecho.stdout == esperado, "listing of the chain differs")
+                    + DESPEDIDA).replace(b"\n", fin)
+        salida = sin_pausa(hecho.stdout) if fin == b"\r\n" else hecho.stdout
+        comprobar(salida == esperado, "listing of the chain differs")
 
 
 def memoria_agotada(programa):
@@ -90,7 +98,8 @@ def memoria_agotada(programa):
 
     azar = random.Random(1)
     valores = " ".join(str(azar.randint(1, 2**31 - 1)) for _ in range(3_000_000))
-    hecho = ejecutar(programa, b"1\n" + valores.encode() + b"\n0\n4\n5\n", preexec_fn=poco_espacio)
+    hecho = ejecutar([programa], b"1\n" + valores.encode() + b"\n0\n4\n5\n",
+                     preexec_fn=poco_espacio)
     comprobar(hecho.returncode == 1, f"exit status {hecho.returncode}")
     comprobar(hecho.stderr == b"arboles: memoria agotada\n", f"stderr {hecho.stderr!r}")
     comprobar(hecho.stdout.endswith(VALOR + DESPEDIDA), "output does not end at the failed value")
@@ -220,4 +229,4 @@ def pausa_interrumpida(programa):
 
 
 if __name__ == "__main__":
-    globals()[sys.argv[1]](sys.argv[2])
+    globals()[sys.argv[1]](*sys.argv[2:])

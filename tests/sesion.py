@@ -6,8 +6,19 @@ break of the expected output is CR LF, as a Windows console stream writes it. CA
 CASE.errores (expected standard error) and CASE.estado (exit status) are optional: none and 0.
 """
 import pathlib
+import re
 import subprocess
 import sys
+
+CIERRE = b"Programa terminado... \r\n"
+DESPEDIDA = b"Elimnando nodos del \xe1rbol...\r\n"
+
+
+def sin_pausa(salida):
+    """Drops the line that the Windows command interpreter's PAUSE writes between the closing
+    line and the teardown message."""
+    return re.sub(re.escape(CIERRE) + b"[^\r\n]*(\r\n)?" + re.escape(DESPEDIDA), CIERRE + DESPEDIDA,
+                  salida)
 
 
 def leer(ruta, defecto):
@@ -27,9 +38,10 @@ def main():
         esperado = esperado.replace(b"\n", b"\r\n")
         errores = errores.replace(b"\n", b"\r\n")
     hecho = subprocess.run(orden, input=entrada, capture_output=True, timeout=120)
+    salida = sin_pausa(hecho.stdout) if crlf else hecho.stdout
     fallos = []
-    if hecho.stdout != esperado:
-        fallos.append(f"stdout:\n  expected {esperado!r}\n  got      {hecho.stdout!r}")
+    if salida != esperado:
+        fallos.append(f"stdout:\n  expected {esperado!r}\n  got      {salida!r}")
     if hecho.stderr != errores:
         fallos.append(f"stderr:\n  expected {errores!r}\n  got      {hecho.stderr!r}")
     if hecho.returncode != estado:
