@@ -40,7 +40,7 @@ class Consola {
   // Returns fin at end of input and once the output is lost, and from then on.
   Lectura leerEntero(int& destino, std::string_view queSeRechaza);
 
-  // True once a read returned fin: the run has nothing more to do than end.
+  // True once the input has ended or the output is lost: the run has nothing left but to end.
   bool terminada() const { return finEntrada_ || salidaPerdida_; }
 
   // The end-of-run pause of the process's console; nothing for other streams or a lost output.
