@@ -46,12 +46,12 @@ void carboles::incluir(int valor) {
     consola.escribirLinea("Se incluyo un nuevo nodo en el arbol vacio.", arbol->info);
     return;
   }
-  padre = arbol;
-  hijo = padre->info < valor ? padre->der : padre->izq;
-  while (hijo != nullptr) {
+  // Descend until the link the value falls on is absent; equal values go left.
+  hijo = arbol;
+  do {
     padre = hijo;
     hijo = padre->info < valor ? padre->der : padre->izq;
-  }
+  } while (hijo != nullptr);
   (padre->info < valor ? padre->der : padre->izq) = aux;
 }
 
