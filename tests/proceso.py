@@ -55,6 +55,15 @@ def tuberia_cerrada(programa):
     comprobar(hecho.stderr == SALIDA_PERDIDA, f"stderr {hecho.stderr!r}")
 
 
+def entrada_cerrada(programa):
+    # No standard input at all reads as its end: the run closes as after option 5.
+    hecho = subprocess.run([programa], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           preexec_fn=lambda: os.close(0), timeout=20)
+    comprobar(hecho.returncode == 0, f"exit status {hecho.returncode}")
+    comprobar(hecho.stdout == MENU + CIERRE + DESPEDIDA, f"stdout {hecho.stdout!r}")
+    comprobar(hecho.stderr == b"", f"stderr {hecho.stderr!r}")
+
+
 def pila_pequena():
     resource.setrlimit(resource.RLIMIT_STACK, (256 * 1024, 256 * 1024))
 
