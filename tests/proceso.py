@@ -228,13 +228,19 @@ def pausa_en_terminal(programa):
 
 
 def pausa_interrumpida(programa):
-    terminal = hasta_la_pausa(programa)
-    terminal.escribir(b"\x03")
-    estado = terminal.terminar()
-    comprobar(os.WIFSIGNALED(estado) and os.WTERMSIG(estado) == signal.SIGINT,
-              f"not ended by Ctrl-C: {estado}")
-    modo = terminal.modo()
-    comprobar(modo & termios.ICANON and modo & termios.ECHO, "terminal mode not restored")
+    # Ctrl-C at the terminal, or a signal from elsewhere: the program ends by that signal, and
+    # the terminal is back in line mode.
+    for senal, enviar in ((signal.SIGINT, lambda t: t.escribir(b"\x03")),
+                          (signal.SIGTERM, lambda t: os.kill(t.pid, signal.SIGTERM)),
+                          (signal.SIGHUP, lambda t: os.kill(t.pid, signal.SIGHUP))):
+        terminal = hasta_la_pausa(programa)
+        enviar(terminal)
+        estado = terminal.terminar()
+        comprobar(os.WIFSIGNALED(estado) and os.WTERMSIG(estado) == senal,
+                  f"not ended by {senal.name}: {estado}")
+        modo = terminal.modo()
+        comprobar(modo & termios.ICANON and modo & termios.ECHO,
+                  f"terminal mode not restored after {senal.name}")
 
 
 if __name__ == "__main__":
