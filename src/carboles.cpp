@@ -74,17 +74,21 @@ void carboles::recorrerOrd() {
 }
 
 void carboles::preorden(nodo* raiz) {
-  // Pushing the right child before the left one pops the left subtree first.
-  std::vector<const nodo*> pila{raiz};
-  while (!pila.empty()) {
-    const nodo* n = pila.back();
-    pila.pop_back();
+  // Pushing the right child before the left one pops the left subtree first. A slot is always
+  // written and kept only for a present child, which spares a branch the tree's shape would
+  // mispredict.
+  std::vector<const nodo*> pila(64);
+  pila[0] = raiz;
+  std::size_t tope = 1;
+  while (tope != 0) {
+    if (pila.size() - tope < 2) pila.resize(2 * pila.size());
+    const nodo* n = pila[--tope];
     escribirNodo(n);
-    if (n->der != nullptr) {
-      anticipar(n->der);
-      pila.push_back(n->der);
-    }
-    if (n->izq != nullptr) pila.push_back(n->izq);
+    anticipar(n->der);
+    pila[tope] = n->der;
+    tope += n->der != nullptr;
+    pila[tope] = n->izq;
+    tope += n->izq != nullptr;
   }
 }
 

@@ -103,27 +103,46 @@ int contarCifras(std::uint32_t n) {
   }
 }
 
-// Writes the decimal form of valor at destino, two digits a step, and returns its end.
+const char kPares[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes n < 100 as exactly two digits.
+char* ponerPar(char* p, std::uint32_t n) {
+  std::memcpy(p, kPares + 2 * n, 2);
+  return p + 2;
+}
+
+// Writes n < 10000 as exactly four digits.
+char* ponerCuatro(char* p, std::uint32_t n) { return ponerPar(ponerPar(p, n / 100), n % 100); }
+
+// Writes the decimal form of valor at destino and returns its end.
 char* ponerEntero(char* destino, int valor) {
-  static const char pares[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   // Unsigned negation keeps -2147483648 exact.
   std::uint32_t resto =
       valor < 0 ? 0u - static_cast<std::uint32_t>(valor) : static_cast<std::uint32_t>(valor);
-  if (valor < 0) *destino++ = '-';
+  *destino = '-';
+  destino += valor < 0;
+  if (resto >= 100000000) {
+    // Most 32-bit values: one or two leading digits, then eight in fixed groups.
+    const std::uint32_t alto = resto / 100000000, bajo = resto % 100000000;
+    if (alto >= 10) {
+      destino = ponerPar(destino, alto);
+    } else {
+      *destino++ = static_cast<char>('0' + alto);
+    }
+    return ponerCuatro(ponerCuatro(destino, bajo / 10000), bajo % 10000);
+  }
   char* const fin = destino + contarCifras(resto);
   char* p = fin;
   while (resto >= 100) {
-    const std::uint32_t par = resto % 100 * 2;
+    p -= 2;
+    ponerPar(p, resto % 100);
     resto /= 100;
-    *--p = pares[par + 1];
-    *--p = pares[par];
   }
   if (resto >= 10) {
-    *--p = pares[resto * 2 + 1];
-    *--p = pares[resto * 2];
+    ponerPar(p - 2, resto);
   } else {
     *--p = static_cast<char>('0' + resto);
   }

@@ -91,12 +91,16 @@ TEST(Consola, UnNulNoEsBlancoNiCifra) {
 
 TEST(Consola, EscribeEnterosEnDecimalExacto) {
   ConsolaDePrueba prueba;
-  for (const int v : {0, 7, -5, 10, -10, 1000000000, INT_MAX, INT_MIN, INT_MIN + 1}) {
+  const int valores[] = {0,          7,          -5,         10,         -10,       99,
+                         100,        99999999,   100000000,  -100000001, 123456789, 999999999,
+                         1000000000, 1000000001, 2000000009, INT_MAX,    INT_MIN,   INT_MIN + 1};
+  std::string esperado;
+  for (const int v : valores) {
     prueba.consola.escribir(v);
     prueba.consola.finLinea();
+    esperado += std::to_string(v) + "\n";
   }
-  EXPECT_EQ(prueba.salida(),
-            "0\n7\n-5\n10\n-10\n1000000000\n2147483647\n-2147483648\n-2147483647\n");
+  EXPECT_EQ(prueba.salida(), esperado);
 }
 
 // A stream that notes what the output held at each of its reads and writes. As an input it hands
