@@ -122,6 +122,7 @@ char* ponerEntero(char* destino, int valor) {
   // Unsigned negation keeps -2147483648 exact.
   std::uint32_t resto =
       valor < 0 ? 0u - static_cast<std::uint32_t>(valor) : static_cast<std::uint32_t>(valor);
+  // The sign is always written and kept only for a negative value: random signs mispredict.
   *destino = '-';
   destino += valor < 0;
   if (resto >= 100000000) {
