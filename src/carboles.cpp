@@ -3,19 +3,9 @@
 #include <vector>
 
 #include "consola.h"
+#include "recorrido.h"
 
-namespace {
-
-// Asks the cache for a node that a walk will need soon, so that its load overlaps other work.
-inline void anticipar(const void* p) {
-#if defined(__GNUC__)
-  __builtin_prefetch(p);
-#else
-  static_cast<void>(p);
-#endif
-}
-
-}  // namespace
+using recorrido::anticipar;
 
 carboles::carboles() : carboles(Consola::estandar()) {}
 
@@ -41,6 +31,7 @@ int carboles::leer_valor() {
 
 void carboles::incluir(int valor) {
   aux = new nodo{valor, nullptr, nullptr};
+  ++nodos_;
   if (arbol == nullptr) {
     arbol = aux;
     consola.escribirLinea("Se incluyo un nuevo nodo en el arbol vacio.", arbol->info);
@@ -116,20 +107,8 @@ void carboles::posorden(nodo* raiz) {
 }
 
 void carboles::enorden(nodo* raiz) {
-  // Descend the left spine, write the lowest pending node, then do the same from its right child.
-  std::vector<const nodo*> pila;
-  const nodo* actual = raiz;
-  while (actual != nullptr || !pila.empty()) {
-    while (actual != nullptr) {
-      anticipar(actual->der);
-      pila.push_back(actual);
-      actual = actual->izq;
-    }
-    const nodo* n = pila.back();
-    pila.pop_back();
-    escribirNodo(n);
-    actual = n->der;
-  }
+  recorrido::enOrden(raiz,
+                     [this](const nodo& n, std::size_t, recorrido::Lado) { escribirNodo(&n); });
 }
 
 void carboles::escribirNodo(const nodo* n) { consola.escribirLinea("Info: ", n->info); }

@@ -2,6 +2,8 @@
 #ifndef ARBOLES_CARBOLES_H
 #define ARBOLES_CARBOLES_H
 
+#include <cstddef>
+
 class Consola;
 
 class carboles {
@@ -33,6 +35,11 @@ class carboles {
   void posorden(nodo* raiz);
   void enorden(nodo* raiz);
 
+  // The root, null while the tree is empty; for the views that walk the tree.
+  const nodo* raiz() const { return arbol; }
+  // How many values have been inserted. O(1).
+  std::size_t nodos() const { return nodos_; }
+
   // Writes the teardown message, then releases every node.
   ~carboles();
   // Releases every node below raiz, leaving it with no children. O(n) time, O(1) memory.
@@ -46,6 +53,7 @@ class carboles {
   nodo* hijo;
   nodo* padre;
   Consola& consola;
+  std::size_t nodos_ = 0;
 };
 
 #endif

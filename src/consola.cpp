@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "entero.h"
 #include "plataforma.h"
 
 namespace {
@@ -88,80 +89,22 @@ class Linea {
   std::string_view texto() const { return {texto_.data(), usados_}; }
 
  private:
-  std::array<char, 512> texto_;
+  std::array<char, 2048> texto_;
   std::size_t usados_ = 0;
 };
-
-constexpr std::size_t kMaxCifras = 11;  // "-2147483648"
-
-int contarCifras(std::uint32_t n) {
-  for (int cifras = 1;; cifras += 4, n /= 10000) {
-    if (n < 10) return cifras;
-    if (n < 100) return cifras + 1;
-    if (n < 1000) return cifras + 2;
-    if (n < 10000) return cifras + 3;
-  }
-}
-
-const char kPares[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes n < 100 as exactly two digits.
-char* ponerPar(char* p, std::uint32_t n) {
-  std::memcpy(p, kPares + 2 * n, 2);
-  return p + 2;
-}
-
-// Writes n < 10000 as exactly four digits.
-char* ponerCuatro(char* p, std::uint32_t n) { return ponerPar(ponerPar(p, n / 100), n % 100); }
-
-// Writes the decimal form of valor at destino and returns its end.
-char* ponerEntero(char* destino, int valor) {
-  // Unsigned negation keeps -2147483648 exact.
-  std::uint32_t resto =
-      valor < 0 ? 0u - static_cast<std::uint32_t>(valor) : static_cast<std::uint32_t>(valor);
-  // The sign is always written and kept only for a negative value: random signs mispredict.
-  *destino = '-';
-  destino += valor < 0;
-  if (resto >= 100000000) {
-    // Most 32-bit values: one or two leading digits, then eight in fixed groups.
-    const std::uint32_t alto = resto / 100000000, bajo = resto % 100000000;
-    if (alto >= 10) {
-      destino = ponerPar(destino, alto);
-    } else {
-      *destino++ = static_cast<char>('0' + alto);
-    }
-    return ponerCuatro(ponerCuatro(destino, bajo / 10000), bajo % 10000);
-  }
-  char* const fin = destino + contarCifras(resto);
-  char* p = fin;
-  while (resto >= 100) {
-    p -= 2;
-    ponerPar(p, resto % 100);
-    resto /= 100;
-  }
-  if (resto >= 10) {
-    ponerPar(p - 2, resto);
-  } else {
-    *--p = static_cast<char>('0' + resto);
-  }
-  return fin;
-}
 
 }  // namespace
 
 Consola::Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf& errores)
-    : Consola(entrada, salida, errores, false, false) {}
+    : Consola(entrada, salida, errores, Terminal{}) {}
 
 Consola::Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf& errores,
-                 bool lineaALinea, bool pausaDeConsola)
+                 const Terminal& terminal)
     : entrada_(entrada),
       salida_(salida),
       errores_(errores),
-      lineaALinea_(lineaALinea),
-      pausaDeConsola_(pausaDeConsola) {}
+      terminal_(terminal),
+      lineaALinea_(terminal.lineaALinea) {}
 
 Consola::~Consola() { vaciar(); }
 
@@ -169,12 +112,22 @@ Consola& Consola::estandar() {
   static Descriptor entrada(0), salida(1), errores(2);
   static Consola consola = [] {
     plataforma::prepararProceso();
-    return Consola(entrada, salida, errores, plataforma::esTerminal(1), true);
+    Terminal terminal;
+    terminal.lineaALinea = plataforma::esTerminal(1);
+    terminal.pausa = true;
+    terminal.utf8 = plataforma::terminalEnUtf8(1);
+    terminal.errorCompartido = plataforma::mismaTerminal(1, 2);
+    terminal.eco = plataforma::esTerminal(0);
+    return Consola(entrada, salida, errores, terminal);
   }();
   return consola;
 }
 
 void Consola::escribir(std::string_view texto) {
+  if (terminal_.utf8) {
+    escribirEnUtf8(texto);
+    return;
+  }
   hacerSitio(texto.size());
   if (texto.size() > buffer_.size()) {
     if (!salidaPerdida_ &&
@@ -188,22 +141,37 @@ void Consola::escribir(std::string_view texto) {
   usados_ += texto.size();
 }
 
+// The dialogue's texts are Latin-1; a byte from 0x80 becomes its two-byte UTF-8 form.
+void Consola::escribirEnUtf8(std::string_view texto) {
+  for (const char c : texto) {
+    const auto byte = static_cast<unsigned char>(c);
+    hacerSitio(2);
+    if (byte < 0x80) {
+      buffer_[usados_++] = c;
+    } else {
+      buffer_[usados_++] = static_cast<char>(0xC0 | (byte >> 6));
+      buffer_[usados_++] = static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+}
+
 void Consola::escribir(int valor) {
-  hacerSitio(kMaxCifras);
-  usados_ = static_cast<std::size_t>(ponerEntero(buffer_.data() + usados_, valor) - buffer_.data());
+  hacerSitio(entero::kMaxCifras);
+  usados_ = static_cast<std::size_t>(entero::ponerEntero(buffer_.data() + usados_, valor) -
+                                     buffer_.data());
 }
 
 void Consola::escribirLinea(std::string_view texto, int valor) {
-  if (texto.size() + kMaxCifras + 1 > buffer_.size()) {
+  if (texto.size() + entero::kMaxCifras + 1 > buffer_.size()) {
     escribir(texto);
     escribir(valor);
     finLinea();
     return;
   }
-  hacerSitio(texto.size() + kMaxCifras + 1);
+  hacerSitio(texto.size() + entero::kMaxCifras + 1);
   char* p = buffer_.data() + usados_;
   std::memcpy(p, texto.data(), texto.size());
-  p = ponerEntero(p + texto.size(), valor);
+  p = entero::ponerEntero(p + texto.size(), valor);
   *p++ = '\n';
   usados_ = static_cast<std::size_t>(p - buffer_.data());
   if (lineaALinea_) vaciar();
@@ -220,6 +188,7 @@ void Consola::vaciar() {
   const auto cuantos = static_cast<std::streamsize>(usados_);
   usados_ = 0;
   if (salidaPerdida_) return;
+  aMitadDeLinea_ = buffer_[static_cast<std::size_t>(cuantos) - 1] != '\n';
   if (salida_.sputn(buffer_.data(), cuantos) != cuantos || salida_.pubsync() == -1) {
     salidaPerdida_ = true;
   }
@@ -228,10 +197,13 @@ void Consola::vaciar() {
 // The next input byte, left unread. Flushing first is the tie of input to output.
 int Consola::mirar() {
   if (finEntrada_) return EOF;
-  if (entrada_.in_avail() <= 0) vaciar();
+  const bool leeOtraVez = entrada_.in_avail() <= 0;
+  if (leeOtraVez) vaciar();
   const int c = entrada_.sgetc();
   // End of input stays the end: a terminal is not asked again.
   if (c == EOF) finEntrada_ = true;
+  // The echo of the line just typed has moved the cursor to the start of the next line.
+  if (leeOtraVez && c != EOF && terminal_.eco) aMitadDeLinea_ = false;
   return c;
 }
 
@@ -295,20 +267,39 @@ void Consola::rechazar(std::string_view queSeRechaza, std::string_view motivo,
   avisar(linea.texto());
 }
 
+void Consola::avisar(std::string_view antes, std::string_view citado, std::string_view despues) {
+  // A path can be long: its first bytes name it well enough.
+  constexpr std::size_t kMaxCitado = 300;
+  Linea linea;
+  linea.anadir(antes);
+  linea.anadir('\'');
+  linea.anadirLegible(citado.substr(0, kMaxCitado));
+  linea.anadir(citado.size() > kMaxCitado ? "...'" : "'");
+  linea.anadir(despues);
+  avisar(linea.texto());
+}
+
 void Consola::avisar(std::string_view mensaje) {
-  vaciar();
   Linea linea;
   linea.anadir("arboles: ");
   linea.anadir(mensaje);
+  avisarLinea(linea.texto());
+}
+
+void Consola::avisarLinea(std::string_view texto) {
+  vaciar();
+  Linea linea;
+  if (terminal_.errorCompartido && aMitadDeLinea_) linea.anadir('\n');
+  aMitadDeLinea_ = false;
+  linea.anadir(texto);
   linea.anadir('\n');
-  const std::string_view texto = linea.texto();
-  errores_.sputn(texto.data(), static_cast<std::streamsize>(texto.size()));
+  errores_.sputn(linea.texto().data(), static_cast<std::streamsize>(linea.texto().size()));
   errores_.pubsync();
 }
 
 void Consola::pausa() {
   vaciar();
-  if (pausaDeConsola_ && !salidaPerdida_) plataforma::pausar();
+  if (terminal_.pausa && !salidaPerdida_) plataforma::pausar();
 }
 
 int Consola::terminar() {

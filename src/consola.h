@@ -47,14 +47,30 @@ class Consola {
   void pausa();
 
   // Writes "arboles: <mensaje>" as one line on standard error, after flushing standard output.
+  // Where both are the same terminal and a prompt is showing, the message starts a line of its
+  // own.
   void avisar(std::string_view mensaje);
+  // The same, with a text the user gave quoted in plain ASCII: "arboles:
+  // <antes>'<citado>'<despues>".
+  void avisar(std::string_view antes, std::string_view citado, std::string_view despues);
+  // The same for a line that does not name the program.
+  void avisarLinea(std::string_view linea);
 
   // Flushes what is left and gives the exit status: 0, or 1 after reporting lost output.
   int terminar();
 
  private:
+  // What the process's console knows of the terminal it may be writing to.
+  struct Terminal {
+    bool lineaALinea = false;      // output goes out line by line
+    bool pausa = false;            // the end-of-run pause waits for a key
+    bool utf8 = false;             // Latin-1 texts are written in UTF-8
+    bool errorCompartido = false;  // standard error writes to the same terminal
+    bool eco = false;              // a line read from input was echoed, line break included
+  };
   Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf& errores,
-          bool lineaALinea, bool pausaDeConsola);
+          const Terminal& terminal);
+  void escribirEnUtf8(std::string_view texto);
 
   int mirar();
   void tomar() { entrada_.sbumpc(); }
@@ -67,8 +83,10 @@ class Consola {
   std::streambuf& entrada_;
   std::streambuf& salida_;
   std::streambuf& errores_;
+  const Terminal terminal_;
   const bool lineaALinea_;
-  const bool pausaDeConsola_;
+  // The terminal's cursor is behind a prompt, not at the start of a line.
+  bool aMitadDeLinea_ = false;
   bool finEntrada_ = false;
   bool salidaPerdida_ = false;
   std::size_t usados_ = 0;

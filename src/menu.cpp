@@ -1,9 +1,12 @@
 #include "menu.h"
 
 #include <new>
+#include <string>
 
 #include "carboles.h"
 #include "consola.h"
+#include "dibujo.h"
+#include "grafo.h"
 
 namespace {
 
@@ -35,9 +38,19 @@ int leerOpcion(Consola& consola) {
   }
 }
 
+// Writes the graph of the tree; says why on standard error if it cannot.
+bool publicarGrafo(Consola& consola, DestinoGrafo& grafo, const carboles::nodo* raiz) {
+  std::string porque;
+  if (grafo.publicar(raiz, porque)) return true;
+  consola.avisar("no se pudo escribir ", grafo.nombre(), ": " + porque);
+  return false;
+}
+
 }  // namespace
 
-int sesion(Consola& consola) {
+int sesion(Consola& consola, const Vistas& vistas) {
+  if (vistas.grafo != nullptr && !publicarGrafo(consola, *vistas.grafo, nullptr)) return 2;
+  bool grafoPerdido = false;
   try {
     carboles arbolBin(consola);
     int opc = 0;
@@ -45,9 +58,16 @@ int sesion(Consola& consola) {
       escribirMenu(consola);
       opc = leerOpcion(consola);
       switch (opc) {
-        case 1:
+        case 1: {
+          const std::size_t antes = arbolBin.nodos();
           arbolBin.leer_valor();
+          if (arbolBin.nodos() == antes) break;
+          if (vistas.dibujar) dibujar(arbolBin.raiz(), consola);
+          if (vistas.grafo != nullptr && !publicarGrafo(consola, *vistas.grafo, arbolBin.raiz())) {
+            grafoPerdido = true;
+          }
           break;
+        }
         case 2:
           arbolBin.recorrerPre();
           break;
@@ -68,5 +88,6 @@ int sesion(Consola& consola) {
     consola.terminar();
     return 1;
   }
-  return consola.terminar();
+  const int estado = consola.terminar();
+  return estado == 0 && grafoPerdido ? 1 : estado;
 }

@@ -3,9 +3,18 @@
 #define ARBOLES_MENU_H
 
 class Consola;
+class DestinoGrafo;
+
+// What the run shows of the tree besides its dialogue; nothing unless asked for.
+struct Vistas {
+  bool dibujar = false;           // the shape on the console after each value entry
+  DestinoGrafo* grafo = nullptr;  // the Graphviz graph, at the start and after each value entry
+};
 
 // Runs the menu on the console until option 5 or the end of input, then closes, pauses and
-// releases the tree. Returns the exit status: 0, or 1 after lost output or exhausted memory.
-int sesion(Consola& consola);
+// releases the tree. After a value entry that inserted something, draws the tree and rewrites
+// its graph if asked to. Returns the exit status: 0; 1 after lost output, exhausted memory or a
+// graph that could not be rewritten; 2, before the menu, if the graph cannot be written at all.
+int sesion(Consola& consola, const Vistas& vistas = {});
 
 #endif

@@ -2,13 +2,23 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
 #else
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <clocale>
 #endif
 
 namespace plataforma {
@@ -18,6 +28,22 @@ namespace plataforma {
 void prepararProceso() {}
 
 bool esTerminal(int fd) { return _isatty(fd) != 0; }
+
+bool terminalEnUtf8(int) { return false; }
+
+bool mismaTerminal(int, int) { return false; }
+
+int crearNuevo(const char* nombre) {
+  return _open(nombre, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+
+bool cerrar(int fd) { return _close(fd) == 0; }
+
+bool reemplazar(const char* desde, const char* hacia) {
+  if (MoveFileExA(desde, hacia, MOVEFILE_REPLACE_EXISTING) != 0) return true;
+  errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+  return false;
+}
 
 long leer(int fd, char* destino, std::size_t cuantos) {
   // _read takes an unsigned count; a console read returns far less than this anyway.
@@ -43,6 +69,33 @@ void pausar() { static_cast<void>(std::system("PAUSE")); }
 void prepararProceso() { std::signal(SIGPIPE, SIG_IGN); }
 
 bool esTerminal(int fd) { return isatty(fd) != 0; }
+
+bool terminalEnUtf8(int fd) {
+  if (!esTerminal(fd)) return false;
+  // Only the character set is asked for; the program's own texts and numbers stay in "C".
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  std::setlocale(LC_CTYPE, "C");
+  return utf8;
+}
+
+bool mismaTerminal(int a, int b) {
+  struct stat ea {
+  }, eb{};
+  return esTerminal(a) && esTerminal(b) && fstat(a, &ea) == 0 && fstat(b, &eb) == 0 &&
+         ea.st_rdev == eb.st_rdev;
+}
+
+int crearNuevo(const char* nombre) {
+  for (;;) {
+    const int fd = open(nombre, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+bool cerrar(int fd) { return close(fd) == 0 || errno == EINTR; }
+
+bool reemplazar(const char* desde, const char* hacia) { return std::rename(desde, hacia) == 0; }
 
 long leer(int fd, char* destino, std::size_t cuantos) {
   for (;;) {

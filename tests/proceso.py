@@ -23,6 +23,9 @@ CIERRE = b"\nPrograma terminado... \n"
 DESPEDIDA = b"Elimnando nodos del \xe1rbol...\n"
 PAUSA = b"Presione una tecla para continuar . . ."
 SALIDA_PERDIDA = b"arboles: no se pudo escribir en la salida estandar\n"
+# A terminal's character set follows the locale; these tests fix it.
+EN_C = dict(os.environ, LC_ALL="C")
+EN_UTF8 = dict(os.environ, LC_ALL="C.UTF-8")
 
 
 def comprobar(condicion, mensaje):
@@ -146,7 +149,7 @@ def terminal_y_tuberia_igual(programa):
     modo = termios.tcgetattr(esclavo)
     modo[1] &= ~termios.OPOST  # no CR added to line ends: the bytes as written
     termios.tcsetattr(esclavo, termios.TCSANOW, modo)
-    proceso = subprocess.Popen([programa], stdin=subprocess.PIPE, stdout=esclavo)
+    proceso = subprocess.Popen([programa], stdin=subprocess.PIPE, stdout=esclavo, env=EN_C)
     os.close(esclavo)
     proceso.stdin.write(entrada)
     proceso.stdin.close()
@@ -166,10 +169,10 @@ def terminal_y_tuberia_igual(programa):
 class Terminal:
     """The program on a pseudo-terminal of its own, as its controlling terminal."""
 
-    def __init__(self, programa):
+    def __init__(self, programa, *argumentos, entorno=None):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
-            os.execv(programa, [programa])
+            os.execve(programa, [programa, *argumentos], entorno or EN_C)
         self.visto = b""
 
     def esperar(self, texto, segundos=10):

@@ -1,0 +1,74 @@
+// Decimal integers written straight into a buffer, shared by everything that writes the tree.
+#ifndef ARBOLES_ENTERO_H
+#define ARBOLES_ENTERO_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace entero {
+
+// The longest integer written: "-2147483648".
+constexpr std::size_t kMaxCifras = 11;
+
+inline int contarCifras(std::uint32_t n) {
+  for (int cifras = 1;; cifras += 4, n /= 10000) {
+    if (n < 10) return cifras;
+    if (n < 100) return cifras + 1;
+    if (n < 1000) return cifras + 2;
+    if (n < 10000) return cifras + 3;
+  }
+}
+
+inline const char kPares[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes n < 100 as exactly two digits.
+inline char* ponerPar(char* p, std::uint32_t n) {
+  std::memcpy(p, kPares + 2 * n, 2);
+  return p + 2;
+}
+
+// Writes n < 10000 as exactly four digits.
+inline char* ponerCuatro(char* p, std::uint32_t n) {
+  return ponerPar(ponerPar(p, n / 100), n % 100);
+}
+
+// Writes the decimal form of valor at destino, at most kMaxCifras bytes, and returns its end. O(1).
+inline char* ponerEntero(char* destino, int valor) {
+  // Unsigned negation keeps -2147483648 exact.
+  std::uint32_t resto =
+      valor < 0 ? 0u - static_cast<std::uint32_t>(valor) : static_cast<std::uint32_t>(valor);
+  // The sign is always written and kept only for a negative value: random signs mispredict.
+  *destino = '-';
+  destino += valor < 0;
+  if (resto >= 100000000) {
+    // Most 32-bit values: one or two leading digits, then eight in fixed groups.
+    const std::uint32_t alto = resto / 100000000, bajo = resto % 100000000;
+    if (alto >= 10) {
+      destino = ponerPar(destino, alto);
+    } else {
+      *destino++ = static_cast<char>('0' + alto);
+    }
+    return ponerCuatro(ponerCuatro(destino, bajo / 10000), bajo % 10000);
+  }
+  char* const fin = destino + contarCifras(resto);
+  char* p = fin;
+  while (resto >= 100) {
+    p -= 2;
+    ponerPar(p, resto % 100);
+    resto /= 100;
+  }
+  if (resto >= 10) {
+    ponerPar(p - 2, resto);
+  } else {
+    *--p = static_cast<char>('0' + resto);
+  }
+  return fin;
+}
+
+}  // namespace entero
+
+#endif

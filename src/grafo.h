@@ -1,0 +1,39 @@
+// The tree in Graphviz's dot language, and the file that keeps it up to date.
+#ifndef ARBOLES_GRAFO_H
+#define ARBOLES_GRAFO_H
+
+#include <streambuf>
+#include <string>
+
+#include "carboles.h"
+
+// Writes the tree under raiz (none if null) as a dot digraph: one node per tree node, named by
+// its place in in-order and labelled with its value, an edge to each child, and invisible
+// placeholders that keep a lone child on its own side. Plain ASCII. Returns false as soon as
+// salida refuses a write. O(n) time, O(height) heap memory, no recursion.
+bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida);
+
+// Where the graph goes each time the tree changes.
+class DestinoGrafo {
+ public:
+  virtual ~DestinoGrafo() = default;
+  // Writes the whole graph of the tree under raiz. On failure, says why in Spanish in porque.
+  virtual bool publicar(const carboles::nodo* raiz, std::string& porque) = 0;
+  // What the user calls it, for messages.
+  virtual const std::string& nombre() const = 0;
+};
+
+// A file replaced whole: the graph is written beside it under another name and renamed over it,
+// so that a reader finds the old graph or the new one, never part of one. A failed write leaves
+// the old file as it was and no temporary file behind.
+class FicheroGrafo : public DestinoGrafo {
+ public:
+  explicit FicheroGrafo(std::string nombre) : nombre_(std::move(nombre)) {}
+  bool publicar(const carboles::nodo* raiz, std::string& porque) override;
+  const std::string& nombre() const override { return nombre_; }
+
+ private:
+  std::string nombre_;
+};
+
+#endif

@@ -1,0 +1,97 @@
+#include "opciones.h"
+
+#include <getopt.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kDot = 256;  // a long option with no short form
+
+const option kLargas[] = {
+    {"dibujar", no_argument, nullptr, 'd'},
+    {"dot", required_argument, nullptr, kDot},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The leading ':' makes a missing value distinguishable from an unknown option; opterr = 0
+// keeps getopt's own English messages out.
+constexpr char kCortas[] = ":dhV";
+
+LineaDeOrdenes error(std::string antes, std::string citado, std::string despues = "") {
+  LineaDeOrdenes linea;
+  linea.que = LineaDeOrdenes::Que::error;
+  linea.antes = std::move(antes);
+  linea.citado = std::move(citado);
+  linea.despues = std::move(despues);
+  return linea;
+}
+
+}  // namespace
+
+const char kVersion[] = "arboles " ARBOLES_VERSION "\n";
+
+const char kAyuda[] =
+    "Uso: arboles [OPCION]...\n"
+    "Demostracion interactiva de un arbol binario de busqueda sin equilibrar, de enteros de\n"
+    "32 bits con signo. Un menu numerado permite incluir valores en el arbol y listarlo en\n"
+    "preorden, en posorden o en orden; la opcion 5 termina: tras una pausa hasta que se pulse\n"
+    "una tecla, se libera cada nodo.\n"
+    "\n"
+    "Opciones:\n"
+    "  -d, --dibujar      tras cada entrada de valores que incluya alguno, dibuja la forma\n"
+    "                     del arbol, de lado y en orden de arriba abajo, con su numero de\n"
+    "                     nodos y su altura\n"
+    "      --dot=FICHERO  guarda el arbol en FICHERO en el lenguaje dot de Graphviz al\n"
+    "                     empezar y tras cada entrada de valores que incluya alguno;\n"
+    "                     'dot -Tpng FICHERO -o arbol.png' lo dibuja\n"
+    "  -h, --help         muestra esta ayuda y termina\n"
+    "  -V, --version      muestra la version y termina\n"
+    "\n"
+    "Los numeros se leen separados por blancos, y varios en una linea alimentan las lecturas\n"
+    "siguientes. Una palabra que no es un numero entero, o un numero fuera de\n"
+    "-2147483648..2147483647, se descarta con un aviso en la salida de errores, y la lectura\n"
+    "sigue. El fin de la entrada (Ctrl-D, el final de un fichero) termina como la opcion 5.\n"
+    "\n"
+    "Estado de salida:\n"
+    "  0  la sesion termino con normalidad\n"
+    "  1  no se pudo escribir la salida estandar o el fichero de --dot, o se agoto la memoria\n"
+    "  2  la linea de ordenes no es valida, o el fichero de --dot no se pudo crear al empezar\n";
+
+LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
+  LineaDeOrdenes linea;
+  opterr = 0;
+  optind = 0;  // a fresh scan, also when called again (glibc and MinGW-w64 both reset on 0)
+  for (;;) {
+    const int opcion = getopt_long(argc, argv, kCortas, kLargas, nullptr);
+    if (opcion == -1) break;
+    switch (opcion) {
+      case 'd':
+        linea.opciones.dibujar = true;
+        break;
+      case kDot:
+        linea.opciones.grafo = true;
+        linea.opciones.ficheroGrafo = optarg;
+        break;
+      case 'h':
+        linea.que = LineaDeOrdenes::Que::ayuda;
+        break;
+      case 'V':
+        if (linea.que != LineaDeOrdenes::Que::ayuda) linea.que = LineaDeOrdenes::Que::version;
+        break;
+      case ':':
+        return error("la opcion ", argv[optind - 1], " necesita un valor");
+      default:
+        // An unknown short option is named by optopt; anything else (an unknown, ambiguous or
+        // misused long option) by the argument getopt has just passed.
+        if (optopt != 0 && optopt != kDot && std::strchr(kCortas + 1, optopt) == nullptr) {
+          return error("opcion desconocida: ", std::string("-") + static_cast<char>(optopt));
+        }
+        return error("opcion no valida: ", argv[optind - 1]);
+    }
+  }
+  if (optind < argc) return error("argumento no esperado: ", argv[optind]);
+  return linea;
+}

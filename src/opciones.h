@@ -1,0 +1,31 @@
+// The command line, read once at the start of the run.
+#ifndef ARBOLES_OPCIONES_H
+#define ARBOLES_OPCIONES_H
+
+#include <string>
+
+// What the run is asked to do besides its dialogue.
+struct Opciones {
+  bool dibujar = false;  // -d, --dibujar
+  bool grafo = false;    // --dot=FICHERO
+  std::string ficheroGrafo;
+};
+
+struct LineaDeOrdenes {
+  enum class Que { sesion, ayuda, version, error };
+  Que que = Que::sesion;
+  Opciones opciones;
+  // For Que::error: "<antes>'<citado>'<despues>" says what is wrong.
+  std::string antes, citado, despues;
+};
+
+// Reads the arguments by GNU rules (getopt_long): short options may be grouped, a long one may be
+// shortened while it stays unambiguous and takes its value as --dot=F or --dot F, and "--" ends
+// the options. Any operand is an error. O(argc).
+LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv);
+
+// The text of --help and the line of --version.
+extern const char kAyuda[];
+extern const char kVersion[];
+
+#endif
