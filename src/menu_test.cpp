@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "grafo.h"
 #include "prueba_consola.h"
 
 namespace {
@@ -81,6 +82,92 @@ TEST(Sesion, MemoriaAgotadaAlIncluirTerminaConErrorYSinFugas) {
   EXPECT_TRUE(terminaEn(prueba.salida(),
                         "Digite el valor a incluir (0 = Terminar): "
                         "Elimnando nodos del \xE1rbol...\n"));
+}
+
+// A graph kept in memory, or refused, as the run goes.
+class GrafoDePrueba : public DestinoGrafo {
+ public:
+  bool publicar(const carboles::nodo* raiz, std::string& porque) override {
+    ++publicados;
+    if (rechazar) {
+      porque = "no queda espacio en el dispositivo";
+      return false;
+    }
+    Memoria texto;
+    EXPECT_TRUE(escribirGrafo(raiz, texto));
+    ultimo = texto.str();
+    return true;
+  }
+  const std::string& nombre() const override { return nombre_; }
+
+  int publicados = 0;
+  bool rechazar = false;
+  std::string ultimo;
+
+ private:
+  std::string nombre_ = "arbol.dot";
+};
+
+std::size_t contar(const std::string& texto, const std::string& trozo) {
+  std::size_t veces = 0;
+  for (std::size_t i = texto.find(trozo); i != std::string::npos; i = texto.find(trozo, i + 1)) {
+    ++veces;
+  }
+  return veces;
+}
+
+TEST(Sesion, DibujaYPublicaTrasCadaEntradaQueIncluyeAlgo) {
+  // Three entries: two values, none, one ended by the end of input.
+  ConsolaDePrueba prueba("1 5 3 0 1 0 1 8");
+  GrafoDePrueba grafo;
+  Vistas vistas;
+  vistas.dibujar = true;
+  vistas.grafo = &grafo;
+  EXPECT_EQ(sesion(prueba.consola, vistas), 0);
+  const std::string valor = "Digite el valor a incluir (0 = Terminar): ";
+  const std::string salida = prueba.salida();
+  EXPECT_NE(salida.find(valor + "\nFORMA DEL ARBOL\n/-- 3\n5\n2 nodos, altura 2\n*** OPCIONES"),
+            std::string::npos);
+  EXPECT_NE(salida.find(valor + "\nFORMA DEL ARBOL\n/-- 3\n5\n\\-- 8\n3 nodos, altura 2\n"
+                                "\nPrograma terminado... \n"),
+            std::string::npos);
+  EXPECT_EQ(contar(salida, "FORMA DEL ARBOL"), 2u);
+  // At the start, then after the two entries that inserted something.
+  EXPECT_EQ(grafo.publicados, 3);
+  EXPECT_EQ(contar(grafo.ultimo, "[label="), 3u);
+}
+
+TEST(Sesion, UnGrafoQueNoSePuedeEscribir) {
+  // At the start: nothing but the message, status 2.
+  {
+    ConsolaDePrueba prueba("1 5 0 5");
+    GrafoDePrueba grafo;
+    grafo.rechazar = true;
+    Vistas vistas;
+    vistas.grafo = &grafo;
+    EXPECT_EQ(sesion(prueba.consola, vistas), 2);
+    EXPECT_EQ(prueba.salida(), "");
+    EXPECT_EQ(prueba.err.str(),
+              "arboles: no se pudo escribir 'arbol.dot': no queda espacio en el dispositivo\n");
+  }
+  // Later: the same message each time, the same dialogue as without a graph, status 1.
+  {
+    struct SoloElPrimero : GrafoDePrueba {
+      bool publicar(const carboles::nodo* raiz, std::string& porque) override {
+        rechazar = publicados > 0;
+        return GrafoDePrueba::publicar(raiz, porque);
+      }
+    } grafo;
+    Vistas vistas;
+    vistas.grafo = &grafo;
+    ConsolaDePrueba prueba("1 5 0 1 3 0 4 5"), sinGrafo("1 5 0 1 3 0 4 5");
+    EXPECT_EQ(sesion(prueba.consola, vistas), 1);
+    EXPECT_EQ(sesion(sinGrafo.consola), 0);
+    EXPECT_EQ(prueba.salida(), sinGrafo.salida());
+    const std::string aviso =
+        "arboles: no se pudo escribir 'arbol.dot': no queda espacio en el dispositivo\n";
+    EXPECT_EQ(prueba.err.str(), aviso + aviso);
+  }
 }
 
 }  // namespace

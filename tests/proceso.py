@@ -2,15 +2,19 @@
 
 Usage: proceso.py CASE PROGRAM
        proceso.py cadena_profunda --crlf COMMAND...   (a Windows build, through its emulator)
+       proceso.py instalacion BUILD_DIR
 """
 import os
 import pty
 import random
+import re
 import resource
 import select
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -244,6 +248,184 @@ def pausa_interrumpida(programa):
         modo = terminal.modo()
         comprobar(modo & termios.ICANON and modo & termios.ECHO,
                   f"terminal mode not restored after {senal.name}")
+
+
+PRUEBE = b"Pruebe 'arboles --help' para mas informacion.\n"
+
+
+def opciones(programa):
+    # Help and version answer on standard output and end the run; a usage error says what is
+    # wrong on standard error, writes nothing else and ends with status 2.
+    for argumentos in (["--help"], ["-h"], ["-d", "--help", "--dot=x.dot"]):
+        hecho = ejecutar([programa, *argumentos], b"5\n")
+        comprobar(hecho.returncode == 0 and hecho.stderr == b"", f"{argumentos}: {hecho!r}")
+        comprobar(hecho.stdout.startswith(b"Uso: arboles [OPCION]...\n"), f"{argumentos}: usage")
+        comprobar(all(b < 0x80 for b in hecho.stdout), "the usage text is plain ASCII")
+        for opcion in (b"--dibujar", b"--dot=FICHERO", b"--help", b"--version"):
+            comprobar(opcion in hecho.stdout, f"the usage text names {opcion!r}")
+    for argumentos in (["--version"], ["-V"], ["-dV"]):
+        hecho = ejecutar([programa, *argumentos], b"5\n")
+        comprobar(hecho.returncode == 0 and hecho.stderr == b"", f"{argumentos}: {hecho!r}")
+        comprobar(re.fullmatch(rb"arboles \d+\.\d+\.\d+\n", hecho.stdout), f"{hecho.stdout!r}")
+    for argumentos, mensaje in (
+            (["--nada"], b"opcion no valida: '--nada'"),
+            (["-x"], b"opcion desconocida: '-x'"),
+            (["-dx"], b"opcion desconocida: '-x'"),
+            (["--help=3"], b"opcion no valida: '--help=3'"),
+            (["--d"], b"opcion no valida: '--d'"),  # ambiguous: --dibujar or --dot
+            (["--dot"], b"la opcion '--dot' necesita un valor"),
+            (["fichero"], b"argumento no esperado: 'fichero'"),
+            (["-d", "--", "-d"], b"argumento no esperado: '-d'"),
+            (["--\x1b[2J"], b"opcion no valida: '--\\x1b[2J'")):
+        hecho = ejecutar([programa, *argumentos], b"5\n")
+        esperado = b"arboles: " + mensaje + b"\n" + PRUEBE
+        comprobar((hecho.returncode, hecho.stdout, hecho.stderr) == (2, b"", esperado),
+                  f"{argumentos}: {hecho!r}")
+    # Long options may be shortened while unambiguous, and take their value either way; "--"
+    # alone ends the options.
+    with tempfile.TemporaryDirectory() as carpeta:
+        grafo = os.path.join(carpeta, "a.dot")
+        for argumentos in (["--dib", "--dot", grafo], [f"--dot={grafo}", "-d", "--"]):
+            hecho = ejecutar([programa, *argumentos], b"1 7 0 5\n")
+            comprobar(hecho.returncode == 0, f"{argumentos}: {hecho!r}")
+            comprobar(b"\nFORMA DEL ARBOL\n7\n1 nodo, altura 1\n" in hecho.stdout, "drawing")
+            with open(grafo, "rb") as f:
+                comprobar(b'[label="7"]' in f.read(), "graph")
+        hecho = ejecutar([programa, "--"], b"5\n")
+        comprobar(hecho.returncode == 0 and hecho.stdout == MENU + CIERRE + DESPEDIDA, "--")
+
+
+def grafo_sin_carpeta(programa):
+    with tempfile.TemporaryDirectory() as carpeta:
+        grafo = os.path.join(carpeta, "no", "a.dot")
+        hecho = ejecutar([programa, "--dot=" + grafo], b"1 5 0 5\n")
+        esperado = (b"arboles: no se pudo escribir '%s': no existe el fichero o el directorio\n"
+                    % grafo.encode())
+        comprobar((hecho.returncode, hecho.stdout, hecho.stderr) == (2, b"", esperado),
+                  f"{hecho!r}")
+
+
+def leer_hasta(proceso, esperado, visto=b""):
+    while not visto.endswith(esperado):
+        comprobar(select.select([proceso.stdout], [], [], 10)[0], f"waited for {esperado!r}")
+        trozo = os.read(proceso.stdout.fileno(), 65536)
+        comprobar(trozo, f"output ended before {esperado!r}")
+        visto += trozo
+    return visto
+
+
+def grafo_perdido(programa):
+    # The graph's folder goes away while the program runs: each rewrite says so, the session
+    # goes on, and the run ends with status 1.
+    with tempfile.TemporaryDirectory() as carpeta:
+        grafo = os.path.join(carpeta, "dentro", "a.dot")
+        os.mkdir(os.path.dirname(grafo))
+        with subprocess.Popen([programa, "--dot", grafo], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE) as proceso:
+            leer_hasta(proceso, MENU)
+            with open(grafo, "rb") as f:
+                comprobar(f.read() == b"digraph arbol {\n}\n", "the empty tree's graph")
+            shutil.rmtree(os.path.dirname(grafo))
+            salida, errores = proceso.communicate(b"1 5 3 0 1 8 0 4 5\n", timeout=20)
+        aviso = (b"arboles: no se pudo escribir '%s': no existe el fichero o el directorio\n"
+                 % grafo.encode())
+        comprobar(errores == aviso * 2, f"stderr {errores!r}")
+        comprobar(b"\nRECORRIDO EN ENORDEN\nInfo: 3\nInfo: 5\nInfo: 8\n" in salida,
+                  "the session went on")
+        comprobar(proceso.returncode == 1, f"exit status {proceso.returncode}")
+
+    # A full disk: the old graph stays whole and no temporary file is left behind.
+    with tempfile.TemporaryDirectory() as carpeta:
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=8k", "tmpfs", carpeta],
+                          capture_output=True).returncode != 0:
+            print("skipped: cannot mount a small file system here")
+            sys.exit(77)
+        try:
+            grafo = os.path.join(carpeta, "a.dot")
+            muchos = " ".join(str(v) for v in range(1, 2001)).encode()
+            hecho = ejecutar([programa, "--dot", grafo], b"1 5 0\n1 " + muchos + b" 0\n5\n")
+            aviso = (b"arboles: no se pudo escribir '%s': no queda espacio en el dispositivo\n"
+                     % grafo.encode())
+            comprobar((hecho.returncode, hecho.stderr) == (1, aviso), f"{hecho.returncode} "
+                      f"{hecho.stderr!r}")
+            comprobar(os.listdir(carpeta) == ["a.dot"], f"left behind: {os.listdir(carpeta)}")
+            with open(grafo, "rb") as f:
+                comprobar(f.read().count(b"[label=") == 1, "the last whole graph stays")
+        finally:
+            subprocess.run(["umount", carpeta], check=True)
+
+
+def grafo_con_graphviz(programa):
+    # Graphviz itself reads every graph, and places each left child left of its parent and each
+    # right child right of it.
+    if shutil.which("dot") is None:
+        print("skipped: Graphviz's dot is not installed")
+        sys.exit(77)
+    arboles = {
+        "vacio": [],
+        "uno": [7],
+        "equilibrado": [50, 30, 70, 20, 40, 60, 80],
+        "hijo_izquierdo_solo": [5, 3],
+        "hijo_derecho_solo": [5, 8],
+        "iguales": [5, 5, 5, 5],
+        "repetido_bajo_un_menor": [5, 3, 5],
+        "extremos": [-2147483648, 2147483647, -5, 2147483647],
+        "zigzag": [1, 100, 2, 99, 3, 98, 4],
+        "cadena": list(range(1, 41)),
+        "al_azar": random.Random(5).choices(range(-50, 50), k=60),
+    }
+    with tempfile.TemporaryDirectory() as carpeta:
+        for nombre, valores in arboles.items():
+            grafo = os.path.join(carpeta, nombre + ".dot")
+            entrada = b"1 " + " ".join(map(str, valores)).encode() + b" 0\n5\n"
+            hecho = ejecutar([programa, "--dot=" + grafo], entrada if valores else b"5\n")
+            comprobar(hecho.returncode == 0, f"{nombre}: {hecho!r}")
+            plano = subprocess.run(["dot", "-Tplain", grafo], capture_output=True)
+            comprobar(plano.returncode == 0 and plano.stderr == b"",
+                      f"{nombre}: dot refused the graph: {plano.stderr!r}")
+            x, valor, aristas = {}, {}, []
+            for linea in plano.stdout.decode().splitlines():
+                campos = linea.split()
+                if campos[0] == "node" and campos[1].startswith("n"):
+                    x[campos[1]], valor[campos[1]] = float(campos[2]), int(campos[6])
+                elif campos[0] == "edge" and campos[1].startswith("n") and campos[2].startswith("n"):
+                    aristas.append((campos[1], campos[2]))
+            comprobar(sorted(valor.values()) == sorted(valores), f"{nombre}: one node per value")
+            comprobar(len(aristas) == max(len(valores) - 1, 0), f"{nombre}: n - 1 edges")
+            for padre, hijo in aristas:
+                # Under the insertion rule a child not greater than its parent is its left child.
+                izquierdo = valor[hijo] <= valor[padre]
+                comprobar(x[hijo] < x[padre] if izquierdo else x[hijo] > x[padre],
+                          f"{nombre}: {valor[hijo]} drawn on the wrong side of {valor[padre]}")
+
+
+def terminal_utf8(programa):
+    # Under a UTF-8 locale the teardown's letter reaches the terminal as UTF-8; and a message
+    # on standard error never runs on behind a prompt.
+    terminal = Terminal(programa, entorno=EN_UTF8)
+    terminal.esperar(MENU)
+    terminal.escribir(b"1 abc\n")  # the value prompt is showing when 'abc' is rejected
+    terminal.esperar(VALOR + b"\narboles: valor rechazado, no es un numero entero: 'abc'\n" + VALOR)
+    terminal.escribir(b"xyz\n")  # typed at the prompt: its echo already ended the line
+    terminal.esperar(b"xyz\narboles: valor rechazado, no es un numero entero: 'xyz'\n" + VALOR)
+    terminal.escribir(b"0\n5\n")
+    terminal.esperar(CIERRE + PAUSA)
+    terminal.escribir(b"x")
+    terminal.esperar(PAUSA + b"\n" + "Elimnando nodos del árbol...\n".encode())
+    estado = terminal.terminar()
+    comprobar(os.waitstatus_to_exitcode(estado) == 0, f"exit status {estado}")
+
+
+def instalacion(construccion):
+    # cmake --install puts the program and its manual page under the prefix, and the installed
+    # program runs.
+    with tempfile.TemporaryDirectory() as prefijo:
+        subprocess.run(["cmake", "--install", construccion, "--prefix", prefijo], check=True,
+                       stdout=subprocess.DEVNULL)
+        hecho = ejecutar([os.path.join(prefijo, "bin", "arboles"), "--version"], b"")
+        comprobar(hecho.returncode == 0 and hecho.stdout.startswith(b"arboles "), f"{hecho!r}")
+        comprobar(os.path.isfile(os.path.join(prefijo, "share", "man", "man1", "arboles.1")),
+                  "manual page installed")
 
 
 if __name__ == "__main__":
