@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes as the standard input of a whole session, then checks what it wrote:
 // the run ended, each listing has one line per value inserted so far, the in-order listing is
-// sorted, pre- and post-order start and end at the root, and every node was released.
+// sorted, pre- and post-order start and end at the root, and every node was released. The same
+// input runs again with the drawing and the graph (kept in memory) on: each drawing has one line
+// per value, in in-order, and the last graph one node per value and n - 1 edges between them.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "consola.h"
+#include "grafo.h"
 #include "menu.h"
 #include "prueba_consola.h"
 
@@ -86,6 +89,14 @@ class Lector {
     return true;
   }
   bool vacio() const { return resto_.empty(); }
+  // The rest of the current line, and its line break.
+  std::string_view linea() {
+    const std::size_t fin = resto_.find('\n');
+    exigir(fin != std::string_view::npos, "a whole line");
+    const std::string_view linea = resto_.substr(0, fin);
+    resto_.remove_prefix(fin + 1);
+    return linea;
+  }
   // An integer and the line break after it.
   long long entero() {
     std::size_t i = resto_.size() > 0 && resto_[0] == '-' ? 1 : 0;
@@ -108,7 +119,35 @@ class Lector {
   std::string_view resto_;
 };
 
-void comprobarDialogo(std::string_view salida) {
+long long enteroDe(std::string_view texto) {
+  Lector lector(texto);
+  return lector.entero();
+}
+
+// A drawing: one line per node, its value last, in in-order; then the count and the height.
+void comprobarDibujo(Lector& lector, long long insertados) {
+  long long lineas = 0, anterior = INT64_MIN;
+  for (;;) {
+    const std::string_view linea = lector.linea();
+    const std::size_t nodos = linea.find(" nodo");
+    if (nodos != std::string_view::npos && linea.find(", altura ") != std::string_view::npos) {
+      exigir(enteroDe(std::string(linea.substr(0, nodos)) + "\n") == insertados,
+             "the drawing counts every node");
+      break;
+    }
+    exigir(linea.size() <= 200, "no drawn line is longer than 200 bytes");
+    const std::size_t blanco = linea.rfind(' ');
+    const long long valor = enteroDe(
+        std::string(linea.substr(blanco == std::string_view::npos ? 0 : blanco + 1)) + "\n");
+    exigir(anterior <= valor, "the drawing is in in-order");
+    anterior = valor;
+    ++lineas;
+  }
+  exigir(lineas == insertados, "one drawn line per value inserted");
+}
+
+// Returns how many values were inserted.
+long long comprobarDialogo(std::string_view salida, bool conDibujo) {
   Lector lector(salida);
   long long insertados = 0, raiz = 0;
   // A value prompt answered by an insertion is followed by the next prompt or the first-node
@@ -129,9 +168,11 @@ void comprobarDialogo(std::string_view salida) {
       pendienteDeValor = eraValor;  // the prompt comes again; the rejected value counts for none
       if (eraValor) exigir(lector.toma(kValor), "prompt again after a rejected value");
     } else if (lector.toma(kMenu)) {
+    } else if (conDibujo && lector.toma("\nFORMA DEL ARBOL\n")) {
+      comprobarDibujo(lector, insertados);
     } else if (lector.toma(kFinal)) {
       exigir(lector.vacio(), "teardown message is the last text");
-      return;
+      return insertados;
     } else {
       int orden = -1;
       for (int i = 0; i < 3 && orden < 0; ++i) {
@@ -152,19 +193,76 @@ void comprobarDialogo(std::string_view salida) {
   }
 }
 
-}  // namespace
+// The graph of the tree, kept as the last text written, outside the count of allocations.
+class GrafoEnMemoria : public DestinoGrafo {
+ public:
+  bool publicar(const carboles::nodo* raiz, std::string&) override {
+    registro_.vaciar();
+    Hacia texto(registro_, false);
+    exigir(escribirGrafo(raiz, texto), "the graph is written whole");
+    return true;
+  }
+  const std::string& nombre() const override { return nombre_; }
+  std::string_view texto() const { return registro_.texto(); }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
+ private:
+  Registro registro_;
+  const std::string nombre_;
+};
+
+std::size_t contar(std::string_view texto, std::string_view trozo) {
+  std::size_t veces = 0;
+  for (std::size_t i = texto.find(trozo); i != std::string_view::npos;
+       i = texto.find(trozo, i + 1)) {
+    ++veces;
+  }
+  return veces;
+}
+
+// An edge between two of the tree's nodes, not to an invisible placeholder.
+std::size_t aristasReales(std::string_view grafo) {
+  std::size_t aristas = 0;
+  for (std::size_t i = grafo.find("  n"); i != std::string_view::npos;
+       i = grafo.find("  n", i + 1)) {
+    const std::size_t fin = grafo.find('\n', i);
+    const std::string_view linea = grafo.substr(i, fin - i);
+    if (linea.find(" -> n") != std::string_view::npos) ++aristas;
+  }
+  return aristas;
+}
+
+void sesionSobre(std::string_view datos, bool conVistas) {
   static Registro registro;
   registro.vaciar();
-  std::stringbuf entrada(std::string(reinterpret_cast<const char*>(datos), tamano));
+  std::stringbuf entrada{std::string(datos)};
   Hacia salida(registro, false), errores(registro, true);
+  GrafoEnMemoria grafo;
+  Vistas vistas;
+  if (conVistas) {
+    vistas.dibujar = true;
+    vistas.grafo = &grafo;
+  }
   const std::size_t antes = asignacionesVivas();
   {
     Consola consola(entrada, salida, errores);
-    exigir(sesion(consola) == 0, "the run ends with status 0");
+    exigir(sesion(consola, vistas) == 0, "the run ends with status 0");
   }
   exigir(asignacionesVivas() == antes, "every node released");
-  comprobarDialogo(registro.texto());
+  const auto insertados = static_cast<std::size_t>(comprobarDialogo(registro.texto(), conVistas));
+  if (!conVistas) return;
+  const std::string_view texto = grafo.texto();
+  exigir(texto.substr(0, 16) == "digraph arbol {\n" && texto.substr(texto.size() - 2) == "}\n",
+         "the graph is one digraph");
+  exigir(aristasReales(texto) == (insertados == 0 ? 0 : insertados - 1),
+         "the graph has n - 1 edges between its nodes");
+  exigir(contar(texto, "[label=") == insertados, "the graph has one node per value");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
+  const std::string_view entrada(reinterpret_cast<const char*>(datos), tamano);
+  sesionSobre(entrada, false);
+  sesionSobre(entrada, true);
   return 0;
 }
