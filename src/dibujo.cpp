@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "consola.h"
-#include "entero.h"
 #include "recorrido.h"
 
 namespace {
@@ -14,18 +13,15 @@ namespace {
 using recorrido::Lado;
 
 constexpr std::size_t kAncho = 4;      // bytes of one level's step
-constexpr std::size_t kColumnas = 31;  // steps drawn in full; deeper lines name their level
+constexpr std::size_t kColumnas = 16;  // steps drawn in full: a line fits 80 columns
 constexpr char kBarra[] = "|   ";      // a parent's line runs past this line to its child
 constexpr char kHueco[] = "    ";
-constexpr char kIzquierdo[] = "/-- ";  // a left child, above its parent
-constexpr char kDerecho[] = "\\-- ";   // a right child, below it
-
-// Writes a count in decimal at p, at most 20 bytes, and returns its end.
-char* ponerCuenta(char* p, std::size_t n) { return std::to_chars(p, p + 20, n).ptr; }
+constexpr std::string_view kIzquierdo = "/-- ";  // a left child, above its parent
+constexpr std::string_view kDerecho = "\\-- ";   // a right child, below it
 
 void escribirCuenta(Consola& consola, std::size_t n) {
   std::array<char, 20> cifras;
-  const char* fin = ponerCuenta(cifras.data(), n);
+  const char* fin = std::to_chars(cifras.data(), cifras.data() + cifras.size(), n).ptr;
   consola.escribir({cifras.data(), static_cast<std::size_t>(fin - cifras.data())});
 }
 
@@ -39,41 +35,44 @@ class Margen {
     for (std::size_t i = 0; i < kColumnas; ++i) std::memcpy(&texto_[i * kAncho], kHueco, kAncho);
   }
 
-  // The line of a node, without its line break: its margin, its connector and its value.
-  std::string_view linea(const carboles::nodo& n, std::size_t nivel, Lado lado) {
-    char* p = linea_.data();
-    if (nivel > 1) {
+  // Writes the line of a node: its margin, its connector, its value and a line break.
+  void escribir(Consola& consola, const carboles::nodo& n, std::size_t nivel, Lado lado) {
+    if (nivel == 1) {
+      consola.escribirLinea({}, n.info);
+    } else {
       const std::size_t pasos = nivel - 2;
+      const std::string_view conector = lado == Lado::izquierdo ? kIzquierdo : kDerecho;
       if (pasos < kColumnas) {
-        p = copiar(p, texto_.data(), pasos * kAncho);
+        consola.escribir({texto_.data(), pasos * kAncho});
+        consola.escribirLinea(conector, n.info);
       } else {
-        p = copiar(p, texto_.data(), (kColumnas - 1) * kAncho);
-        p = copiar(p, "(nivel ", 7);
-        p = ponerCuenta(p, nivel);
-        p = copiar(p, ") ", 2);
+        consola.escribir({texto_.data(), (kColumnas - 1) * kAncho});
+        consola.escribirLinea(marca(nivel, conector), n.info);
       }
-      p = copiar(p, lado == Lado::izquierdo ? kIzquierdo : kDerecho, kAncho);
+      // A left child's line stays open down to its parent; a right child's ends here.
+      poner(pasos, lado == Lado::izquierdo);
     }
-    p = entero::ponerEntero(p, n.info);
-    // A left child's line stays open down to its parent; a right child's ends here. Below its
-    // own line, a node's step is open while its right child is still to come.
-    if (nivel > 1) poner(nivel - 2, lado == Lado::izquierdo);
+    // Below its own line, a node's step is open while its right child is still to come.
     poner(nivel - 1, n.der != nullptr);
-    return {linea_.data(), static_cast<std::size_t>(p - linea_.data())};
   }
 
  private:
-  static char* copiar(char* p, const char* desde, std::size_t cuantos) {
-    std::memcpy(p, desde, cuantos);
-    return p + cuantos;
-  }
   void poner(std::size_t paso, bool barra) {
     if (paso < kColumnas) std::memcpy(&texto_[paso * kAncho], barra ? kBarra : kHueco, kAncho);
   }
 
+  // "(nivel N) " and the connector, for a line past the steps drawn in full.
+  std::string_view marca(std::size_t nivel, std::string_view conector) {
+    char* p = marca_.data();
+    std::memcpy(p, "(nivel ", 7);
+    p = std::to_chars(p + 7, p + 27, nivel).ptr;
+    std::memcpy(p, ") ", 2);
+    std::memcpy(p + 2, conector.data(), kAncho);
+    return {marca_.data(), static_cast<std::size_t>(p + 2 + kAncho - marca_.data())};
+  }
+
   std::array<char, kColumnas * kAncho> texto_;
-  // The margin, "(nivel " + 20 digits + ") ", a connector and a value.
-  std::array<char, kColumnas * kAncho + 9 + 20 + kAncho + entero::kMaxCifras> linea_;
+  std::array<char, 7 + 20 + 2 + kAncho> marca_;
 };
 
 }  // namespace
@@ -84,8 +83,7 @@ void dibujar(const carboles::nodo* raiz, Consola& consola) {
   Margen margen;
   std::size_t nodos = 0, altura = 0;
   recorrido::enOrden(raiz, [&](const carboles::nodo& n, std::size_t nivel, Lado lado) {
-    consola.escribir(margen.linea(n, nivel, lado));
-    consola.finLinea();
+    margen.escribir(consola, n, nivel, lado);
     ++nodos;
     if (nivel > altura) altura = nivel;
   });

@@ -29,8 +29,8 @@ std::string cadena(int n, bool ascendente) {
     std::string linea;
     if (nivel > 1) {
       const int pasos = nivel - 2;
-      linea = pasos < 31 ? std::string(4 * static_cast<std::size_t>(pasos), ' ')
-                         : std::string(120, ' ') + "(nivel " + std::to_string(nivel) + ") ";
+      linea = pasos < 16 ? std::string(4 * static_cast<std::size_t>(pasos), ' ')
+                         : std::string(60, ' ') + "(nivel " + std::to_string(nivel) + ") ";
       linea += ascendente ? "\\-- " : "/-- ";
     }
     linea += std::to_string(ascendente ? nivel : n + 1 - nivel) + "\n";
@@ -46,8 +46,8 @@ TEST(Dibujo, CadaFormaConSusLadosYSusNiveles) {
     std::string lineas, resumen;
   };
   std::vector<int> ascendentes, descendentes;
-  for (int i = 1; i <= 40; ++i) ascendentes.push_back(i);
-  for (int i = 40; i >= 1; --i) descendentes.push_back(i);
+  for (int i = 1; i <= 20; ++i) ascendentes.push_back(i);
+  for (int i = 20; i >= 1; --i) descendentes.push_back(i);
   const Caso casos[] = {
       {"vacio", {}, "", "0 nodos, altura 0"},
       {"uno", {7}, "7\n", "1 nodo, altura 1"},
@@ -79,8 +79,8 @@ TEST(Dibujo, CadaFormaConSusLadosYSusNiveles) {
        "|   |   \\-- 99\n"
        "\\-- 100\n",
        "5 nodos, altura 5"},
-      {"cadena_ascendente", ascendentes, cadena(40, true), "40 nodos, altura 40"},
-      {"cadena_descendente", descendentes, cadena(40, false), "40 nodos, altura 40"},
+      {"cadena_ascendente", ascendentes, cadena(20, true), "20 nodos, altura 20"},
+      {"cadena_descendente", descendentes, cadena(20, false), "20 nodos, altura 20"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
@@ -126,12 +126,12 @@ struct Referencia {
     camino.push_back('i');
     enorden(izq[n], camino, texto);
     camino.pop_back();
-    // Past 31 steps the margin keeps its first 30 and names the level instead.
+    // Past 16 steps the margin keeps its first 15 and names the level instead.
     const std::size_t pasos = camino.empty() ? 0 : camino.size() - 1;
-    for (std::size_t i = 0; i < (pasos < 31 ? pasos : 30); ++i) {
+    for (std::size_t i = 0; i < (pasos < 16 ? pasos : 15); ++i) {
       texto += camino[i] != camino[i + 1] ? "|   " : "    ";
     }
-    if (pasos >= 31) texto += "(nivel " + std::to_string(camino.size() + 1) + ") ";
+    if (pasos >= 16) texto += "(nivel " + std::to_string(camino.size() + 1) + ") ";
     if (!camino.empty()) texto += camino.back() == 'i' ? "/-- " : "\\-- ";
     texto += std::to_string(info[n]) + "\n";
     camino.push_back('d');

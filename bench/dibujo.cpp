@@ -1,0 +1,94 @@
+// Times the drawing of a tree against the in-order listing of the same tree, each written whole
+// to a file, and prints one line: the median seconds of each and the bytes each wrote.
+//
+// Usage: bench_dibujo azar|ascendente N RUNS FILE
+#include "dibujo.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "carboles.h"
+#include "consola.h"
+
+namespace {
+
+// Output that goes to whichever file is open at the time, so that one tree and its console can
+// write each run to a fresh file.
+class Fichero : public std::streambuf {
+ public:
+  void abrir(const char* nombre) {
+    actual_.open(nombre, std::ios::out | std::ios::trunc | std::ios::binary);
+  }
+  void cerrar() { actual_.close(); }
+
+ protected:
+  std::streamsize xsputn(const char* datos, std::streamsize cuantos) override {
+    return actual_.sputn(datos, cuantos);
+  }
+  int sync() override { return actual_.pubsync(); }
+
+ private:
+  std::filebuf actual_;
+};
+
+template <typename Escribir>
+double medir(Fichero& fichero, const char* nombre, Consola& consola, int veces, Escribir escribir) {
+  std::vector<double> tiempos;
+  for (int i = 0; i < veces; ++i) {
+    fichero.abrir(nombre);
+    const auto inicio = std::chrono::steady_clock::now();
+    escribir();
+    consola.vaciar();
+    fichero.cerrar();
+    const auto fin = std::chrono::steady_clock::now();
+    tiempos.push_back(std::chrono::duration<double>(fin - inicio).count());
+  }
+  std::sort(tiempos.begin(), tiempos.end());
+  return tiempos[tiempos.size() / 2];
+}
+
+long long tamano(const char* nombre) {
+  std::ifstream hecho(nombre, std::ios::binary | std::ios::ate);
+  return static_cast<long long>(hecho.tellg());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s azar|ascendente N RUNS FILE\n", argv[0]);
+    return 2;
+  }
+  const std::string forma = argv[1];
+  const long n = std::atol(argv[2]);
+  const int veces = std::atoi(argv[3]);
+
+  Fichero fichero;
+  std::stringbuf entrada, errores;
+  Consola consola(entrada, fichero, errores);
+  carboles arbol(consola);
+  std::mt19937 azar(2);
+  std::uniform_int_distribution<int> valores(INT_MIN, INT_MAX);
+  fichero.abrir(argv[4]);
+  for (long i = 1; i <= n; ++i) {
+    arbol.incluir(forma == "azar" ? valores(azar) : static_cast<int>(i));
+  }
+
+  // Option 4 as the menu runs it, and the drawing of the same tree.
+  const double listado = medir(fichero, argv[4], consola, veces, [&] { arbol.recorrerOrd(); });
+  const long long bytesListado = tamano(argv[4]);
+  const double dibujo =
+      medir(fichero, argv[4], consola, veces, [&] { dibujar(arbol.raiz(), consola); });
+  const long long bytesDibujo = tamano(argv[4]);
+  std::printf("%.4f %lld %.4f %lld\n", listado, bytesListado, dibujo, bytesDibujo);
+  fichero.abrir(argv[4]);  // for the teardown message
+  return 0;
+}
