@@ -1,5 +1,6 @@
 #include "carboles.h"
 
+#include <array>
 #include <vector>
 
 #include "consola.h"
@@ -12,7 +13,46 @@ carboles::carboles() : carboles(Consola::estandar()) {}
 carboles::carboles(Consola& salidaYEntrada)
     : arbol(nullptr), aux(nullptr), hijo(nullptr), padre(nullptr), consola(salidaYEntrada) {}
 
+// Values read from input that is already there, whose nodes wait to be inserted together. They
+// go in when the group is full, before the console waits for more input, and when the entry
+// ends, also by an exception: the values read before a failed allocation stay in the tree.
+class carboles::Grupo final : public Consola::AlEsperar {
+ public:
+  explicit Grupo(carboles& arbol) : arbol_(arbol) { arbol_.consola.alEsperar(this); }
+  Grupo(const Grupo&) = delete;
+  Grupo& operator=(const Grupo&) = delete;
+  ~Grupo() {
+    antesDeEsperar();
+    arbol_.consola.alEsperar(nullptr);
+  }
+
+  // The node is made at once, so that memory runs out at the same value as without grouping.
+  void anadir(int valor) {
+    // The value that makes the root goes in alone, with its message.
+    if (arbol_.arbol == nullptr) {
+      arbol_.incluir(valor);
+      return;
+    }
+    arbol_.aux = new nodo{valor, nullptr, nullptr};
+    ++arbol_.nodos_;
+    nuevos_[cuantos_++] = arbol_.aux;
+    if (cuantos_ == kGrupo) antesDeEsperar();
+  }
+
+  void antesDeEsperar() override {
+    if (cuantos_ == 0) return;
+    arbol_.incluirGrupo(nuevos_.data(), cuantos_);
+    cuantos_ = 0;
+  }
+
+ private:
+  carboles& arbol_;
+  std::array<nodo*, kGrupo> nuevos_;
+  std::size_t cuantos_ = 0;
+};
+
 int carboles::leer_valor() {
+  Grupo grupo(*this);
   int vr = 0;
   for (;;) {
     consola.escribir("Digite el valor a incluir (0 = Terminar): ");
@@ -23,7 +63,7 @@ int carboles::leer_valor() {
         break;
       case Consola::Lectura::entero:
         if (vr == 0) return 0;
-        incluir(vr);
+        grupo.anadir(vr);
         break;
     }
   }
@@ -44,6 +84,29 @@ void carboles::incluir(int valor) {
     hijo = padre->info < valor ? padre->der : padre->izq;
   } while (hijo != nullptr);
   (padre->info < valor ? padre->der : padre->izq) = aux;
+}
+
+void carboles::incluirGrupo(nodo* const* nuevos, std::size_t cuantos) {
+  // Each value's descent stands at a node; every turn moves each one level down, and the load
+  // of the node it moves to is asked for at once, so that the group's loads overlap. A value is
+  // hung only after every earlier one: a link filled meanwhile by an earlier value is descended
+  // further, which gives each value the place one insertion after another would give it.
+  std::array<nodo*, kGrupo> cursor;
+  for (std::size_t i = 0; i < cuantos; ++i) cursor[i] = arbol;
+  std::size_t colgados = 0;
+  while (colgados < cuantos) {
+    for (std::size_t i = colgados; i < cuantos; ++i) {
+      const int valor = nuevos[i]->info;
+      nodo*& enlace = cursor[i]->info < valor ? cursor[i]->der : cursor[i]->izq;
+      if (enlace != nullptr) {
+        cursor[i] = enlace;
+        anticipar(enlace);
+      } else if (i == colgados) {
+        enlace = nuevos[i];
+        ++colgados;
+      }
+    }
+  }
 }
 
 void carboles::recorrerPre() {

@@ -198,7 +198,10 @@ void Consola::vaciar() {
 int Consola::mirar() {
   if (finEntrada_) return EOF;
   const bool leeOtraVez = entrada_.in_avail() <= 0;
-  if (leeOtraVez) vaciar();
+  if (leeOtraVez) {
+    if (alEsperar_ != nullptr) alEsperar_->antesDeEsperar();
+    vaciar();
+  }
   const int c = entrada_.sgetc();
   // End of input stays the end: a terminal is not asked again.
   if (c == EOF) finEntrada_ = true;

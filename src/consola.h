@@ -40,6 +40,18 @@ class Consola {
   // Returns fin at end of input and once the output is lost, and from then on.
   Lectura leerEntero(int& destino, std::string_view queSeRechaza);
 
+  // Work held back for more input, to be done before the console waits for it.
+  class AlEsperar {
+   public:
+    virtual void antesDeEsperar() = 0;
+
+   protected:
+    ~AlEsperar() = default;
+  };
+  // From now until it is called with null, espera->antesDeEsperar() runs before every read of the
+  // input that may wait.
+  void alEsperar(AlEsperar* espera) { alEsperar_ = espera; }
+
   // True once the input has ended or the output is lost: the run has nothing left but to end.
   bool terminada() const { return finEntrada_ || salidaPerdida_; }
 
@@ -87,6 +99,7 @@ class Consola {
   const bool lineaALinea_;
   // The terminal's cursor is behind a prompt, not at the start of a line.
   bool aMitadDeLinea_ = false;
+  AlEsperar* alEsperar_ = nullptr;
   bool finEntrada_ = false;
   bool salidaPerdida_ = false;
   std::size_t usados_ = 0;

@@ -38,7 +38,7 @@ class Margen {
   // Writes the line of a node: its margin, its connector, its value and a line break.
   void escribir(Consola& consola, const carboles::nodo& n, std::size_t nivel, Lado lado) {
     if (nivel == 1) {
-      consola.escribirLinea({}, n.info);
+      consola.escribirLinea("", n.info);
     } else {
       const std::size_t pasos = nivel - 2;
       const std::string_view conector = lado == Lado::izquierdo ? kIzquierdo : kDerecho;
