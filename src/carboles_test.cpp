@@ -160,3 +160,111 @@ TEST(Carboles, EliminarnodoDejaLaRaizSinHijos) {
 }
 
 }  // namespace
+
+namespace {
+
+// Input handed over a few bytes at a time, as a terminal or a slow pipe does, so that reads that
+// must wait come at every point of a line.
+class EntradaATrozos : public std::streambuf {
+ public:
+  EntradaATrozos(std::string texto, std::size_t trozo) : texto_(std::move(texto)), trozo_(trozo) {}
+
+ protected:
+  int_type underflow() override {
+    if (dado_ == texto_.size()) return traits_type::eof();
+    const std::size_t cuantos = std::min(trozo_, texto_.size() - dado_);
+    setg(&texto_[dado_], &texto_[dado_], &texto_[dado_] + cuantos);
+    dado_ += cuantos;
+    return traits_type::to_int_type(texto_[dado_ - cuantos]);
+  }
+
+ private:
+  std::string texto_;
+  const std::size_t trozo_;
+  std::size_t dado_ = 0;
+};
+
+std::string listados(carboles& arbol, ConsolaDePrueba& prueba) {
+  prueba.salida();
+  const std::size_t antes = prueba.out.str().size();
+  arbol.recorrerPre();
+  arbol.recorrerPos();
+  arbol.recorrerOrd();
+  return prueba.salida().substr(antes);
+}
+
+// Values typed together go in as a group: the tree must be the one that inserting them one
+// after another builds, whatever the values and however the input arrives.
+TEST(Carboles, LosValoresEnGrupoDanElMismoArbolQueUnoTrasOtro) {
+  std::mt19937 azar(5);
+  for (int prueba = 0; prueba < 300; ++prueba) {
+    std::string entrada;
+    std::vector<int> valores;  // every value entered, in order
+    for (int entrada_de_valores = 0; entrada_de_valores < 3; ++entrada_de_valores) {
+      const int cuantos = static_cast<int>(azar() % 120);
+      int corrida = static_cast<int>(azar() % 1000) - 500;
+      for (int i = 0; i < cuantos; ++i) {
+        int v = 0;
+        switch (azar() % 6) {
+          case 0:  // a run of equal values
+            v = corrida;
+            break;
+          case 1:  // a run of sorted values
+            v = ++corrida;
+            break;
+          case 2:
+            v = azar() % 2 == 0 ? INT_MIN : INT_MAX;
+            break;
+          case 3:
+            entrada += "basura ";
+            continue;
+          default:
+            v = static_cast<int>(azar() % 200) - 100;
+        }
+        if (v == 0) continue;
+        valores.push_back(v);
+        entrada += std::to_string(v) + (azar() % 8 == 0 ? "\n" : " ");
+      }
+      entrada += "0\n";
+    }
+    SCOPED_TRACE(entrada);
+
+    ConsolaDePrueba unoTrasOtro;
+    carboles esperado(unoTrasOtro.consola);
+    for (const int v : valores) esperado.incluir(v);
+
+    EntradaATrozos trozos(entrada, 1 + azar() % 40);
+    ConsolaDePrueba enGrupo;
+    Consola consola(trozos, enGrupo.out, enGrupo.err);
+    carboles arbol(consola);
+    for (int i = 0; i < 3; ++i) arbol.leer_valor();
+    consola.vaciar();
+    const std::size_t antes = enGrupo.out.str().size();
+    arbol.recorrerPre();
+    arbol.recorrerPos();
+    arbol.recorrerOrd();
+    consola.vaciar();
+    ASSERT_EQ(enGrupo.out.str().substr(antes), listados(esperado, unoTrasOtro));
+    EXPECT_EQ(arbol.nodos(), valores.size());
+  }
+}
+
+// Memory running out inside a group: the values read before the failed one are in the tree.
+TEST(Carboles, MemoriaAgotadaEnMedioDeUnGrupoConservaLoAnterior) {
+  ConsolaDePrueba prueba("50 30 70 20 40 60 80 0");
+  const std::size_t antes = asignacionesVivas();
+  {
+    carboles arbol(prueba.consola);
+    fallarAsignacionesTras(5);
+    EXPECT_THROW(arbol.leer_valor(), std::bad_alloc);
+    fallarAsignacionesTras(-1);
+    std::string esperado =
+        "Digite el valor a incluir (0 = Terminar): " + std::string(kPrimerNodo) + "50\n";
+    for (int i = 0; i < 5; ++i) esperado += "Digite el valor a incluir (0 = Terminar): ";
+    arbol.recorrerPre();
+    EXPECT_EQ(prueba.salida(), esperado + lineas("RECORRIDO EN PREORDEN", {50, 30, 20, 40, 70}));
+  }
+  EXPECT_EQ(asignacionesVivas(), antes);
+}
+
+}  // namespace
