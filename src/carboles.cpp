@@ -186,23 +186,40 @@ carboles::~carboles() {
 }
 
 void carboles::eliminarnodo(nodo* raiz) {
-  for (nodo** lado : {&raiz->izq, &raiz->der}) {
-    // Rotate left children up until the node has none; it is then the least of what is left, so
-    // it can go, and its right subtree is what remains.
-    aux = *lado;
-    while (aux != nullptr) {
+  // Several subtrees are released at once, a step of each in turn, so that their loads overlap.
+  // Each is released by rotating left children up until its top has none; the top is then the
+  // least of what is left, so it can go, and its right subtree is what remains. A lane left
+  // empty takes over the right subtree of another lane's top.
+  std::array<nodo*, kCarriles> carril{};
+  carril[0] = raiz->izq;
+  carril[1] = raiz->der;
+  raiz->izq = raiz->der = nullptr;
+  for (bool quedan = true; quedan;) {
+    quedan = false;
+    for (nodo*& actual : carril) {
+      if (actual == nullptr) {
+        for (nodo* otro : carril) {
+          if (otro != nullptr && otro->der != nullptr) {
+            actual = otro->der;
+            otro->der = nullptr;
+            break;
+          }
+        }
+        if (actual == nullptr) continue;
+      }
+      quedan = true;
+      aux = actual;
       if (aux->izq != nullptr) {
-        anticipar(aux->der);
         hijo = aux->izq;
         aux->izq = hijo->der;
         hijo->der = aux;
-        aux = hijo;
+        actual = hijo;
+        anticipar(hijo->izq);
       } else {
-        hijo = aux->der;
+        actual = aux->der;
         delete aux;
-        aux = hijo;
+        anticipar(actual);
       }
     }
-    *lado = nullptr;
   }
 }

@@ -43,13 +43,17 @@ class carboles {
 
   // Writes the teardown message, then releases every node.
   ~carboles();
-  // Releases every node below raiz, leaving it with no children. O(n) time, O(1) memory.
+  // Releases every node below raiz, leaving it with no children. O(n) time, O(1) memory, no
+  // recursion.
   void eliminarnodo(nodo* raiz);
 
  private:
   class Grupo;
   // 32 descents at once: at 10^7 values 16 took 13% longer and 8 took 41%; 64 was no faster.
   static constexpr std::size_t kGrupo = 32;
+
+  // Subtrees released at once by the teardown.
+  static constexpr std::size_t kCarriles = 8;
 
   // Hangs the nodes, made for values read in this order, where one insertion after another would.
   // The tree must not be empty. O(total depth + cuantos^2) time, no allocation.
