@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "grafo.h"
@@ -31,6 +34,32 @@ TEST(Sesion, TerminaConLaOpcion5OAlFinDeLaEntrada) {
                                         "terminado... \nElimnando nodos del \xE1rbol...\n"
                                       : kCierre));
   }
+}
+
+std::string leerFichero(const std::filesystem::path& ruta) {
+  std::ifstream f(ruta, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Every recorded session, run in this process on in-memory streams; a build whose processes are
+// costly to start checks them here rather than one process each.
+TEST(Sesion, CadaSesionGrabada) {
+  std::size_t sesiones = 0;
+  for (const auto& fichero : std::filesystem::directory_iterator(ARBOLES_SESIONES)) {
+    std::filesystem::path caso = fichero.path();
+    if (caso.extension() != ".entrada") continue;
+    SCOPED_TRACE(caso.stem().string());
+    ++sesiones;
+    ConsolaDePrueba prueba(leerFichero(caso));
+    const int estado = sesion(prueba.consola);
+    caso.replace_extension(".estado");
+    EXPECT_EQ(estado, std::filesystem::exists(caso) ? std::stoi(leerFichero(caso)) : 0);
+    caso.replace_extension(".salida");
+    EXPECT_EQ(prueba.salida(), leerFichero(caso));
+    caso.replace_extension(".errores");
+    EXPECT_EQ(prueba.err.str(), std::filesystem::exists(caso) ? leerFichero(caso) : "");
+  }
+  EXPECT_GE(sesiones, 14u);
 }
 
 // An input that never ends: only the loss of the output can stop the run.

@@ -1,7 +1,8 @@
 """Runs the program as a real process in conditions that a recorded session cannot set up.
 
 Usage: proceso.py CASE PROGRAM
-       proceso.py cadena_profunda --crlf COMMAND...   (a Windows build, through its emulator)
+       proceso.py cadena_profunda --crlf DEPTH COMMAND...   (a Windows build, through wine)
+       proceso.py pila_testigo DEPTH COMMAND...
        proceso.py instalacion BUILD_DIR
 """
 import os
@@ -37,8 +38,8 @@ def comprobar(condicion, mensaje):
         sys.exit("FAILED: " + mensaje)
 
 
-def ejecutar(orden, entrada, **opciones):
-    return subprocess.run(orden, input=entrada, capture_output=True, timeout=100, **opciones)
+def ejecutar(orden, entrada, segundos=100, **opciones):
+    return subprocess.run(orden, input=entrada, capture_output=True, timeout=segundos, **opciones)
 
 
 def disco_lleno(programa):
@@ -77,15 +78,14 @@ def pila_pequena():
 
 def cadena_profunda(programa, *resto):
     # 30,000 values in order make a chain as deep as the input: any recursion by depth would
-    # overflow a 256 KiB stack long before the end. A Windows build sets its stack size when it
-    # is linked, but wine was seen to give a main thread more than that, so there the chain is
-    # longer.
+    # overflow a 256 KiB stack long before the end. A Windows build sets its stack when it is
+    # linked; it comes with the depth to use and the command that runs it.
     orden, preparar, fin, n = [programa], pila_pequena, b"\n", 30000
     if programa == "--crlf":
-        orden, preparar, fin, n = list(resto), None, b"\r\n", 100000
+        orden, preparar, fin, n = list(resto[1:]), None, b"\r\n", int(resto[0])
     for valores in (list(range(1, n + 1)), list(range(n, 0, -1))):
         texto = " ".join(map(str, valores)).encode()
-        hecho = ejecutar(orden, b"1\n" + texto + b"\n0\n2\n3\n4\n5\n", preexec_fn=preparar)
+        hecho = ejecutar(orden, b"1\n" + texto + b"\n0\n2\n3\n4\n5\n", 800, preexec_fn=preparar)
         comprobar(hecho.returncode == 0, f"exit status {hecho.returncode}: {hecho.stderr!r}")
 
         def lineas(orden):
@@ -100,6 +100,13 @@ def cadena_profunda(programa, *resto):
                     + DESPEDIDA).replace(b"\n", fin)
         salida = sin_pausa(hecho.stdout) if fin == b"\r\n" else hecho.stdout
         comprobar(salida == esperado, "listing of the chain differs")
+
+
+def pila_testigo(profundidad, *orden):
+    # The recursive release of the same chain must run out of the same stack.
+    hecho = subprocess.run(list(orden) + [profundidad], capture_output=True, timeout=800)
+    comprobar(hecho.returncode != 0 and b"sobrevivio" not in hecho.stdout,
+              f"a recursion {profundidad} deep fitted in the stack: {hecho!r}")
 
 
 def memoria_agotada(programa):

@@ -1,0 +1,72 @@
+"""Whole runs of the Windows program, through wine: few, since under emulation each process
+(the program, and the command interpreter that its pause starts) costs about a minute.
+
+Usage: ventanas.py CASE COMMAND...
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+from proceso import CIERRE, DESPEDIDA, MENU, VALOR, comprobar
+
+
+def crlf(texto):
+    return texto.replace(b"\n", b"\r\n")
+
+
+def ejecutar(orden, entrada):
+    """Runs the program; its output with the pause's own line taken out, after checking that the
+    pause came between the closing line and the teardown message."""
+    hecho = subprocess.run(orden, input=entrada, capture_output=True, timeout=800)
+    partes = re.fullmatch(rb"(.*" + re.escape(crlf(CIERRE)) + rb")([^\r\n]+)(?:\r\n)?("
+                          + re.escape(crlf(DESPEDIDA)) + rb")", hecho.stdout, re.DOTALL)
+    comprobar(partes is not None, f"no pause before the teardown: {hecho.stdout[-300:]!r}")
+    return hecho, partes.group(1) + partes.group(3)
+
+
+def sesion_completa(*orden):
+    # Every menu option, rejected input at both prompts, the extremes of the range, the drawing
+    # and the graph file (rewritten over itself), the pause.
+    with tempfile.TemporaryDirectory() as carpeta:
+        grafo = os.path.join(carpeta, "a.dot")
+        entrada = (b"abc 9 1 2147483647 -2147483648 2147483648 x 5 0\r\n"
+                   b"1 -5 0 2 3 4 5\r\n")
+        hecho, salida = ejecutar([*orden, "--dibujar", "--dot=" + grafo], entrada)
+        primera = (b"\nFORMA DEL ARBOL\n/-- -2147483648\n|   \\-- 5\n2147483647\n"
+                   b"3 nodos, altura 3\n")
+        segunda = (b"\nFORMA DEL ARBOL\n/-- -2147483648\n|   |   /-- -5\n|   \\-- 5\n"
+                   b"2147483647\n4 nodos, altura 4\n")
+        lista = {"PRE": [2147483647, -2147483648, 5, -5],
+                 "POS": [-5, 5, -2147483648, 2147483647],
+                 "EN": [-2147483648, -5, 5, 2147483647]}
+        listados = b"".join(MENU + b"\nRECORRIDO EN %sORDEN\n" % nombre.encode()
+                            + b"".join(b"Info: %d\n" % v for v in valores)
+                            for nombre, valores in lista.items())
+        esperado = (MENU + VALOR + b"Se incluyo un nuevo nodo en el arbol vacio.2147483647\n"
+                    + VALOR * 5 + primera + MENU + VALOR * 2 + segunda + listados + MENU
+                    + CIERRE + DESPEDIDA)
+        comprobar(salida == crlf(esperado), f"stdout {salida!r}")
+        errores = (b"arboles: opcion descartada, no es un numero entero: 'abc'\n"
+                   b"arboles: valor rechazado, fuera del rango de 32 bits: '2147483648'\n"
+                   b"arboles: valor rechazado, no es un numero entero: 'x'\n")
+        comprobar(hecho.stderr == crlf(errores), f"stderr {hecho.stderr!r}")
+        comprobar(hecho.returncode == 0, f"exit status {hecho.returncode}")
+        with open(grafo, "rb") as f:
+            texto = f.read()
+        comprobar(texto.count(b"[label=") == 4 and b"\r" not in texto, f"graph {texto!r}")
+        comprobar(os.listdir(carpeta) == ["a.dot"], f"left behind: {os.listdir(carpeta)}")
+
+
+def fin_en_valor(*orden):
+    # The end of input inside the value entry ends the run as option 5 does.
+    hecho, salida = ejecutar(list(orden), b"1 5 3")
+    esperado = (MENU + VALOR + b"Se incluyo un nuevo nodo en el arbol vacio.5\n" + VALOR * 2
+                + CIERRE + DESPEDIDA)
+    comprobar(salida == crlf(esperado), f"stdout {salida!r}")
+    comprobar(hecho.returncode == 0 and hecho.stderr == b"", f"{hecho!r}")
+
+
+if __name__ == "__main__":
+    globals()[sys.argv[1]](*sys.argv[2:])
