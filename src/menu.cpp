@@ -46,6 +46,13 @@ bool publicarGrafo(Consola& consola, DestinoGrafo& grafo, const carboles::nodo* 
   return false;
 }
 
+// What a value entry that inserted something shows, if asked for: the drawing, then the graph.
+// False if the graph could not be rewritten.
+bool mostrar(Consola& consola, const Vistas& vistas, const carboles& arbol) {
+  if (vistas.dibujar) dibujar(arbol.raiz(), consola);
+  return vistas.grafo == nullptr || publicarGrafo(consola, *vistas.grafo, arbol.raiz());
+}
+
 }  // namespace
 
 int sesion(Consola& consola, const Vistas& vistas) {
@@ -61,11 +68,7 @@ int sesion(Consola& consola, const Vistas& vistas) {
         case 1: {
           const std::size_t antes = arbolBin.nodos();
           arbolBin.leer_valor();
-          if (arbolBin.nodos() == antes) break;
-          if (vistas.dibujar) dibujar(arbolBin.raiz(), consola);
-          if (vistas.grafo != nullptr && !publicarGrafo(consola, *vistas.grafo, arbolBin.raiz())) {
-            grafoPerdido = true;
-          }
+          if (arbolBin.nodos() != antes && !mostrar(consola, vistas, arbolBin)) grafoPerdido = true;
           break;
         }
         case 2:
