@@ -100,11 +100,7 @@ Consola::Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf
 
 Consola::Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf& errores,
                  const Terminal& terminal)
-    : entrada_(entrada),
-      salida_(salida),
-      errores_(errores),
-      terminal_(terminal),
-      lineaALinea_(terminal.lineaALinea) {}
+    : entrada_(entrada), salida_(salida), errores_(errores), terminal_(terminal) {}
 
 Consola::~Consola() { vaciar(); }
 
@@ -174,13 +170,13 @@ void Consola::escribirLinea(std::string_view texto, int valor) {
   p = entero::ponerEntero(p + texto.size(), valor);
   *p++ = '\n';
   usados_ = static_cast<std::size_t>(p - buffer_.data());
-  if (lineaALinea_) vaciar();
+  if (terminal_.lineaALinea) vaciar();
 }
 
 void Consola::finLinea() {
   hacerSitio(1);
   buffer_[usados_++] = '\n';
-  if (lineaALinea_) vaciar();
+  if (terminal_.lineaALinea) vaciar();
 }
 
 void Consola::vaciar() {

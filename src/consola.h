@@ -96,7 +96,6 @@ class Consola {
   std::streambuf& salida_;
   std::streambuf& errores_;
   const Terminal terminal_;
-  const bool lineaALinea_;
   // The terminal's cursor is behind a prompt, not at the start of a line.
   bool aMitadDeLinea_ = false;
   AlEsperar* alEsperar_ = nullptr;
