@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "prueba_consola.h"
+#include "recorrido.h"
 
 namespace {
 
@@ -164,13 +165,21 @@ TEST(Carboles, EliminarnodoDejaLaRaizSinHijos) {
 namespace {
 
 // Input handed over a few bytes at a time, as a terminal or a slow pipe does, so that reads that
-// must wait come at every point of a line.
+// must wait come at every point of a line. Before each, every value read so far must be in the
+// tree: a value held back must not wait for input that may never come.
 class EntradaATrozos : public std::streambuf {
  public:
   EntradaATrozos(std::string texto, std::size_t trozo) : texto_(std::move(texto)), trozo_(trozo) {}
+  const carboles* arbol = nullptr;
 
  protected:
   int_type underflow() override {
+    if (arbol != nullptr) {
+      std::size_t enElArbol = 0;
+      recorrido::enOrden(arbol->raiz(),
+                         [&](const carboles::nodo&, std::size_t, recorrido::Lado) { ++enElArbol; });
+      EXPECT_EQ(enElArbol, arbol->nodos());
+    }
     if (dado_ == texto_.size()) return traits_type::eof();
     const std::size_t cuantos = std::min(trozo_, texto_.size() - dado_);
     setg(&texto_[dado_], &texto_[dado_], &texto_[dado_] + cuantos);
@@ -237,6 +246,7 @@ TEST(Carboles, LosValoresEnGrupoDanElMismoArbolQueUnoTrasOtro) {
     ConsolaDePrueba enGrupo;
     Consola consola(trozos, enGrupo.out, enGrupo.err);
     carboles arbol(consola);
+    trozos.arbol = &arbol;
     for (int i = 0; i < 3; ++i) arbol.leer_valor();
     consola.vaciar();
     const std::size_t antes = enGrupo.out.str().size();
