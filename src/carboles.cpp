@@ -87,25 +87,40 @@ void carboles::incluir(int valor) {
 }
 
 void carboles::incluirGrupo(nodo* const* nuevos, std::size_t cuantos) {
-  // Each value's descent stands at a node; every turn moves each one level down, and the load
-  // of the node it moves to is asked for at once, so that the group's loads overlap. A value is
-  // hung only after every earlier one: a link filled meanwhile by an earlier value is descended
-  // further, which gives each value the place one insertion after another would give it.
+  // First every value descends the tree as it was, all together: each turn moves each descent one
+  // level down and asks for the load of the node it moves to at once, so that the group's loads
+  // overlap; a descent that meets an absent link leaves the turns. Then the values are hung in
+  // input order, each from where its descent stopped: a link filled meanwhile by an earlier value
+  // of the group is descended further, which gives each value the place one insertion after
+  // another would give it.
   std::array<nodo*, kGrupo> cursor;
-  for (std::size_t i = 0; i < cuantos; ++i) cursor[i] = arbol;
-  std::size_t colgados = 0;
-  while (colgados < cuantos) {
-    for (std::size_t i = colgados; i < cuantos; ++i) {
-      const int valor = nuevos[i]->info;
-      nodo*& enlace = cursor[i]->info < valor ? cursor[i]->der : cursor[i]->izq;
-      if (enlace != nullptr) {
-        cursor[i] = enlace;
-        anticipar(enlace);
-      } else if (i == colgados) {
-        enlace = nuevos[i];
-        ++colgados;
+  std::array<std::size_t, kGrupo> activos;
+  for (std::size_t i = 0; i < cuantos; ++i) {
+    cursor[i] = arbol;
+    activos[i] = i;
+  }
+  for (std::size_t quedan = cuantos; quedan > 0;) {
+    for (std::size_t k = 0; k < quedan;) {
+      const std::size_t i = activos[k];
+      nodo* const siguiente = cursor[i]->info < nuevos[i]->info ? cursor[i]->der : cursor[i]->izq;
+      if (siguiente == nullptr) {
+        activos[k] = activos[--quedan];
+        continue;
       }
+      cursor[i] = siguiente;
+      anticipar(siguiente);
+      ++k;
     }
+  }
+  for (std::size_t i = 0; i < cuantos; ++i) {
+    const int valor = nuevos[i]->info;
+    padre = cursor[i];
+    for (;;) {
+      hijo = padre->info < valor ? padre->der : padre->izq;
+      if (hijo == nullptr) break;
+      padre = hijo;
+    }
+    (padre->info < valor ? padre->der : padre->izq) = nuevos[i];
   }
 }
 
