@@ -1,5 +1,6 @@
 // Times the drawing of a tree against the in-order listing of the same tree, each written whole
-// to a file, and prints one line: the median seconds of each and the bytes each wrote.
+// to a new file (overwriting one makes ext4 push it to disk on close, a cost of the file system
+// that grows with the bytes), and prints one line: the median seconds of each and their bytes.
 //
 // Usage: bench_dibujo azar|ascendente N RUNS FILE
 #include "dibujo.h"
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -24,7 +26,9 @@ namespace {
 // write each run to a fresh file.
 class Fichero : public std::streambuf {
  public:
+  // A new file each time, as a first run writes one; /dev/null and the like stay as they are.
   void abrir(const char* nombre) {
+    if (std::filesystem::is_regular_file(nombre)) std::filesystem::remove(nombre);
     actual_.open(nombre, std::ios::out | std::ios::trunc | std::ios::binary);
   }
   void cerrar() { actual_.close(); }
