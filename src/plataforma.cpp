@@ -80,10 +80,10 @@ bool terminalEnUtf8(int fd) {
 }
 
 bool mismaTerminal(int a, int b) {
-  struct stat ea {
-  }, eb{};
-  return esTerminal(a) && esTerminal(b) && fstat(a, &ea) == 0 && fstat(b, &eb) == 0 &&
-         ea.st_rdev == eb.st_rdev;
+  if (!esTerminal(a) || !esTerminal(b)) return false;
+  struct stat ea;
+  struct stat eb;
+  return fstat(a, &ea) == 0 && fstat(b, &eb) == 0 && ea.st_rdev == eb.st_rdev;
 }
 
 int crearNuevo(const char* nombre) {
