@@ -136,15 +136,16 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida) {
     if (n.izq != nullptr) {
       dot << "  n" << numero << " -> n" << ultimo[nivel + 1] << ";\n";
     } else if (n.der != nullptr) {
+      // An invisible left placeholder keeps a lone right child on the right.
       dot << "  i" << numero << " [style=invis];\n  n" << numero << " -> i" << numero
           << " [style=invis];\n";
     }
-    // A middle child under a parent keeps its two subtrees apart; a right placeholder keeps a
-    // lone left child on the left.
+    // An invisible middle child keeps a parent between its two subtrees.
     if (n.izq != nullptr || n.der != nullptr) {
       dot << "  m" << numero << " [style=invis, width=0.1];\n  n" << numero << " -> m" << numero
           << " [style=invis];\n";
     }
+    // An invisible right placeholder keeps a lone left child on the left.
     if (n.izq != nullptr && n.der == nullptr) {
       dot << "  d" << numero << " [style=invis];\n  n" << numero << " -> d" << numero
           << " [style=invis];\n";
