@@ -170,7 +170,15 @@ bool FicheroGrafo::publicar(const carboles::nodo* raiz, std::string& porque) {
     return false;
   }
   SalidaDescriptor salida(fd);
-  int error = escribirGrafo(raiz, salida) ? 0 : salida.error();
+  int error = 0;
+  try {
+    if (!escribirGrafo(raiz, salida)) error = salida.error();
+  } catch (...) {
+    // Memory ran out while writing: no temporary file is left behind.
+    plataforma::cerrar(fd);
+    std::remove(temporal.c_str());
+    throw;
+  }
   if (!plataforma::cerrar(fd) && error == 0) error = errno;
   if (error == 0 && !plataforma::reemplazar(temporal.c_str(), nombre_.c_str())) error = errno;
   if (error == 0) return true;
