@@ -77,13 +77,18 @@ void carboles::incluir(int valor) {
     consola.escribirLinea("Se incluyo un nuevo nodo en el arbol vacio.", arbol->info);
     return;
   }
+  colgar(arbol, aux);
+}
+
+void carboles::colgar(nodo* desde, nodo* nuevo) {
   // Descend until the link the value falls on is absent; equal values go left.
-  hijo = arbol;
+  const int valor = nuevo->info;
+  hijo = desde;
   do {
     padre = hijo;
     hijo = padre->info < valor ? padre->der : padre->izq;
   } while (hijo != nullptr);
-  (padre->info < valor ? padre->der : padre->izq) = aux;
+  (padre->info < valor ? padre->der : padre->izq) = nuevo;
 }
 
 void carboles::incluirGrupo(nodo* const* nuevos, std::size_t cuantos) {
@@ -112,16 +117,7 @@ void carboles::incluirGrupo(nodo* const* nuevos, std::size_t cuantos) {
       ++k;
     }
   }
-  for (std::size_t i = 0; i < cuantos; ++i) {
-    const int valor = nuevos[i]->info;
-    padre = cursor[i];
-    for (;;) {
-      hijo = padre->info < valor ? padre->der : padre->izq;
-      if (hijo == nullptr) break;
-      padre = hijo;
-    }
-    (padre->info < valor ? padre->der : padre->izq) = nuevos[i];
-  }
+  for (std::size_t i = 0; i < cuantos; ++i) colgar(cursor[i], nuevos[i]);
 }
 
 void carboles::recorrerPre() {

@@ -55,6 +55,9 @@ class carboles {
   // Subtrees released at once by the teardown.
   static constexpr std::size_t kCarriles = 8;
 
+  // Hangs the node below desde, a present node on its value's path, where its value falls.
+  // O(depth below desde) time.
+  void colgar(nodo* desde, nodo* nuevo);
   // Hangs the nodes, made for values read in this order, where one insertion after another would.
   // The tree must not be empty. O(total depth + cuantos^2) time, no allocation.
   void incluirGrupo(nodo* const* nuevos, std::size_t cuantos);
