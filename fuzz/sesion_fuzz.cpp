@@ -210,15 +210,6 @@ class GrafoEnMemoria : public DestinoGrafo {
   const std::string nombre_;
 };
 
-std::size_t contar(std::string_view texto, std::string_view trozo) {
-  std::size_t veces = 0;
-  for (std::size_t i = texto.find(trozo); i != std::string_view::npos;
-       i = texto.find(trozo, i + 1)) {
-    ++veces;
-  }
-  return veces;
-}
-
 // An edge between two of the tree's nodes, not to an invisible placeholder.
 std::size_t aristasReales(std::string_view grafo) {
   std::size_t aristas = 0;

@@ -193,13 +193,15 @@ class EntradaATrozos : public std::streambuf {
   std::size_t dado_ = 0;
 };
 
-std::string listados(carboles& arbol, ConsolaDePrueba& prueba) {
-  prueba.salida();
-  const std::size_t antes = prueba.out.str().size();
+// The three listings of a tree, as its console writes them into salida.
+std::string listados(carboles& arbol, Consola& consola, const Memoria& salida) {
+  consola.vaciar();
+  const std::size_t antes = salida.str().size();
   arbol.recorrerPre();
   arbol.recorrerPos();
   arbol.recorrerOrd();
-  return prueba.salida().substr(antes);
+  consola.vaciar();
+  return salida.str().substr(antes);
 }
 
 // Values typed together go in as a group: the tree must be the one that inserting them one
@@ -248,13 +250,8 @@ TEST(Carboles, LosValoresEnGrupoDanElMismoArbolQueUnoTrasOtro) {
     carboles arbol(consola);
     trozos.arbol = &arbol;
     for (int i = 0; i < 3; ++i) arbol.leer_valor();
-    consola.vaciar();
-    const std::size_t antes = enGrupo.out.str().size();
-    arbol.recorrerPre();
-    arbol.recorrerPos();
-    arbol.recorrerOrd();
-    consola.vaciar();
-    ASSERT_EQ(enGrupo.out.str().substr(antes), listados(esperado, unoTrasOtro));
+    ASSERT_EQ(listados(arbol, consola, enGrupo.out),
+              listados(esperado, unoTrasOtro.consola, unoTrasOtro.out));
     EXPECT_EQ(arbol.nodos(), valores.size());
   }
 }

@@ -3,25 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <string>
 
 #include "prueba_consola.h"
 
 namespace {
-
-std::size_t etiquetas(const std::filesystem::path& fichero) {
-  std::ifstream f(fichero, std::ios::binary);
-  const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  std::size_t veces = 0;
-  for (std::size_t i = texto.find("[label="); i != std::string::npos;
-       i = texto.find("[label=", i + 1)) {
-    ++veces;
-  }
-  return veces;
-}
 
 // Memory running out at any point of a rewrite leaves the last whole graph and nothing else.
 TEST(FicheroGrafo, SinMemoriaQuedaElGrafoAnteriorYNingunTemporal) {
@@ -51,7 +38,7 @@ TEST(FicheroGrafo, SinMemoriaQuedaElGrafoAnteriorYNingunTemporal) {
       ++ficheros;
     }
     EXPECT_EQ(ficheros, 1u);
-    EXPECT_EQ(etiquetas(carpeta / "a.dot"), publicado ? 3u : 1u);
+    EXPECT_EQ(contar(leerFichero((carpeta / "a.dot").string()), "[label="), publicado ? 3u : 1u);
   }
   std::filesystem::remove_all(carpeta);
 }

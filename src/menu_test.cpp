@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "grafo.h"
@@ -36,11 +34,6 @@ TEST(Sesion, TerminaConLaOpcion5OAlFinDeLaEntrada) {
   }
 }
 
-std::string leerFichero(const std::filesystem::path& ruta) {
-  std::ifstream f(ruta, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 // Every recorded session, run in this process on in-memory streams; a build whose processes are
 // costly to start checks them here rather than one process each.
 TEST(Sesion, CadaSesionGrabada) {
@@ -50,14 +43,14 @@ TEST(Sesion, CadaSesionGrabada) {
     if (caso.extension() != ".entrada") continue;
     SCOPED_TRACE(caso.stem().string());
     ++sesiones;
-    ConsolaDePrueba prueba(leerFichero(caso));
+    ConsolaDePrueba prueba(leerFichero(caso.string()));
     const int estado = sesion(prueba.consola);
     caso.replace_extension(".estado");
-    EXPECT_EQ(estado, std::filesystem::exists(caso) ? std::stoi(leerFichero(caso)) : 0);
+    EXPECT_EQ(estado, std::filesystem::exists(caso) ? std::stoi(leerFichero(caso.string())) : 0);
     caso.replace_extension(".salida");
-    EXPECT_EQ(prueba.salida(), leerFichero(caso));
+    EXPECT_EQ(prueba.salida(), leerFichero(caso.string()));
     caso.replace_extension(".errores");
-    EXPECT_EQ(prueba.err.str(), std::filesystem::exists(caso) ? leerFichero(caso) : "");
+    EXPECT_EQ(prueba.err.str(), std::filesystem::exists(caso) ? leerFichero(caso.string()) : "");
   }
   EXPECT_GE(sesiones, 14u);
 }
@@ -136,14 +129,6 @@ class GrafoDePrueba : public DestinoGrafo {
  private:
   std::string nombre_ = "arbol.dot";
 };
-
-std::size_t contar(const std::string& texto, const std::string& trozo) {
-  std::size_t veces = 0;
-  for (std::size_t i = texto.find(trozo); i != std::string::npos; i = texto.find(trozo, i + 1)) {
-    ++veces;
-  }
-  return veces;
-}
 
 TEST(Sesion, DibujaYPublicaTrasCadaEntradaQueIncluyeAlgo) {
   // Three entries: two values, none, one ended by the end of input.

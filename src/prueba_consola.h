@@ -3,8 +3,11 @@
 #define ARBOLES_PRUEBA_CONSOLA_H
 
 #include <cstddef>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "consola.h"
 
@@ -13,6 +16,22 @@ std::size_t asignacionesVivas();
 // Lets n more allocations succeed, then makes every later one throw bad_alloc; a negative n
 // turns failures off again.
 void fallarAsignacionesTras(long n);
+
+// How many times trozo stands in texto.
+inline std::size_t contar(std::string_view texto, std::string_view trozo) {
+  std::size_t veces = 0;
+  for (std::size_t i = texto.find(trozo); i != std::string_view::npos;
+       i = texto.find(trozo, i + 1)) {
+    ++veces;
+  }
+  return veces;
+}
+
+// The whole content of a file, as bytes.
+inline std::string leerFichero(const std::string& ruta) {
+  std::ifstream f(ruta, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
 
 // An output stream whose room is reserved up front, so that writing to it allocates nothing and
 // counts of live allocations see only the program's own.
