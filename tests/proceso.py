@@ -128,6 +128,17 @@ def memoria_agotada(programa):
     comprobar(hecho.stdout.endswith(VALOR + DESPEDIDA), "output does not end at the failed value")
 
 
+def leer_hasta(proceso, esperado, visto=b""):
+    """Reads the process's standard output until what it has shown ends with esperado."""
+    while not visto.endswith(esperado):
+        listos = select.select([proceso.stdout], [], [], 10)[0]
+        comprobar(listos, f"waited for {esperado!r}; got {visto[-200:]!r}")
+        trozo = os.read(proceso.stdout.fileno(), 65536)
+        comprobar(trozo, f"output ended before {esperado!r}")
+        visto += trozo
+    return visto
+
+
 def dialogo_por_tuberias(programa):
     # A program that answers each prompt must see it before it answers, though output to a pipe
     # is buffered.
@@ -135,12 +146,7 @@ def dialogo_por_tuberias(programa):
         visto = b""
         for esperado, respuesta in ((MENU, b"1\n"), (VALOR, b"7\n"), (b"vacio.7\n" + VALOR, b"0\n"),
                                     (VALOR + MENU, b"4\n"), (b"Info: 7\n" + MENU, b"5\n")):
-            while not visto.endswith(esperado):
-                listos = select.select([proceso.stdout], [], [], 10)[0]
-                comprobar(listos, f"waited for {esperado!r}; got {visto[-200:]!r}")
-                trozo = os.read(proceso.stdout.fileno(), 65536)
-                comprobar(trozo, f"output ended before {esperado!r}")
-                visto += trozo
+            visto = leer_hasta(proceso, esperado, visto)
             proceso.stdin.write(respuesta)
             proceso.stdin.flush()
         proceso.stdin.close()
@@ -310,15 +316,6 @@ def grafo_sin_carpeta(programa):
                     % grafo.encode())
         comprobar((hecho.returncode, hecho.stdout, hecho.stderr) == (2, b"", esperado),
                   f"{hecho!r}")
-
-
-def leer_hasta(proceso, esperado, visto=b""):
-    while not visto.endswith(esperado):
-        comprobar(select.select([proceso.stdout], [], [], 10)[0], f"waited for {esperado!r}")
-        trozo = os.read(proceso.stdout.fileno(), 65536)
-        comprobar(trozo, f"output ended before {esperado!r}")
-        visto += trozo
-    return visto
 
 
 def grafo_perdido(programa):
