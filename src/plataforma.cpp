@@ -132,9 +132,6 @@ extern "C" void restaurarYTerminar(int senal) {
 
 void pausar() {
   if (!esTerminal(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &modoOriginal) != 0) return;
-  static const char aviso[] = "Presione una tecla para continuar . . .";
-  escribir(STDOUT_FILENO, aviso, sizeof aviso - 1);
-
   struct sigaction restaurar {
   }, anteriores[sizeof senalesQueTerminan / sizeof(int)];
   restaurar.sa_handler = restaurarYTerminar;
@@ -151,7 +148,12 @@ void pausar() {
   crudo.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   crudo.c_cc[VMIN] = 1;
   crudo.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &crudo) == 0) {
+  // The prompt comes only once the key will not be echoed: a key pressed the moment it
+  // shows must not land on the screen.
+  const bool enCrudo = tcsetattr(STDIN_FILENO, TCSANOW, &crudo) == 0;
+  static const char aviso[] = "Presione una tecla para continuar . . .";
+  escribir(STDOUT_FILENO, aviso, sizeof aviso - 1);
+  if (enCrudo) {
     char tecla;
     static_cast<void>(leer(STDIN_FILENO, &tecla, 1));
     tcsetattr(STDIN_FILENO, TCSANOW, &modoOriginal);

@@ -227,12 +227,12 @@ def hasta_la_pausa(programa):
     comprobar(terminal.modo() & termios.ICANON, "line mode is off before the pause")
     terminal.escribir(b"5\n")
     terminal.esperar(CIERRE + PAUSA)
-    # The wait is for one key, with no echo and no Enter.
+    # The wait is for one key, with no echo and no Enter, from the moment the prompt shows.
+    modo = terminal.modo()
+    comprobar(not modo & (termios.ICANON | termios.ECHO), "terminal not in one-key mode")
     time.sleep(0.3)
     terminal.esperar(PAUSA)
     comprobar(DESPEDIDA[:8] not in terminal.visto, "teardown came before a key was pressed")
-    modo = terminal.modo()
-    comprobar(not modo & (termios.ICANON | termios.ECHO), "terminal not in one-key mode")
     return terminal
 
 
