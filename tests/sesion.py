@@ -17,7 +17,7 @@ DESPEDIDA = b"Elimnando nodos del \xe1rbol...\r\n"
 def sin_pausa(salida):
     """Drops the line that the Windows command interpreter's PAUSE writes between the closing
     line and the teardown message."""
-    return re.sub(re.escape(CIERRE) + b"[^\r\n]*(\r\n)?" + re.escape(DESPEDIDA), CIERRE + DESPEDIDA,
+    return re.sub(re.escape(CIERRE) + b"[^\r\n]+(\r\n)?" + re.escape(DESPEDIDA), CIERRE + DESPEDIDA,
                   salida)
 
 

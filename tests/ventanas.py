@@ -4,12 +4,12 @@
 Usage: ventanas.py CASE COMMAND...
 """
 import os
-import re
 import subprocess
 import sys
 import tempfile
 
 from proceso import CIERRE, DESPEDIDA, MENU, VALOR, comprobar
+from sesion import sin_pausa
 
 
 def crlf(texto):
@@ -20,10 +20,9 @@ def ejecutar(orden, entrada):
     """Runs the program; its output with the pause's own line taken out, after checking that the
     pause came between the closing line and the teardown message."""
     hecho = subprocess.run(orden, input=entrada, capture_output=True, timeout=800)
-    partes = re.fullmatch(rb"(.*" + re.escape(crlf(CIERRE)) + rb")([^\r\n]+)(?:\r\n)?("
-                          + re.escape(crlf(DESPEDIDA)) + rb")", hecho.stdout, re.DOTALL)
-    comprobar(partes is not None, f"no pause before the teardown: {hecho.stdout[-300:]!r}")
-    return hecho, partes.group(1) + partes.group(3)
+    salida = sin_pausa(hecho.stdout)
+    comprobar(salida != hecho.stdout, f"no pause before the teardown: {hecho.stdout[-300:]!r}")
+    return hecho, salida
 
 
 def sesion_completa(*orden):
