@@ -204,6 +204,16 @@ class Terminal:
                 except OSError:
                     comprobar(False, f"terminal closed before {texto!r}: {self.visto[-300:]!r}")
 
+    def recoger(self, segundos):
+        """Takes in whatever the program writes within the given time."""
+        limite = time.monotonic() + segundos
+        while (resto := limite - time.monotonic()) > 0:
+            if select.select([self.fd], [], [], resto)[0]:
+                try:
+                    self.visto += os.read(self.fd, 4096)
+                except OSError:
+                    return
+
     def escribir(self, texto):
         os.write(self.fd, texto)
 
@@ -230,8 +240,7 @@ def hasta_la_pausa(programa):
     # The wait is for one key, with no echo and no Enter, from the moment the prompt shows.
     modo = terminal.modo()
     comprobar(not modo & (termios.ICANON | termios.ECHO), "terminal not in one-key mode")
-    time.sleep(0.3)
-    terminal.esperar(PAUSA)
+    terminal.recoger(0.3)
     comprobar(DESPEDIDA[:8] not in terminal.visto, "teardown came before a key was pressed")
     return terminal
 
