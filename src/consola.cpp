@@ -63,6 +63,24 @@ class Muestra {
   bool cortada_ = false;
 };
 
+// One byte of a quoted text, as a message shows it; how many chars it took.
+std::size_t ponerLegible(char c, char* destino) {
+  static const char hex[] = "0123456789abcdef";
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte >= 0x20 && byte < 0x7f) {
+    destino[0] = c;
+    return 1;
+  }
+  destino[0] = '\\';
+  destino[1] = 'x';
+  destino[2] = hex[byte >> 4];
+  destino[3] = hex[byte & 0xf];
+  return 4;
+}
+
+// A path can be long: its first bytes name it well enough.
+constexpr std::size_t kMaxCitado = 300;
+
 // A bounded line for standard error; what does not fit is dropped.
 class Linea {
  public:
@@ -74,16 +92,9 @@ class Linea {
   }
   // Keeps the message plain ASCII whatever bytes the rejected text holds.
   void anadirLegible(std::string_view texto) {
-    static const char hex[] = "0123456789abcdef";
     for (const char c : texto) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte >= 0x20 && byte < 0x7f) {
-        anadir(c);
-      } else {
-        anadir("\\x");
-        anadir(hex[byte >> 4]);
-        anadir(hex[byte & 0xf]);
-      }
+      char escrito[4];
+      anadir(std::string_view(escrito, ponerLegible(c, escrito)));
     }
   }
   std::string_view texto() const { return {texto_.data(), usados_}; }
@@ -266,9 +277,17 @@ void Consola::rechazar(std::string_view queSeRechaza, std::string_view motivo,
   avisar(linea.texto());
 }
 
+std::string legible(std::string_view texto) {
+  std::string escrito;
+  for (const char c : texto.substr(0, kMaxCitado)) {
+    char byte[4];
+    escrito.append(byte, ponerLegible(c, byte));
+  }
+  if (texto.size() > kMaxCitado) escrito += "...";
+  return escrito;
+}
+
 void Consola::avisar(std::string_view antes, std::string_view citado, std::string_view despues) {
-  // A path can be long: its first bytes name it well enough.
-  constexpr std::size_t kMaxCitado = 300;
   Linea linea;
   linea.anadir(antes);
   linea.anadir('\'');

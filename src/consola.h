@@ -7,7 +7,12 @@
 #include <array>
 #include <cstddef>
 #include <streambuf>
+#include <string>
 #include <string_view>
+
+// A text quoted in a message: printable ASCII as it is, any other byte as \xNN, the first 300
+// bytes only ("..." after them).
+std::string legible(std::string_view texto);
 
 class Consola {
  public:

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "consola.h"
 #include "entero.h"
 #include "plataforma.h"
 #include "recorrido.h"
@@ -80,20 +81,28 @@ class SalidaDescriptor : public std::streambuf {
   int error_ = 0;
 };
 
-// Why a file could not be written, in Spanish.
+// Why a file could not be written, in Spanish: every error that finding, creating, writing,
+// closing and renaming a file can give.
 std::string explicar(int error) {
   switch (error) {
+    case plataforma::kNoRegular:
+      return "no es un fichero regular";
+    case plataforma::kOtrosNombres:
+      return "el fichero tiene otros enlaces duros";
     case ENOENT:
       return "no existe el fichero o el directorio";
     case EACCES:
-    case EPERM:
       return "permiso denegado";
+    case EPERM:
+      return "operacion no permitida";
     case ENOSPC:
       return "no queda espacio en el dispositivo";
 #ifdef EDQUOT
     case EDQUOT:
       return "cuota de disco excedida";
 #endif
+    case EFBIG:
+      return "fichero demasiado grande";
     case EROFS:
       return "sistema de ficheros de solo lectura";
     case EISDIR:
@@ -102,15 +111,41 @@ std::string explicar(int error) {
       return "parte de la ruta no es un directorio";
     case ENAMETOOLONG:
       return "nombre de fichero demasiado largo";
+#ifdef ELOOP
+    case ELOOP:
+      return "demasiados niveles de enlaces simbolicos";
+#endif
+    case EBUSY:
+      return "dispositivo o recurso ocupado";
+#ifdef ETXTBSY
+    case ETXTBSY:
+      return "fichero de programa en uso";
+#endif
+    case EXDEV:
+      return "el enlace lleva a otro sistema de ficheros";
+    case EMLINK:
+      return "demasiados enlaces";
     case EMFILE:
     case ENFILE:
       return "demasiados ficheros abiertos";
+    case ENOMEM:
+      return "memoria agotada";
     case EEXIST:
       return "el fichero ya existe";
+    case EINVAL:
+      return "nombre no valido";
+#ifdef EOVERFLOW
+    case EOVERFLOW:
+      return "fichero demasiado grande para este programa";
+#endif
+#ifdef ESTALE
+    case ESTALE:
+      return "el fichero remoto ya no esta disponible";
+#endif
     case EIO:
       return "error de entrada/salida";
     default:
-      return "error del sistema " + std::to_string(error);
+      return "error del sistema: " + std::string(std::strerror(error));
   }
 }
 
@@ -157,16 +192,17 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida) {
 }
 
 bool FicheroGrafo::publicar(const carboles::nodo* raiz, std::string& porque) {
-  // A name of its own beside the file: in the same folder, so that the rename stays there.
-  std::string temporal;
-  int fd = -1;
-  for (int intento = 0; fd < 0 && intento < 100; ++intento) {
-    temporal = nombre_ + ".tmp" + (intento == 0 ? "" : std::to_string(intento));
-    fd = plataforma::crearNuevo(temporal.c_str());
-    if (fd < 0 && errno != EEXIST) break;
+  // Checked at every rewrite: what the name leads to may have changed since the last one.
+  plataforma::Reemplazo reemplazo;
+  if (const int error = plataforma::prepararReemplazo(nombre_, reemplazo)) {
+    porque = explicar(error);
+    return false;
   }
+  const int fd = plataforma::crearTemporal(reemplazo);
   if (fd < 0) {
-    porque = explicar(errno);
+    const int error = errno;
+    porque = "no se pudo crear el fichero temporal en la carpeta '" + legible(reemplazo.carpeta) +
+             "': " + explicar(error);
     return false;
   }
   SalidaDescriptor salida(fd);
@@ -175,14 +211,15 @@ bool FicheroGrafo::publicar(const carboles::nodo* raiz, std::string& porque) {
     if (!escribirGrafo(raiz, salida)) error = salida.error();
   } catch (...) {
     // Memory ran out while writing: no temporary file is left behind.
-    plataforma::cerrar(fd);
-    std::remove(temporal.c_str());
+    plataforma::abandonarReemplazo(fd, reemplazo);
     throw;
   }
-  if (!plataforma::cerrar(fd) && error == 0) error = errno;
-  if (error == 0 && !plataforma::reemplazar(temporal.c_str(), nombre_.c_str())) error = errno;
+  if (error != 0) {
+    plataforma::abandonarReemplazo(fd, reemplazo);
+  } else if (!plataforma::completarReemplazo(fd, reemplazo)) {
+    error = errno;
+  }
   if (error == 0) return true;
-  std::remove(temporal.c_str());
   porque = explicar(error);
   return false;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 
@@ -41,6 +42,51 @@ TEST(FicheroGrafo, SinMemoriaQuedaElGrafoAnteriorYNingunTemporal) {
     EXPECT_EQ(contar(leerFichero((carpeta / "a.dot").string()), "[label="), publicado ? 3u : 1u);
   }
   std::filesystem::remove_all(carpeta);
+}
+
+// What a name leads to decides whether it is replaced: a folder never is, a read-only file only
+// where this process could write it in place, and a replaced file keeps its read-only bits.
+TEST(FicheroGrafo, SoloSeReemplazaUnFicheroQueSePodriaEscribir) {
+  namespace fs = std::filesystem;
+  const fs::path carpeta = fs::temp_directory_path() / "arboles_prueba_destinos";
+  fs::remove_all(carpeta);
+  fs::create_directories(carpeta / "dentro");
+  ConsolaDePrueba prueba;
+  carboles arbol(prueba.consola);
+  arbol.incluir(5);
+  std::string porque;
+
+  EXPECT_FALSE(FicheroGrafo((carpeta / "dentro").string()).publicar(arbol.raiz(), porque));
+  EXPECT_EQ(porque, "es un directorio");
+  EXPECT_FALSE(FicheroGrafo((carpeta / "no" / "a.dot").string()).publicar(arbol.raiz(), porque));
+  EXPECT_EQ(porque, "no existe el fichero o el directorio");
+
+  const fs::path soloLectura = carpeta / "solo_lectura.dot";
+  { std::ofstream(soloLectura) << "viejo\n"; }
+  fs::permissions(soloLectura,
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const bool escribible = std::ofstream(soloLectura, std::ios::app).is_open();
+  EXPECT_EQ(FicheroGrafo(soloLectura.string()).publicar(arbol.raiz(), porque), escribible);
+  if (escribible) {
+    EXPECT_EQ(contar(leerFichero(soloLectura.string()), "[label="), 1u);
+    EXPECT_EQ(fs::status(soloLectura).permissions() & fs::perms::owner_write, fs::perms::none);
+  } else {
+    EXPECT_EQ(porque, "permiso denegado");
+    EXPECT_EQ(leerFichero(soloLectura.string()), "viejo\n");
+  }
+
+  // Rewritten over itself, with nothing left beside it.
+  FicheroGrafo fichero((carpeta / "a.dot").string());
+  EXPECT_TRUE(fichero.publicar(arbol.raiz(), porque));
+  arbol.incluir(3);
+  EXPECT_TRUE(fichero.publicar(arbol.raiz(), porque));
+  EXPECT_EQ(contar(leerFichero((carpeta / "a.dot").string()), "[label="), 2u);
+  std::size_t ficheros = 0;
+  for ([[maybe_unused]] const auto& entrada : fs::directory_iterator(carpeta)) ++ficheros;
+  EXPECT_EQ(ficheros, 3u);  // dentro, solo_lectura.dot, a.dot
+
+  fs::permissions(soloLectura, fs::perms::owner_write, fs::perm_options::add);
+  fs::remove_all(carpeta);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -23,6 +24,26 @@
 
 namespace plataforma {
 
+namespace {
+
+// A hidden name beside the file, made from its name and cut to the system's limit for a name
+// (at a character's start, so that a UTF-8 name stays valid); always the same for one file, so
+// a leftover of an interrupted run is found and reused.
+std::string nombreTemporal(const std::string& carpeta, const std::string& base,
+                           std::size_t maximo) {
+  static const char prefijo[] = ".";
+  static const char sufijo[] = ".arboles-tmp";
+  const std::size_t fijo = sizeof prefijo - 1 + sizeof sufijo - 1;
+  std::size_t largo = base.size();
+  if (fijo + largo > maximo) {
+    largo = maximo > fijo ? maximo - fijo : 0;
+    while (largo > 0 && (static_cast<unsigned char>(base[largo]) & 0xC0) == 0x80) --largo;
+  }
+  return carpeta + prefijo + base.substr(0, largo) + sufijo;
+}
+
+}  // namespace
+
 #ifdef _WIN32
 
 void prepararProceso() {}
@@ -33,16 +54,122 @@ bool terminalEnUtf8(int) { return false; }
 
 bool mismaTerminal(int, int) { return false; }
 
-int crearNuevo(const char* nombre) {
-  return _open(nombre, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+namespace {
+
+// errno's value for what Windows said.
+int errorDeWindows(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:
+      return ENAMETOOLONG;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+      return EINVAL;
+    default:
+      return EIO;
+  }
 }
 
-bool cerrar(int fd) { return _close(fd) == 0; }
+const char* volatile temporalEnCurso = nullptr;
+void (*anterioresSenales[2])(int);
+const int senalesDelTemporal[] = {SIGINT, SIGTERM};
 
-bool reemplazar(const char* desde, const char* hacia) {
-  if (MoveFileExA(desde, hacia, MOVEFILE_REPLACE_EXISTING) != 0) return true;
-  errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
-  return false;
+extern "C" void quitarTemporalYTerminar(int senal) {
+  const char* temporal = temporalEnCurso;
+  if (temporal != nullptr) _unlink(temporal);
+  std::signal(senal, SIG_DFL);
+  std::raise(senal);
+}
+
+void vigilarTemporal(const char* temporal) {
+  temporalEnCurso = temporal;
+  for (int i = 0; i < 2; ++i) {
+    anterioresSenales[i] = std::signal(senalesDelTemporal[i], quitarTemporalYTerminar);
+    if (anterioresSenales[i] == SIG_IGN) std::signal(senalesDelTemporal[i], SIG_IGN);
+  }
+}
+
+void dejarDeVigilar() {
+  for (int i = 0; i < 2; ++i) std::signal(senalesDelTemporal[i], anterioresSenales[i]);
+  temporalEnCurso = nullptr;
+}
+
+}  // namespace
+
+// Links are not followed here: the name is replaced as it stands. A directory, a device or a
+// pipe, and a read-only file, are refused.
+int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo) {
+  reemplazo = Reemplazo{};
+  reemplazo.destino = nombre;
+  const std::size_t barra = nombre.find_last_of("/\\:");
+  const std::string prefijo = barra == std::string::npos ? "" : nombre.substr(0, barra + 1);
+  const std::string base = nombre.substr(prefijo.size());
+  reemplazo.carpeta = prefijo.empty() ? "." : prefijo;
+  if (base.empty()) return EISDIR;
+  const DWORD atributos = GetFileAttributesA(nombre.c_str());
+  if (atributos == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) return errorDeWindows(error);
+  } else {
+    if (atributos & FILE_ATTRIBUTE_DIRECTORY) return EISDIR;
+    if (atributos & FILE_ATTRIBUTE_READONLY) return EACCES;
+    const HANDLE h =
+        CreateFileA(nombre.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return errorDeWindows(GetLastError());
+    const DWORD tipo = GetFileType(h);
+    CloseHandle(h);
+    if (tipo != FILE_TYPE_DISK) return kNoRegular;
+    reemplazo.existe = true;
+  }
+  reemplazo.temporal = nombreTemporal(prefijo, base, 255);
+  return 0;
+}
+
+int crearTemporal(const Reemplazo& reemplazo) {
+  vigilarTemporal(reemplazo.temporal.c_str());
+  _unlink(reemplazo.temporal.c_str());
+  const int fd = _open(reemplazo.temporal.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                       _S_IREAD | _S_IWRITE);
+  if (fd < 0) {
+    const int error = errno;
+    dejarDeVigilar();
+    errno = error;
+  }
+  return fd;
+}
+
+bool completarReemplazo(int fd, const Reemplazo& reemplazo) {
+  int error = 0;
+  if (_close(fd) != 0) error = errno;
+  if (error == 0 && MoveFileExA(reemplazo.temporal.c_str(), reemplazo.destino.c_str(),
+                                MOVEFILE_REPLACE_EXISTING) == 0) {
+    error = errorDeWindows(GetLastError());
+  }
+  if (error != 0) _unlink(reemplazo.temporal.c_str());
+  dejarDeVigilar();
+  errno = error;
+  return error == 0;
+}
+
+void abandonarReemplazo(int fd, const Reemplazo& reemplazo) {
+  _close(fd);
+  _unlink(reemplazo.temporal.c_str());
+  dejarDeVigilar();
 }
 
 long leer(int fd, char* destino, std::size_t cuantos) {
@@ -66,7 +193,10 @@ void pausar() { static_cast<void>(std::system("PAUSE")); }
 
 #else
 
-void prepararProceso() { std::signal(SIGPIPE, SIG_IGN); }
+void prepararProceso() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 bool esTerminal(int fd) { return isatty(fd) != 0; }
 
@@ -86,16 +216,170 @@ bool mismaTerminal(int a, int b) {
   return fstat(a, &ea) == 0 && fstat(b, &eb) == 0 && ea.st_rdev == eb.st_rdev;
 }
 
-int crearNuevo(const char* nombre) {
+namespace {
+
+// The folder part of a path, with its last slash ("" when there is none).
+std::string carpetaDe(const std::string& ruta) {
+  const std::size_t barra = ruta.rfind('/');
+  return barra == std::string::npos ? std::string() : ruta.substr(0, barra + 1);
+}
+
+// Where the symbolic link at ruta points: the target, relative to the link's own folder.
+int seguirEnlace(std::string& ruta, std::size_t tamano) {
+  std::string destino(tamano > 0 ? tamano + 1 : 256, '\0');
   for (;;) {
-    const int fd = open(nombre, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EINTR) return fd;
+    const ssize_t n = readlink(ruta.c_str(), destino.data(), destino.size());
+    if (n < 0) return errno;
+    if (static_cast<std::size_t>(n) < destino.size()) {
+      destino.resize(static_cast<std::size_t>(n));
+      break;
+    }
+    destino.resize(2 * destino.size());
+  }
+  ruta = !destino.empty() && destino[0] == '/' ? destino : carpetaDe(ruta) + destino;
+  return 0;
+}
+
+const char* volatile temporalEnCurso = nullptr;
+const int senalesDelTemporal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::size_t kSenalesDelTemporal = sizeof senalesDelTemporal / sizeof(int);
+struct sigaction anterioresSenales[kSenalesDelTemporal];
+
+// Async-signal-safe: the name was prepared before the file was made.
+extern "C" void quitarTemporalYTerminar(int senal) {
+  const char* temporal = temporalEnCurso;
+  if (temporal != nullptr) unlink(temporal);
+  std::signal(senal, SIG_DFL);
+  std::raise(senal);
+}
+
+void vigilarTemporal(const char* temporal) {
+  temporalEnCurso = temporal;
+  struct sigaction quitar {};
+  quitar.sa_handler = quitarTemporalYTerminar;
+  sigemptyset(&quitar.sa_mask);
+  for (std::size_t i = 0; i < kSenalesDelTemporal; ++i) {
+    sigaction(senalesDelTemporal[i], &quitar, &anterioresSenales[i]);
+    // A signal the process was told to ignore stays ignored.
+    if (anterioresSenales[i].sa_handler == SIG_IGN)
+      sigaction(senalesDelTemporal[i], &anterioresSenales[i], nullptr);
   }
 }
 
-bool cerrar(int fd) { return close(fd) == 0 || errno == EINTR; }
+void dejarDeVigilar() {
+  for (std::size_t i = 0; i < kSenalesDelTemporal; ++i) {
+    sigaction(senalesDelTemporal[i], &anterioresSenales[i], nullptr);
+  }
+  temporalEnCurso = nullptr;
+}
 
-bool reemplazar(const char* desde, const char* hacia) { return std::rename(desde, hacia) == 0; }
+}  // namespace
+
+int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo) {
+  reemplazo = Reemplazo{};
+  std::string ruta = nombre;
+  struct stat datos {};
+  // The kernel's own limit on links followed in one path.
+  constexpr int kMaxEnlaces = 40;
+  bool existe = true;
+  for (int enlaces = 0;; ++enlaces) {
+    if (lstat(ruta.c_str(), &datos) != 0) {
+      if (errno != ENOENT) return errno;
+      existe = false;
+      break;
+    }
+    if (!S_ISLNK(datos.st_mode)) break;
+    if (enlaces == kMaxEnlaces) return ELOOP;
+    if (const int error = seguirEnlace(ruta, static_cast<std::size_t>(datos.st_size))) return error;
+  }
+  reemplazo.destino = ruta;
+  const std::string prefijo = carpetaDe(ruta);
+  const std::string base = ruta.substr(prefijo.size());
+  reemplazo.carpeta = prefijo.empty()      ? "."
+                      : prefijo.size() > 1 ? prefijo.substr(0, prefijo.size() - 1)
+                                           : prefijo;
+  if (!existe) {
+    // Nothing there yet: a file to create, in a folder that must exist.
+    if (base.empty()) return EISDIR;
+    struct stat carpeta {};
+    if (stat(reemplazo.carpeta.c_str(), &carpeta) != 0) return errno;
+    if (!S_ISDIR(carpeta.st_mode)) return ENOTDIR;
+  } else {
+    if (S_ISDIR(datos.st_mode)) return EISDIR;
+    if (!S_ISREG(datos.st_mode)) return kNoRegular;
+    if (datos.st_nlink > 1) return kOtrosNombres;
+    if (faccessat(AT_FDCWD, ruta.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    reemplazo.existe = true;
+    reemplazo.modo = static_cast<unsigned>(datos.st_mode & 07777);
+    reemplazo.dueno = static_cast<long>(datos.st_uid);
+    reemplazo.grupo = static_cast<long>(datos.st_gid);
+  }
+  const long maximo = pathconf(reemplazo.carpeta.c_str(), _PC_NAME_MAX);
+  reemplazo.temporal =
+      nombreTemporal(prefijo, base, maximo > 0 ? static_cast<std::size_t>(maximo) : 255);
+  return 0;
+}
+
+int crearTemporal(const Reemplazo& reemplazo) {
+  vigilarTemporal(reemplazo.temporal.c_str());
+  // A leftover of an interrupted run goes; so would anything else of that name, a hidden one
+  // that only this program makes.
+  if (unlink(reemplazo.temporal.c_str()) != 0 && errno != ENOENT) {
+    const int error = errno;
+    dejarDeVigilar();
+    errno = error;
+    return -1;
+  }
+  // Readable by others only once it has the old file's bits.
+  const mode_t modo = reemplazo.existe ? 0600 : 0666;
+  int fd;
+  do {
+    fd = open(reemplazo.temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+              modo);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int error = errno;
+    dejarDeVigilar();
+    errno = error;
+  }
+  return fd;
+}
+
+bool completarReemplazo(int fd, const Reemplazo& reemplazo) {
+  int error = 0;
+  if (reemplazo.existe) {
+    // The owner first: a change of owner clears the set-user and set-group bits.
+    struct stat propio {};
+    fstat(fd, &propio);
+    const auto dueno = static_cast<uid_t>(reemplazo.dueno);
+    const auto grupo = static_cast<gid_t>(reemplazo.grupo);
+    bool mismoDueno = propio.st_uid == dueno && propio.st_gid == grupo;
+    if (!mismoDueno) {
+      mismoDueno = fchown(fd, dueno, grupo) == 0;
+      // Not allowed to give the file away: the group, at least, if this user is in it.
+      if (!mismoDueno) static_cast<void>(fchown(fd, static_cast<uid_t>(-1), grupo));
+    }
+    // Bits that would give this process's rights to whoever runs the file are not kept for a
+    // file that changed hands.
+    const mode_t modo = static_cast<mode_t>(reemplazo.modo) &
+                        (mismoDueno ? 07777 : static_cast<mode_t>(~(S_ISUID | S_ISGID)) & 07777);
+    if (fchmod(fd, modo) != 0) error = errno;
+  }
+  if (close(fd) != 0 && errno != EINTR && error == 0) error = errno;
+  if (error == 0 && std::rename(reemplazo.temporal.c_str(), reemplazo.destino.c_str()) != 0) {
+    error = errno;
+  }
+  if (error != 0) unlink(reemplazo.temporal.c_str());
+  dejarDeVigilar();
+  errno = error;
+  return error == 0;
+}
+
+void abandonarReemplazo(int fd, const Reemplazo& reemplazo) {
+  close(fd);
+  unlink(reemplazo.temporal.c_str());
+  dejarDeVigilar();
+}
 
 long leer(int fd, char* destino, std::size_t cuantos) {
   for (;;) {

@@ -3,11 +3,13 @@
 #define ARBOLES_PLATAFORMA_H
 
 #include <cstddef>
+#include <string>
 
 namespace plataforma {
 
-// Makes a write to a closed pipe fail with an error instead of killing the process, so that the
-// loss of output is reported like any other write error. Call once, before the first write.
+// Makes a write to a closed pipe, or past the limit of a file's size, fail with an error instead
+// of killing the process, so that the loss of output is reported like any other write error.
+// Call once, before the first write.
 void prepararProceso();
 
 // True when the descriptor is an interactive terminal (a console on Windows).
@@ -27,14 +29,37 @@ long leer(int fd, char* destino, std::size_t cuantos);
 // Writes all the bytes, looping over partial writes; false if the descriptor refuses any of them.
 bool escribir(int fd, const char* datos, std::size_t cuantos);
 
-// Creates a file that did not exist, for writing (binary on Windows): its descriptor, or -1 with
-// errno set.
-int crearNuevo(const char* nombre);
-// Closes a descriptor; false (errno set) if the data may not have reached the file.
-bool cerrar(int fd);
-// Renames desde to hacia, replacing hacia if it exists, in one step for its readers; false with
-// errno set on failure.
-bool reemplazar(const char* desde, const char* hacia);
+// Reasons, beside errno's, why a file is not replaced.
+constexpr int kNoRegular = -1;     // the name leads to a device, a pipe, a socket...
+constexpr int kOtrosNombres = -2;  // the file has other hard links, which would keep the old one
+
+// A file to be replaced whole: its next version is written beside it, then renamed over it.
+struct Reemplazo {
+  std::string destino;   // the file the user's name leads to, symbolic links followed
+  std::string carpeta;   // destino's folder, where the temporary file goes
+  std::string temporal;  // the temporary file's name, within the system's limit for a name
+  bool existe = false;   // destino exists (a regular file)
+  // What the new version keeps of the old one (POSIX): permission bits, owner and group.
+  unsigned modo = 0;
+  long dueno = -1;
+  long grupo = -1;
+};
+
+// Finds the file that nombre leads to (each symbolic link followed, to the end of the chain; a
+// link to nothing names the file to create) and checks that it may be replaced: a regular file
+// that this process could write in place and that has no other hard link, or nothing yet in an
+// existing folder. 0, or an errno value, kNoRegular or kOtrosNombres. A few system calls.
+int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo);
+// Creates reemplazo.temporal anew (a leftover of that name is removed first), for writing, and
+// has it removed if SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the process before it is renamed or
+// dropped: its descriptor, or -1 with errno set.
+int crearTemporal(const Reemplazo& reemplazo);
+// Gives the written temporary file the old file's permission bits, and its owner and group where
+// the process may, closes it and renames it over the destination. On failure (errno set) the
+// temporary file is removed and the destination left as it was.
+bool completarReemplazo(int fd, const Reemplazo& reemplazo);
+// Closes and removes the temporary file; the destination stays as it was.
+void abandonarReemplazo(int fd, const Reemplazo& reemplazo);
 
 // The end-of-run pause of the console. On Windows the command interpreter's PAUSE; elsewhere, when
 // standard input is a terminal, the same prompt and a wait for one key with the terminal restored

@@ -13,6 +13,7 @@ import resource
 import select
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -366,6 +367,232 @@ def grafo_perdido(programa):
                 comprobar(f.read().count(b"[label=") == 1, "the last whole graph stays")
         finally:
             subprocess.run(["umount", carpeta], check=True)
+
+
+def grafo_destinos(programa):
+    # What each kind of path gets: a graph written through links into the file they name, in
+    # place of a regular file keeping its bits; anything else refused at the start, untouched.
+    grafo_de_4 = b"digraph arbol {\n  ordering=out;\n  n0 [label=\"4\"];\n}\n"
+    with tempfile.TemporaryDirectory() as carpeta:
+        def ruta(nombre):
+            return os.path.join(carpeta, nombre)
+
+        def fichero(nombre, modo=0o644, texto=b"viejo\n"):
+            with open(ruta(nombre), "wb") as f:
+                f.write(texto)
+            os.chmod(ruta(nombre), modo)
+
+        fichero("f600", 0o600)
+        fichero("f444", 0o444)
+        fichero("destino")
+        os.symlink("destino", ruta("enlace"))
+        os.symlink(ruta("enlace"), ruta("cadena"))  # absolute, to a link
+        os.symlink("creado", ruta("colgante"))
+        os.symlink("bucle_b", ruta("bucle_a"))
+        os.symlink("bucle_a", ruta("bucle_b"))
+        os.mkfifo(ruta("fifo"))
+        os.mkdir(ruta("carpeta"))
+        fichero("dos_nombres")
+        os.link(ruta("dos_nombres"), ruta("otro_nombre"))
+        os.symlink("fifo", ruta("enlace_a_fifo"))
+        largo = "n" * 255
+        fichero("regular")
+        dispositivo = os.geteuid() == 0
+        if dispositivo:
+            # A node of the null device's numbers, inside this folder only.
+            os.mknod(ruta("dispositivo"), 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+        casos = [  # name, exit status, message (None: none), file that must hold the graph
+            ("regular", 0, None, "regular"),
+            ("f600", 0, None, "f600"),
+            ("enlace", 0, None, "destino"),
+            ("cadena", 0, None, "destino"),
+            ("colgante", 0, None, "creado"),
+            ("nuevo", 0, None, "nuevo"),
+            (largo, 0, None, largo),
+            ("fifo", 2, "no es un fichero regular", None),
+            ("enlace_a_fifo", 2, "no es un fichero regular", None),
+            ("carpeta", 2, "es un directorio", None),
+            ("carpeta/", 2, "es un directorio", None),
+            ("bucle_a", 2, "demasiados niveles de enlaces simbolicos", None),
+            ("dos_nombres", 2, "el fichero tiene otros enlaces duros", None),
+            ("regular/x", 2, "parte de la ruta no es un directorio", None),
+            ("no/hay", 2, "no existe el fichero o el directorio", None),
+        ]
+        if dispositivo:
+            casos.append(("dispositivo", 2, "no es un fichero regular", None))
+        antes = {n: os.lstat(ruta(n)) for n in os.listdir(carpeta)}
+        for nombre, estado, mensaje, destino in casos:
+            hecho = ejecutar([programa, "--dot=" + ruta(nombre)], b"1 4 0 5\n",
+                             preexec_fn=lambda: os.umask(0o027))
+            errores = (b"" if mensaje is None else b"arboles: no se pudo escribir '%s': %s\n"
+                       % (ruta(nombre).encode(), mensaje.encode()))
+            comprobar((hecho.returncode, hecho.stderr) == (estado, errores),
+                      f"{nombre[:20]}: {hecho.returncode} {hecho.stderr!r}")
+            if destino is not None:
+                with open(ruta(destino), "rb") as f:
+                    comprobar(f.read() == grafo_de_4, f"{nombre[:20]}: the graph is not in {destino}")
+        for nombre, viejo in antes.items():
+            nuevo = os.lstat(ruta(nombre))
+            comprobar(stat.S_IFMT(nuevo.st_mode) == stat.S_IFMT(viejo.st_mode)
+                      and nuevo.st_mode == viejo.st_mode, f"{nombre}: kind or mode changed")
+        for nombre in ("f444", "dos_nombres", "otro_nombre"):
+            with open(ruta(nombre), "rb") as f:
+                comprobar(f.read() == b"viejo\n", f"{nombre} was touched")
+        # A new file's bits are 0666 less the umask.
+        for nombre in ("nuevo", "creado", largo):
+            comprobar(stat.S_IMODE(os.stat(ruta(nombre)).st_mode) == 0o640, f"{nombre[:20]}: mode")
+        comprobar(not [n for n in os.listdir(carpeta) if n.startswith(".")],
+                  f"left behind: {os.listdir(carpeta)}")
+
+
+def como_otro_usuario(carpeta):
+    """A preexec function that runs the program as nobody, owner of carpeta; None when this
+    process may not change its user."""
+    if os.geteuid() != 0:
+        return None
+    nadie = 65534
+    os.chown(carpeta, nadie, nadie)
+
+    def cambiar():
+        os.setgroups([])
+        os.setgid(nadie)
+        os.setuid(nadie)
+    return cambiar
+
+
+def grafo_ajeno(programa):
+    # As root: a file owned by another user comes back owned by that user, with its bits. As
+    # that user: a read-only file is refused untouched, and a file in a folder that cannot take
+    # the temporary file is refused naming the folder.
+    with tempfile.TemporaryDirectory() as carpeta:
+        os.chmod(carpeta, 0o755)
+        ajeno = como_otro_usuario(carpeta)
+        if ajeno is None:
+            print("skipped: needs root to act as another user")
+            sys.exit(77)
+        try:
+            ejecutar([programa, "--version"], b"", preexec_fn=ajeno)
+        except PermissionError:
+            print(f"skipped: another user may not run {programa}")
+            sys.exit(77)
+        suyo = os.path.join(carpeta, "suyo.dot")
+        with open(suyo, "wb") as f:
+            f.write(b"viejo\n")
+        os.chown(suyo, 65534, 65534)
+        os.chmod(suyo, 0o640)
+        hecho = ejecutar([programa, "--dot=" + suyo], b"1 4 0 5\n")
+        datos = os.stat(suyo)
+        comprobar(hecho.returncode == 0, f"{hecho!r}")
+        comprobar((datos.st_uid, datos.st_gid, stat.S_IMODE(datos.st_mode)) == (65534, 65534, 0o640),
+                  f"owner or mode not kept: {datos}")
+
+        solo_lectura = os.path.join(carpeta, "solo_lectura.dot")
+        cerrada = os.path.join(carpeta, "cerrada")
+        dentro = os.path.join(cerrada, "a.dot")
+        os.mkdir(cerrada)
+        for nombre in (solo_lectura, dentro):
+            with open(nombre, "wb") as f:
+                f.write(b"viejo\n")
+        os.chmod(solo_lectura, 0o444)
+        os.chown(solo_lectura, 65534, 65534)
+        os.chown(dentro, 65534, 65534)
+        os.chmod(cerrada, 0o555)
+        for nombre, mensaje in (
+                (solo_lectura, b"'%s': permiso denegado" % solo_lectura.encode()),
+                (dentro, b"'%s': no se pudo crear el fichero temporal en la carpeta '%s': "
+                 b"permiso denegado" % (dentro.encode(), cerrada.encode()))):
+            hecho = ejecutar([programa, "--dot=" + nombre], b"1 4 0 5\n", preexec_fn=ajeno)
+            comprobar((hecho.returncode, hecho.stdout, hecho.stderr)
+                      == (2, b"", b"arboles: no se pudo escribir " + mensaje + b"\n"),
+                      f"{nombre}: {hecho!r}")
+            with open(nombre, "rb") as f:
+                comprobar(f.read() == b"viejo\n", f"{nombre} was touched")
+
+
+def valores_al_azar(n, semilla=1):
+    azar = random.Random(semilla)
+    return " ".join(str(azar.randint(1, 2**31 - 1)) for _ in range(n)).encode()
+
+
+def limite_de_tamano(programa):
+    # Past the limit of a file's size, a write fails like any other: for the graph, the old one
+    # stays, no temporary file, the session goes on, status 1; for standard output, the message
+    # and status 1.
+    limite = 1_000_000
+
+    def limitar():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limite, limite))
+    entrada = b"1 5 0\n1 " + valores_al_azar(100_000) + b" 0\n4\n5\n"
+    with tempfile.TemporaryDirectory() as carpeta:
+        grafo = os.path.join(carpeta, "a.dot")
+        hecho = ejecutar([programa, "--dot=" + grafo], entrada, preexec_fn=limitar)
+        comprobar((hecho.returncode, hecho.stderr) == (
+            1, b"arboles: no se pudo escribir '%s': fichero demasiado grande\n" % grafo.encode()),
+            f"graph: {hecho.returncode} {hecho.stderr!r}")
+        comprobar(hecho.stdout.endswith(MENU + CIERRE + DESPEDIDA), "the session did not go on")
+        comprobar(os.listdir(carpeta) == ["a.dot"], f"left behind: {os.listdir(carpeta)}")
+        with open(grafo, "rb") as f:
+            comprobar(f.read().count(b"[label=") == 1, "the last whole graph stays")
+
+        with open(os.path.join(carpeta, "salida"), "wb") as salida:
+            hecho = subprocess.run([programa], input=entrada, stdout=salida,
+                                   stderr=subprocess.PIPE, preexec_fn=limitar, timeout=100)
+        comprobar((hecho.returncode, hecho.stderr) == (1, SALIDA_PERDIDA),
+                  f"standard output: {hecho.returncode} {hecho.stderr!r}")
+
+
+def grafo_interrumpido(programa):
+    # A signal that ends the program while it rewrites a large graph takes the temporary file
+    # with it; the program is stopped the moment the temporary file shows, so that the signal
+    # surely comes mid-rewrite.
+    valores = valores_al_azar(1_000_000)
+    for senal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        with tempfile.TemporaryDirectory() as carpeta:
+            grafo = os.path.join(carpeta, "k.dot")
+            with subprocess.Popen([programa, "--dot=" + grafo], stdin=subprocess.PIPE,
+                                  stdout=subprocess.DEVNULL) as proceso:
+                proceso.stdin.write(b"1 " + valores + b" 0\n")
+                proceso.stdin.flush()
+                limite = time.monotonic() + 60
+                while len(os.listdir(carpeta)) < 2:
+                    comprobar(time.monotonic() < limite and proceso.poll() is None,
+                              f"no temporary file: {os.listdir(carpeta)}")
+                os.kill(proceso.pid, signal.SIGSTOP)
+                comprobar(len(os.listdir(carpeta)) == 2, "the rewrite ended before the stop")
+                os.kill(proceso.pid, senal)
+                os.kill(proceso.pid, signal.SIGCONT)
+                estado = proceso.wait(20)
+            comprobar(estado == -senal, f"not ended by {senal.name}: {estado}")
+            comprobar(os.listdir(carpeta) == ["k.dot"], f"{senal.name}: left {os.listdir(carpeta)}")
+
+    # A leftover of a run that could not clean up (SIGKILL) is reused, not stepped around.
+    with tempfile.TemporaryDirectory() as carpeta:
+        grafo = os.path.join(carpeta, "k.dot")
+        with open(os.path.join(carpeta, ".k.dot.arboles-tmp"), "wb") as f:
+            f.write(b"resto\n")
+        hecho = ejecutar([programa, "--dot=" + grafo], b"1 4 0 5\n")
+        comprobar(hecho.returncode == 0 and os.listdir(carpeta) == ["k.dot"],
+                  f"{hecho.returncode}: {os.listdir(carpeta)}")
+
+
+def grafo_cambiado(programa):
+    # The name turns into a named pipe between two entries: refused, the pipe stays, the session
+    # goes on and ends with status 1.
+    with tempfile.TemporaryDirectory() as carpeta:
+        grafo = os.path.join(carpeta, "a.dot")
+        with subprocess.Popen([programa, "--dot", grafo], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE) as proceso:
+            proceso.stdin.write(b"1 5 0\n")
+            proceso.stdin.flush()
+            leer_hasta(proceso, VALOR + MENU)
+            os.remove(grafo)
+            os.mkfifo(grafo)
+            salida, errores = proceso.communicate(b"1 3 0 4 5\n", timeout=20)
+        comprobar(errores == b"arboles: no se pudo escribir '%s': no es un fichero regular\n"
+                  % grafo.encode(), f"stderr {errores!r}")
+        comprobar(b"\nRECORRIDO EN ENORDEN\nInfo: 3\nInfo: 5\n" in salida, "the session went on")
+        comprobar(proceso.returncode == 1, f"exit status {proceso.returncode}")
+        comprobar(stat.S_ISFIFO(os.lstat(grafo).st_mode), "the pipe was replaced")
 
 
 def grafo_con_graphviz(programa):
