@@ -62,10 +62,12 @@ TEST(FicheroGrafo, SoloSeReemplazaUnFicheroQueSePodriaEscribir) {
   EXPECT_EQ(porque, "no existe el fichero o el directorio");
 
   const fs::path soloLectura = carpeta / "solo_lectura.dot";
-  { std::ofstream(soloLectura) << "viejo\n"; }
+  { std::ofstream(soloLectura, std::ios::binary) << "viejo\n"; }
   fs::permissions(soloLectura,
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  const bool escribible = std::ofstream(soloLectura, std::ios::app).is_open();
+  // Windows refuses a read-only file whoever runs the program (wine lets root open it).
+  const bool enWindows = fs::path::preferred_separator == '\\';
+  const bool escribible = !enWindows && std::ofstream(soloLectura, std::ios::app).is_open();
   EXPECT_EQ(FicheroGrafo(soloLectura.string()).publicar(arbol.raiz(), porque), escribible);
   if (escribible) {
     EXPECT_EQ(contar(leerFichero(soloLectura.string()), "[label="), 1u);

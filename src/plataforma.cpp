@@ -120,20 +120,24 @@ int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo) {
   const std::string base = nombre.substr(prefijo.size());
   reemplazo.carpeta = prefijo.empty() ? "." : prefijo;
   if (base.empty()) return EISDIR;
-  const DWORD atributos = GetFileAttributesA(nombre.c_str());
-  if (atributos == INVALID_FILE_ATTRIBUTES) {
+  // Opened for nothing but a look: a folder too, and a pipe without waiting for its other end.
+  const HANDLE h =
+      CreateFileA(nombre.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND) return errorDeWindows(error);
   } else {
-    if (atributos & FILE_ATTRIBUTE_DIRECTORY) return EISDIR;
-    if (atributos & FILE_ATTRIBUTE_READONLY) return EACCES;
-    const HANDLE h =
-        CreateFileA(nombre.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return errorDeWindows(GetLastError());
-    const DWORD tipo = GetFileType(h);
+    BY_HANDLE_FILE_INFORMATION datos{};
+    const bool disco = GetFileType(h) == FILE_TYPE_DISK;
+    const bool conDatos = disco && GetFileInformationByHandle(h, &datos) != 0;
+    const DWORD error = GetLastError();
     CloseHandle(h);
-    if (tipo != FILE_TYPE_DISK) return kNoRegular;
+    if (!disco) return kNoRegular;
+    if (!conDatos) return errorDeWindows(error);
+    if (datos.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return EISDIR;
+    if (datos.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return EACCES;
+    if (datos.nNumberOfLinks > 1) return kOtrosNombres;
     reemplazo.existe = true;
   }
   reemplazo.temporal = nombreTemporal(prefijo, base, 255);

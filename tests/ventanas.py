@@ -4,6 +4,7 @@
 Usage: ventanas.py CASE COMMAND...
 """
 import os
+import stat
 import subprocess
 import sys
 import tempfile
@@ -65,6 +66,40 @@ def fin_en_valor(*orden):
                 + CIERRE + DESPEDIDA)
     comprobar(salida == crlf(esperado), f"stdout {salida!r}")
     comprobar(hecho.returncode == 0 and hecho.stderr == b"", f"{hecho!r}")
+
+
+def grafo_destinos(*orden):
+    # What a name gets on Windows: a link is replaced like a file, not followed; a folder, a
+    # named pipe, a read-only file and a file with other hard links are refused at the start.
+    with tempfile.TemporaryDirectory() as carpeta:
+        def ruta(nombre):
+            return os.path.join(carpeta, nombre)
+        for nombre in ("destino", "solo_lectura", "dos_nombres"):
+            with open(ruta(nombre), "wb") as f:
+                f.write(b"viejo\n")
+        os.chmod(ruta("solo_lectura"), 0o444)
+        os.link(ruta("dos_nombres"), ruta("otro_nombre"))
+        os.symlink("destino", ruta("enlace"))
+        os.mkfifo(ruta("tuberia"))
+        os.mkdir(ruta("carpeta"))
+        for nombre, estado, mensaje in (("enlace", 0, None), ("nuevo", 0, None),
+                                        ("carpeta", 2, "es un directorio"),
+                                        ("tuberia", 2, "no es un fichero regular"),
+                                        ("solo_lectura", 2, "permiso denegado"),
+                                        ("dos_nombres", 2, "el fichero tiene otros enlaces duros")):
+            hecho = subprocess.run([*orden, "--dot=" + nombre], input=b"1 4 0 5\r\n",
+                                   capture_output=True, timeout=800, cwd=carpeta)
+            errores = b"" if mensaje is None else crlf(
+                b"arboles: no se pudo escribir '%s': %s\n" % (nombre.encode(), mensaje.encode()))
+            comprobar((hecho.returncode, hecho.stderr) == (estado, errores),
+                      f"{nombre}: {hecho.returncode} {hecho.stderr!r}")
+        comprobar(not os.path.islink(ruta("enlace")), "the link was followed")
+        for nombre in ("destino", "solo_lectura", "dos_nombres"):
+            with open(ruta(nombre), "rb") as f:
+                comprobar(f.read() == b"viejo\n", f"{nombre} was touched")
+        comprobar(stat.S_ISFIFO(os.lstat(ruta("tuberia")).st_mode), "the pipe was replaced")
+        comprobar(not [n for n in os.listdir(carpeta) if n.startswith(".")],
+                  f"left behind: {os.listdir(carpeta)}")
 
 
 if __name__ == "__main__":
