@@ -114,6 +114,7 @@ void dejarDeVigilar() {
 // pipe, and a read-only file, are refused.
 int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo) {
   reemplazo = Reemplazo{};
+  if (nombre.empty()) return ENOENT;
   reemplazo.destino = nombre;
   const std::size_t barra = nombre.find_last_of("/\\:");
   const std::string prefijo = barra == std::string::npos ? "" : nombre.substr(0, barra + 1);
@@ -281,6 +282,7 @@ void dejarDeVigilar() {
 
 int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo) {
   reemplazo = Reemplazo{};
+  if (nombre.empty()) return ENOENT;
   std::string ruta = nombre;
   struct stat datos {};
   // The kernel's own limit on links followed in one path.

@@ -431,6 +431,10 @@ def grafo_destinos(programa):
             if destino is not None:
                 with open(ruta(destino), "rb") as f:
                     comprobar(f.read() == grafo_de_4, f"{nombre[:20]}: the graph is not in {destino}")
+        hecho = ejecutar([programa, "--dot="], b"5\n")
+        comprobar((hecho.returncode, hecho.stderr) == (
+            2, b"arboles: no se pudo escribir '': no existe el fichero o el directorio\n"),
+            f"empty name: {hecho!r}")
         for nombre, viejo in antes.items():
             nuevo = os.lstat(ruta(nombre))
             comprobar(stat.S_IFMT(nuevo.st_mode) == stat.S_IFMT(viejo.st_mode)
