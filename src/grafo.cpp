@@ -89,6 +89,8 @@ std::string explicar(int error) {
       return "no es un fichero regular";
     case plataforma::kOtrosNombres:
       return "el fichero tiene otros enlaces duros";
+    case plataforma::kEstandar:
+      return "es la entrada o la salida de este programa";
     case ENOENT:
       return "no existe el fichero o el directorio";
     case EACCES:

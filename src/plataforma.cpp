@@ -314,6 +314,14 @@ int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo) {
     if (S_ISDIR(datos.st_mode)) return EISDIR;
     if (!S_ISREG(datos.st_mode)) return kNoRegular;
     if (datos.st_nlink > 1) return kOtrosNombres;
+    // Replaced, it would take with it what the session reads or writes (--dot=/dev/stdout).
+    for (int fd = 0; fd <= 2; ++fd) {
+      struct stat estandar {};
+      if (fstat(fd, &estandar) == 0 && estandar.st_dev == datos.st_dev &&
+          estandar.st_ino == datos.st_ino) {
+        return kEstandar;
+      }
+    }
     if (faccessat(AT_FDCWD, ruta.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     reemplazo.existe = true;
     reemplazo.modo = static_cast<unsigned>(datos.st_mode & 07777);

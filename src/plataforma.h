@@ -32,6 +32,7 @@ bool escribir(int fd, const char* datos, std::size_t cuantos);
 // Reasons, beside errno's, why a file is not replaced.
 constexpr int kNoRegular = -1;     // the name leads to a device, a pipe, a socket...
 constexpr int kOtrosNombres = -2;  // the file has other hard links, which would keep the old one
+constexpr int kEstandar = -3;      // the file is this process's standard input, output or error
 
 // A file to be replaced whole: its next version is written beside it, then renamed over it.
 struct Reemplazo {

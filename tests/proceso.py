@@ -431,6 +431,14 @@ def grafo_destinos(programa):
             if destino is not None:
                 with open(ruta(destino), "rb") as f:
                     comprobar(f.read() == grafo_de_4, f"{nombre[:20]}: the graph is not in {destino}")
+        # The file that standard output goes to, reached through the descriptor's link.
+        with open(ruta("salida"), "wb") as salida:
+            hecho = subprocess.run([programa, "--dot=/dev/stdout"], input=b"1 4 0 5\n",
+                                   stdout=salida, stderr=subprocess.PIPE, timeout=20)
+        comprobar((hecho.returncode, hecho.stderr) == (
+            2, b"arboles: no se pudo escribir '/dev/stdout': es la entrada o la salida de este "
+               b"programa\n"), f"standard output: {hecho!r}")
+        os.remove(ruta("salida"))
         hecho = ejecutar([programa, "--dot="], b"5\n")
         comprobar((hecho.returncode, hecho.stderr) == (
             2, b"arboles: no se pudo escribir '': no existe el fichero o el directorio\n"),
