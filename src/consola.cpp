@@ -1,5 +1,6 @@
 #include "consola.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -7,19 +8,24 @@
 #include "entero.h"
 #include "plataforma.h"
 
-namespace {
-
 // A stream over a raw descriptor. Input takes what one read gives (a terminal gives a line),
 // output goes straight through: the console keeps its own buffer.
-class Descriptor : public std::streambuf {
+class Consola::Descriptor : public std::streambuf {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
+  // The error of the read that ended the input; 0 if it ended as input ends.
+  int error() const { return error_; }
+  // The last byte that a read gave.
+  char ultimo() const { return ultimo_; }
 
  protected:
   int_type underflow() override {
     const long leidos = plataforma::leer(fd_, entrada_.data(), entrada_.size());
+    // No standard input at all (a closed descriptor) is input that ends at once.
+    if (leidos < 0 && errno != EBADF) error_ = errno != 0 ? errno : EIO;
     if (leidos <= 0) return traits_type::eof();
     setg(entrada_.data(), entrada_.data(), entrada_.data() + leidos);
+    ultimo_ = entrada_[static_cast<std::size_t>(leidos) - 1];
     return traits_type::to_int_type(entrada_[0]);
   }
 
@@ -35,8 +41,12 @@ class Descriptor : public std::streambuf {
 
  private:
   const int fd_;
+  int error_ = 0;
+  char ultimo_ = '\n';
   std::array<char, 1 << 16> entrada_;
 };
+
+namespace {
 
 bool esBlanco(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -107,11 +117,15 @@ class Linea {
 }  // namespace
 
 Consola::Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf& errores)
-    : Consola(entrada, salida, errores, Terminal{}) {}
+    : Consola(entrada, salida, errores, Terminal{}, nullptr) {}
 
 Consola::Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf& errores,
-                 const Terminal& terminal)
-    : entrada_(entrada), salida_(salida), errores_(errores), terminal_(terminal) {}
+                 const Terminal& terminal, const Descriptor* entradaEstandar)
+    : entrada_(entrada),
+      salida_(salida),
+      errores_(errores),
+      terminal_(terminal),
+      entradaEstandar_(entradaEstandar) {}
 
 Consola::~Consola() { vaciar(); }
 
@@ -125,7 +139,7 @@ Consola& Consola::estandar() {
     terminal.utf8 = plataforma::terminalEnUtf8(1);
     terminal.errorCompartido = plataforma::mismaTerminal(1, 2);
     terminal.eco = plataforma::esTerminal(0);
-    return Consola(entrada, salida, errores, terminal);
+    return Consola(entrada, salida, errores, terminal, &entrada);
   }();
   return consola;
 }
@@ -210,21 +224,38 @@ int Consola::mirar() {
     vaciar();
   }
   const int c = entrada_.sgetc();
-  // End of input stays the end: a terminal is not asked again.
-  if (c == EOF) finEntrada_ = true;
-  // The echo of the line just typed has moved the cursor to the start of the next line.
-  if (leeOtraVez && c != EOF && terminal_.eco) aMitadDeLinea_ = false;
+  if (c == EOF) {
+    // End of input stays the end: a terminal is not asked again.
+    finEntrada_ = true;
+    if (leeOtraVez && entradaEstandar_ != nullptr && entradaEstandar_->error() != 0 &&
+        !errorDeLectura_) {
+      errorDeLectura_ = true;
+      avisar("no se pudo leer la entrada estandar: " + explicarError(entradaEstandar_->error()));
+    }
+  } else if (leeOtraVez && terminal_.eco && entradaEstandar_ != nullptr) {
+    // The echo of what was just typed leaves the cursor at the start of a line only if it ended
+    // with the line key (not with Ctrl-D).
+    aMitadDeLinea_ = entradaEstandar_->ultimo() != '\n';
+  }
   return c;
 }
 
 Consola::Lectura Consola::leerEntero(int& destino, std::string_view queSeRechaza) {
-  if (terminada()) return Lectura::fin;
+  // The end met while a number was being read is given at the next read, so that what follows
+  // that number is written as if a line break had ended the input.
+  if (finEntrada_ || salidaPerdida_) {
+    finDado_ = true;
+    return Lectura::fin;
+  }
   int c = mirar();
   while (esBlanco(c)) {
     tomar();
     c = mirar();
   }
-  if (c == EOF || salidaPerdida_) return Lectura::fin;
+  if (c == EOF || salidaPerdida_) {
+    finDado_ = true;
+    return Lectura::fin;
+  }
 
   Muestra muestra;
   const bool negativo = c == '-';
@@ -277,6 +308,72 @@ void Consola::rechazar(std::string_view queSeRechaza, std::string_view motivo,
   avisar(linea.texto());
 }
 
+std::string explicarError(int error) {
+  switch (error) {
+    case ENOENT:
+      return "no existe el fichero o el directorio";
+    case EACCES:
+      return "permiso denegado";
+    case EPERM:
+      return "operacion no permitida";
+    case ENOSPC:
+      return "no queda espacio en el dispositivo";
+#ifdef EDQUOT
+    case EDQUOT:
+      return "cuota de disco excedida";
+#endif
+    case EFBIG:
+      return "fichero demasiado grande";
+    case EROFS:
+      return "sistema de ficheros de solo lectura";
+    case EISDIR:
+      return "es un directorio";
+    case ENOTDIR:
+      return "parte de la ruta no es un directorio";
+    case ENAMETOOLONG:
+      return "nombre de fichero demasiado largo";
+#ifdef ELOOP
+    case ELOOP:
+      return "demasiados niveles de enlaces simbolicos";
+#endif
+    case EBUSY:
+      return "dispositivo o recurso ocupado";
+#ifdef ETXTBSY
+    case ETXTBSY:
+      return "fichero de programa en uso";
+#endif
+    case EXDEV:
+      return "el enlace lleva a otro sistema de ficheros";
+    case EMLINK:
+      return "demasiados enlaces";
+    case EMFILE:
+    case ENFILE:
+      return "demasiados ficheros abiertos";
+    case ENOMEM:
+      return "memoria agotada";
+    case EEXIST:
+      return "el fichero ya existe";
+    case EINVAL:
+      return "argumento no valido";
+    case EBADF:
+      return "descriptor de fichero no valido";
+#ifdef EOVERFLOW
+    case EOVERFLOW:
+      return "fichero demasiado grande para este programa";
+#endif
+#ifdef ESTALE
+    case ESTALE:
+      return "el fichero remoto ya no esta disponible";
+#endif
+    case ENXIO:
+      return "no existe el dispositivo o la direccion";
+    case EIO:
+      return "error de entrada/salida";
+    default:
+      return "error del sistema: " + std::string(std::strerror(error));
+  }
+}
+
 std::string legible(std::string_view texto) {
   std::string escrito;
   for (const char c : texto.substr(0, kMaxCitado)) {
@@ -322,7 +419,7 @@ void Consola::pausa() {
 
 int Consola::terminar() {
   vaciar();
-  if (!salidaPerdida_) return 0;
+  if (!salidaPerdida_) return errorDeLectura_ ? 1 : 0;
   avisar("no se pudo escribir en la salida estandar");
   return 1;
 }

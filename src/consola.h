@@ -14,6 +14,9 @@
 // bytes only ("..." after them).
 std::string legible(std::string_view texto);
 
+// Why a system call failed, in Spanish, for an errno value.
+std::string explicarError(int error);
+
 class Consola {
  public:
   enum class Lectura { entero, rechazada, fin };
@@ -57,8 +60,9 @@ class Consola {
   // input that may wait.
   void alEsperar(AlEsperar* espera) { alEsperar_ = espera; }
 
-  // True once the input has ended or the output is lost: the run has nothing left but to end.
-  bool terminada() const { return finEntrada_ || salidaPerdida_; }
+  // True once a read has given the end of input, or the output is lost: the run has nothing
+  // left but to end.
+  bool terminada() const { return finDado_ || salidaPerdida_; }
 
   // The end-of-run pause of the process's console; nothing for other streams or a lost output.
   void pausa();
@@ -73,7 +77,8 @@ class Consola {
   // The same for a line that does not name the program.
   void avisarLinea(std::string_view linea);
 
-  // Flushes what is left and gives the exit status: 0, or 1 after reporting lost output.
+  // Flushes what is left and gives the exit status: 0, or 1 after reporting lost output or after
+  // a read error on standard input.
   int terminar();
 
  private:
@@ -85,8 +90,9 @@ class Consola {
     bool errorCompartido = false;  // standard error writes to the same terminal
     bool eco = false;              // a line read from input was echoed, line break included
   };
+  class Descriptor;
   Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf& errores,
-          const Terminal& terminal);
+          const Terminal& terminal, const Descriptor* entradaEstandar);
   void escribirEnUtf8(std::string_view texto);
 
   int mirar();
@@ -104,7 +110,11 @@ class Consola {
   // The terminal's cursor is behind a prompt, not at the start of a line.
   bool aMitadDeLinea_ = false;
   AlEsperar* alEsperar_ = nullptr;
-  bool finEntrada_ = false;
+  // The process's standard input, whose read errors are reported; null for other streams.
+  const Descriptor* const entradaEstandar_;
+  bool finEntrada_ = false;  // the input has ended
+  bool finDado_ = false;     // a read has given that end
+  bool errorDeLectura_ = false;
   bool salidaPerdida_ = false;
   std::size_t usados_ = 0;
   std::array<char, 1 << 16> buffer_;

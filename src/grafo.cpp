@@ -81,8 +81,7 @@ class SalidaDescriptor : public std::streambuf {
   int error_ = 0;
 };
 
-// Why a file could not be written, in Spanish: every error that finding, creating, writing,
-// closing and renaming a file can give.
+// Why a file could not be written, in Spanish.
 std::string explicar(int error) {
   switch (error) {
     case plataforma::kNoRegular:
@@ -91,63 +90,8 @@ std::string explicar(int error) {
       return "el fichero tiene otros enlaces duros";
     case plataforma::kEstandar:
       return "es la entrada o la salida de este programa";
-    case ENOENT:
-      return "no existe el fichero o el directorio";
-    case EACCES:
-      return "permiso denegado";
-    case EPERM:
-      return "operacion no permitida";
-    case ENOSPC:
-      return "no queda espacio en el dispositivo";
-#ifdef EDQUOT
-    case EDQUOT:
-      return "cuota de disco excedida";
-#endif
-    case EFBIG:
-      return "fichero demasiado grande";
-    case EROFS:
-      return "sistema de ficheros de solo lectura";
-    case EISDIR:
-      return "es un directorio";
-    case ENOTDIR:
-      return "parte de la ruta no es un directorio";
-    case ENAMETOOLONG:
-      return "nombre de fichero demasiado largo";
-#ifdef ELOOP
-    case ELOOP:
-      return "demasiados niveles de enlaces simbolicos";
-#endif
-    case EBUSY:
-      return "dispositivo o recurso ocupado";
-#ifdef ETXTBSY
-    case ETXTBSY:
-      return "fichero de programa en uso";
-#endif
-    case EXDEV:
-      return "el enlace lleva a otro sistema de ficheros";
-    case EMLINK:
-      return "demasiados enlaces";
-    case EMFILE:
-    case ENFILE:
-      return "demasiados ficheros abiertos";
-    case ENOMEM:
-      return "memoria agotada";
-    case EEXIST:
-      return "el fichero ya existe";
-    case EINVAL:
-      return "nombre no valido";
-#ifdef EOVERFLOW
-    case EOVERFLOW:
-      return "fichero demasiado grande para este programa";
-#endif
-#ifdef ESTALE
-    case ESTALE:
-      return "el fichero remoto ya no esta disponible";
-#endif
-    case EIO:
-      return "error de entrada/salida";
     default:
-      return "error del sistema: " + std::string(std::strerror(error));
+      return explicarError(error);
   }
 }
 

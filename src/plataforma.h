@@ -15,18 +15,23 @@ void prepararProceso();
 // True when the descriptor is an interactive terminal (a console on Windows).
 bool esTerminal(int fd);
 
-// True when the descriptor is a terminal whose locale (LC_CTYPE from the environment) writes
-// UTF-8. Always false on Windows, whose console keeps the program's own code page.
+// True when the locale of the environment writes UTF-8: the first of LC_ALL, LC_CTYPE and LANG
+// that is set names it (".UTF-8", ".utf8"), installed or not, or its character set is UTF-8.
+// Always false on Windows, whose console keeps the program's own code page.
+bool localeEnUtf8();
+// True when the descriptor is a terminal and the locale writes UTF-8.
 bool terminalEnUtf8(int fd);
 
 // True when both descriptors are the same terminal (always false on Windows).
 bool mismaTerminal(int a, int b);
 
-// One read from the descriptor: the bytes read, 0 at end of input, -1 on an error (retried on
-// interruption). Blocks only until some input is there, so a terminal yields one line at a time.
+// One read from the descriptor: the bytes read, 0 at end of input, -1 on an error (errno set;
+// retried on interruption, and waited out on a descriptor left non-blocking). Blocks only until
+// some input is there, so a terminal yields one line at a time.
 long leer(int fd, char* destino, std::size_t cuantos);
 
-// Writes all the bytes, looping over partial writes; false if the descriptor refuses any of them.
+// Writes all the bytes, looping over partial writes and waiting on a non-blocking descriptor;
+// false (errno set) if the descriptor refuses any of them.
 bool escribir(int fd, const char* datos, std::size_t cuantos);
 
 // Reasons, beside errno's, why a file is not replaced.
@@ -63,8 +68,10 @@ bool completarReemplazo(int fd, const Reemplazo& reemplazo);
 void abandonarReemplazo(int fd, const Reemplazo& reemplazo);
 
 // The end-of-run pause of the console. On Windows the command interpreter's PAUSE; elsewhere, when
-// standard input is a terminal, the same prompt and a wait for one key with the terminal restored
-// afterwards (also if a signal ends the wait). Standard output must be flushed before the call.
+// standard input is a terminal, the same prompt (also on standard error when that is the terminal
+// and standard output is not) and a wait for one key: the whole of what that key sends, with
+// whatever else was typed ahead dropped. The terminal is restored afterwards, while the program
+// is stopped (Ctrl-Z), and if a signal ends the wait. Standard output must be flushed first.
 void pausar();
 
 }  // namespace plataforma
