@@ -139,6 +139,7 @@ Consola& Consola::estandar() {
     terminal.utf8 = plataforma::terminalEnUtf8(1);
     terminal.errorCompartido = plataforma::mismaTerminal(1, 2);
     terminal.eco = plataforma::esTerminal(0);
+    terminal.nombresEnUtf8 = plataforma::localeEnUtf8();
     return Consola(entrada, salida, errores, terminal, &entrada);
   }();
   return consola;
@@ -374,11 +375,56 @@ std::string explicarError(int error) {
   }
 }
 
-std::string legible(std::string_view texto) {
+namespace {
+
+// The bytes of a printable UTF-8 character that starts texto: a well-formed sequence of a code
+// point from U+00A0 on, but for those that change how text around them shows (line and
+// paragraph separators, the marks and overrides of direction, the byte order mark); 0 if none.
+std::size_t caracterImprimible(std::string_view texto) {
+  const auto primero = static_cast<unsigned char>(texto[0]);
+  std::size_t largo = 0;
+  char32_t punto = 0;
+  if (primero >= 0xC2 && primero < 0xE0) {
+    largo = 2;
+    punto = primero & 0x1Fu;
+  } else if (primero >= 0xE0 && primero < 0xF0) {
+    largo = 3;
+    punto = primero & 0x0Fu;
+  } else if (primero >= 0xF0 && primero < 0xF5) {
+    largo = 4;
+    punto = primero & 0x07u;
+  } else {
+    return 0;
+  }
+  if (texto.size() < largo) return 0;
+  for (std::size_t i = 1; i < largo; ++i) {
+    const auto byte = static_cast<unsigned char>(texto[i]);
+    if ((byte & 0xC0) != 0x80) return 0;
+    punto = (punto << 6) | (byte & 0x3Fu);
+  }
+  const char32_t minimo[] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool valido =
+      punto >= minimo[largo] && punto <= 0x10FFFF && (punto < 0xD800 || punto > 0xDFFF);
+  const bool invisible = (punto >= 0x200E && punto <= 0x200F) ||
+                         (punto >= 0x2028 && punto <= 0x202E) ||
+                         (punto >= 0x2066 && punto <= 0x2069) || punto == 0xFEFF;
+  return valido && punto >= 0xA0 && !invisible ? largo : 0;
+}
+
+}  // namespace
+
+std::string legible(std::string_view texto, bool utf8) {
   std::string escrito;
-  for (const char c : texto.substr(0, kMaxCitado)) {
+  const std::string_view mostrado = texto.substr(0, kMaxCitado);
+  for (std::size_t i = 0; i < mostrado.size();) {
+    if (const std::size_t largo = utf8 ? caracterImprimible(mostrado.substr(i)) : 0) {
+      escrito.append(mostrado.substr(i, largo));
+      i += largo;
+      continue;
+    }
     char byte[4];
-    escrito.append(byte, ponerLegible(c, byte));
+    escrito.append(byte, ponerLegible(mostrado[i], byte));
+    ++i;
   }
   if (texto.size() > kMaxCitado) escrito += "...";
   return escrito;
@@ -388,8 +434,8 @@ void Consola::avisar(std::string_view antes, std::string_view citado, std::strin
   Linea linea;
   linea.anadir(antes);
   linea.anadir('\'');
-  linea.anadirLegible(citado.substr(0, kMaxCitado));
-  linea.anadir(citado.size() > kMaxCitado ? "...'" : "'");
+  linea.anadir(legible(citado, terminal_.nombresEnUtf8));
+  linea.anadir('\'');
   linea.anadir(despues);
   avisar(linea.texto());
 }

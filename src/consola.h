@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-// A text quoted in a message: printable ASCII as it is, any other byte as \xNN, the first 300
-// bytes only ("..." after them).
-std::string legible(std::string_view texto);
+// A text quoted in a message: printable ASCII as it is (and, if utf8, printable UTF-8
+// characters), any other byte as \xNN; the first 300 bytes only ("..." after them).
+std::string legible(std::string_view texto, bool utf8 = false);
 
 // Why a system call failed, in Spanish, for an errno value.
 std::string explicarError(int error);
@@ -71,8 +71,8 @@ class Consola {
   // Where both are the same terminal and a prompt is showing, the message starts a line of its
   // own.
   void avisar(std::string_view mensaje);
-  // The same, with a text the user gave quoted in plain ASCII: "arboles:
-  // <antes>'<citado>'<despues>".
+  // The same, with a text the user gave quoted: "arboles: <antes>'<citado>'<despues>", in plain
+  // ASCII unless the locale writes UTF-8.
   void avisar(std::string_view antes, std::string_view citado, std::string_view despues);
   // The same for a line that does not name the program.
   void avisarLinea(std::string_view linea);
@@ -88,7 +88,8 @@ class Consola {
     bool pausa = false;            // the end-of-run pause waits for a key
     bool utf8 = false;             // Latin-1 texts are written in UTF-8
     bool errorCompartido = false;  // standard error writes to the same terminal
-    bool eco = false;              // a line read from input was echoed, line break included
+    bool eco = false;              // what is read from input was echoed as it was typed
+    bool nombresEnUtf8 = false;    // names the user gave are quoted as they are when printable
   };
   class Descriptor;
   Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf& errores,

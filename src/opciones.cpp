@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -29,6 +30,61 @@ LineaDeOrdenes error(std::string antes, std::string citado, std::string despues 
   return linea;
 }
 
+// How many bytes the character that starts at texto[0] takes in UTF-8: 1 for a byte that
+// starts no well-formed sequence, so that a stray byte is named alone.
+std::size_t largoDeCaracter(std::string_view texto) {
+  const auto primero = static_cast<unsigned char>(texto[0]);
+  const std::size_t largo = primero >= 0xF0 ? 4 : primero >= 0xE0 ? 3 : primero >= 0xC2 ? 2 : 1;
+  if (largo > texto.size()) return 1;
+  for (std::size_t i = 1; i < largo; ++i) {
+    if ((static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80) return 1;
+  }
+  return largo;
+}
+
+// An unknown short option, named whole: getopt gives only its first byte, and an argument such
+// as "-d-" would otherwise be named "--".
+LineaDeOrdenes opcionCortaDesconocida(int argc, char** argv, int desconocida) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argumento = argv[i];
+    if (argumento == "--") break;
+    if (argumento.size() < 2 || argumento[0] != '-' || argumento[1] == '-') continue;
+    // The first byte of the group that is no option.
+    std::size_t donde = 1;
+    while (donde < argumento.size() && std::strchr(kCortas + 1, argumento[donde]) != nullptr) {
+      ++donde;
+    }
+    if (donde == argumento.size() ||
+        static_cast<unsigned char>(argumento[donde]) != static_cast<unsigned char>(desconocida)) {
+      continue;
+    }
+    const std::string_view opcion =
+        argumento.substr(donde, largoDeCaracter(argumento.substr(donde)));
+    if (opcion == "-") return error("opcion desconocida '-' en ", std::string(argumento));
+    return error("opcion desconocida: ", "-" + std::string(opcion));
+  }
+  return error("opcion desconocida: ", std::string("-") + static_cast<char>(desconocida));
+}
+
+// A long option that getopt refused: ambiguous (the candidates are named), unknown, or misused.
+LineaDeOrdenes opcionLargaNoValida(const std::string& argumento) {
+  const std::string nombre = argumento.substr(2, argumento.find('=') - 2);
+  std::string candidatas;
+  int cuantas = 0;
+  bool exacta = false;
+  for (const option* larga = kLargas; larga->name != nullptr; ++larga) {
+    const std::string_view candidata = larga->name;
+    if (candidata.substr(0, nombre.size()) != nombre) continue;
+    exacta = exacta || candidata.size() == nombre.size();
+    candidatas += (cuantas == 0 ? "" : ", ") + std::string("--") + larga->name;
+    ++cuantas;
+  }
+  if (cuantas > 1 && !exacta && !nombre.empty()) {
+    return error("opcion ambigua: ", argumento, "; puede ser " + candidatas);
+  }
+  return error("opcion no valida: ", argumento);
+}
+
 }  // namespace
 
 const char kVersion[] = "arboles " ARBOLES_VERSION "\n";
@@ -38,7 +94,8 @@ const char kAyuda[] =
     "Demostracion interactiva de un arbol binario de busqueda sin equilibrar, de\n"
     "enteros de 32 bits con signo. Un menu numerado permite incluir valores en el\n"
     "arbol y listarlo en preorden, en posorden o en orden; la opcion 5 termina:\n"
-    "tras una pausa hasta que se pulse una tecla, se libera cada nodo.\n"
+    "tras una pausa hasta que se pulse una tecla (si la entrada es una terminal;\n"
+    "en Windows, siempre: la de PAUSE), se libera cada nodo.\n"
     "\n"
     "Opciones:\n"
     "  -d, --dibujar      tras cada entrada de valores que incluya alguno, dibuja\n"
@@ -61,8 +118,9 @@ const char kAyuda[] =
     "\n"
     "Estado de salida:\n"
     "  0  la sesion termino con normalidad\n"
-    "  1  no se pudo escribir la salida estandar o el fichero de --dot, o se agoto\n"
-    "     la memoria\n"
+    "  1  no se pudo leer la entrada estandar, no se pudo escribir la salida\n"
+    "     estandar o el fichero de --dot, o se agoto la memoria (al incluir, al\n"
+    "     listar o al dibujar)\n"
     "  2  la linea de ordenes no es valida, o el fichero de --dot no se pudo crear\n"
     "     al empezar\n";
 
@@ -93,9 +151,9 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
         // An unknown short option is named by optopt; anything else (an unknown, ambiguous or
         // misused long option) by the argument getopt has just passed.
         if (optopt != 0 && optopt != kDot && std::strchr(kCortas + 1, optopt) == nullptr) {
-          return error("opcion desconocida: ", std::string("-") + static_cast<char>(optopt));
+          return opcionCortaDesconocida(argc, argv, optopt);
         }
-        return error("opcion no valida: ", argv[optind - 1]);
+        return opcionLargaNoValida(argv[optind - 1]);
     }
   }
   if (optind < argc) return error("argumento no esperado: ", argv[optind]);

@@ -5,6 +5,7 @@ Usage: proceso.py CASE PROGRAM
        proceso.py pila_testigo DEPTH COMMAND...
        proceso.py instalacion BUILD_DIR
 """
+import fcntl
 import os
 import pty
 import random
@@ -18,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import threading
 import time
 
 from sesion import sin_pausa
@@ -185,13 +187,56 @@ def terminal_y_tuberia_igual(programa):
 
 
 class Terminal:
-    """The program on a pseudo-terminal of its own, as its controlling terminal."""
+    """The program on a pseudo-terminal of its own, as its controlling terminal. The test keeps
+    the terminal's other side open too, to see what the program leaves unread there. With
+    salida, standard output goes to that file. With como_shell, a stand-in for a shell runs the
+    program in a foreground process group of its own, as job control does, so that Ctrl-Z can
+    stop it."""
 
-    def __init__(self, programa, *argumentos, entorno=None):
-        self.pid, self.fd = pty.fork()
+    def __init__(self, programa, *argumentos, entorno=None, salida=None, como_shell=False):
+        self.fd, self.esclavo = os.openpty()
+        self.pid = os.fork()
         if self.pid == 0:
-            os.execve(programa, [programa, *argumentos], entorno or EN_C)
+            try:
+                os.close(self.fd)
+                os.setsid()
+                fcntl.ioctl(self.esclavo, termios.TIOCSCTTY, 0)
+                for fd in (0, 1, 2):
+                    os.dup2(self.esclavo, fd)
+                if salida is not None:
+                    os.dup2(os.open(salida, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), 1)
+                os.closerange(3, 256)
+                orden = [programa, *argumentos]
+                if como_shell:
+                    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+                    hijo = os.fork()
+                    if hijo == 0:
+                        os.setpgid(0, 0)
+                        os.tcsetpgrp(0, os.getpid())
+                        signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+                        os.execve(programa, orden, entorno or EN_C)
+                    while True:
+                        _, estado = os.waitpid(hijo, os.WUNTRACED)
+                        if not os.WIFSTOPPED(estado):
+                            os._exit(os.waitstatus_to_exitcode(estado) & 0xFF)
+                os.execve(programa, orden, entorno or EN_C)
+            finally:
+                os._exit(127)
         self.visto = b""
+
+    def programa(self):
+        """The program's own process id."""
+        with open(f"/proc/{self.pid}/task/{self.pid}/children") as f:
+            hijos = f.read().split()
+        return int(hijos[0]) if hijos else self.pid
+
+    def sin_leer(self):
+        """What was typed and is left for the next reader of the terminal."""
+        modo = termios.tcgetattr(self.esclavo)
+        modo[3] &= ~termios.ICANON  # a partial line counts too
+        modo[6][termios.VMIN], modo[6][termios.VTIME] = 0, 0
+        termios.tcsetattr(self.esclavo, termios.TCSANOW, modo)
+        return os.read(self.esclavo, 4096)
 
     def esperar(self, texto, segundos=10):
         texto = texto.replace(b"\n", b"\r\n")  # the terminal's own line ends
@@ -226,8 +271,8 @@ class Terminal:
         return estado
 
 
-def hasta_la_pausa(programa):
-    terminal = Terminal(programa)
+def hasta_la_pausa(programa, **opciones):
+    terminal = Terminal(programa, **opciones)
     terminal.esperar(MENU)
     terminal.escribir(b"1\n")
     terminal.esperar(VALOR)
@@ -255,6 +300,69 @@ def pausa_en_terminal(programa):
     estado = terminal.terminar()
     comprobar(os.waitstatus_to_exitcode(estado) == 0, f"exit status {estado}")
     comprobar(modo & termios.ICANON and modo & termios.ECHO, "terminal mode not restored")
+
+
+def pausa_una_tecla(programa):
+    # An arrow key, a function key, or a key with more typed behind it: the pause takes the one
+    # key whole and leaves nothing for the next reader of the terminal (the shell).
+    for teclas, al_menu in ((b"\x1b[C", b""), (b"\x1b[15~", b""), (b"l", b"ls" + b" -l" * 400 + b"\n")):
+        terminal = Terminal(programa)
+        terminal.esperar(MENU)
+        if al_menu:
+            # "5", Enter, "ls", Enter typed quickly: the pause gets the "l".
+            terminal.escribir(b"5\n" + al_menu)
+        else:
+            terminal.escribir(b"5\n")
+            terminal.esperar(CIERRE + PAUSA)
+            terminal.escribir(teclas)
+        terminal.esperar(PAUSA + b"\n" + DESPEDIDA)
+        estado = terminal.terminar()
+        comprobar(os.waitstatus_to_exitcode(estado) == 0, f"exit status {estado}")
+        resto = terminal.sin_leer()
+        comprobar(resto == b"", f"{teclas!r}: left for the shell: {resto!r}")
+
+
+def pausa_detenida(programa):
+    # Ctrl-Z at the pause: while stopped the terminal is as it was; after fg, one-key mode and
+    # the prompt are back, and one key ends the pause.
+    terminal = hasta_la_pausa(programa, como_shell=True)
+    pid = terminal.programa()
+    os.kill(pid, signal.SIGTSTP)
+    limite = time.monotonic() + 10
+    while True:
+        with open(f"/proc/{pid}/stat") as f:
+            if f.read().rsplit(")", 1)[1].split()[0] == "T":
+                break
+        comprobar(time.monotonic() < limite, "the program did not stop")
+        time.sleep(0.01)
+    modo = terminal.modo()
+    comprobar(modo & termios.ICANON and modo & termios.ECHO, "terminal not restored while stopped")
+    os.kill(pid, signal.SIGCONT)
+    terminal.esperar(PAUSA + PAUSA)
+    modo = terminal.modo()
+    comprobar(not modo & (termios.ICANON | termios.ECHO), "not in one-key mode after fg")
+    terminal.escribir(b"x")
+    terminal.esperar(PAUSA + b"\n" + DESPEDIDA)
+    estado = terminal.terminar()
+    comprobar(os.waitstatus_to_exitcode(estado) == 0, f"exit status {estado}")
+    comprobar(terminal.sin_leer() == b"", "the key was left for the shell")
+
+
+def pausa_con_salida_a_fichero(programa):
+    # arboles > salida.txt at a terminal: the prompt shows on the terminal too, and the file gets
+    # the usual bytes.
+    with tempfile.TemporaryDirectory() as carpeta:
+        salida = os.path.join(carpeta, "salida.txt")
+        terminal = Terminal(programa, salida=salida)
+        terminal.escribir(b"5\n")
+        terminal.esperar(PAUSA)
+        terminal.escribir(b"x")
+        terminal.esperar(PAUSA + b"\n")
+        estado = terminal.terminar()
+        comprobar(os.waitstatus_to_exitcode(estado) == 0, f"exit status {estado}")
+        with open(salida, "rb") as f:
+            contenido = f.read()
+        comprobar(contenido == MENU + CIERRE + PAUSA + b"\n" + DESPEDIDA, f"file {contenido!r}")
 
 
 def pausa_interrumpida(programa):
@@ -290,20 +398,28 @@ def opciones(programa):
         hecho = ejecutar([programa, *argumentos], b"5\n")
         comprobar(hecho.returncode == 0 and hecho.stderr == b"", f"{argumentos}: {hecho!r}")
         comprobar(re.fullmatch(rb"arboles \d+\.\d+\.\d+\n", hecho.stdout), f"{hecho.stdout!r}")
-    for argumentos, mensaje in (
-            (["--nada"], b"opcion no valida: '--nada'"),
-            (["-x"], b"opcion desconocida: '-x'"),
-            (["-dx"], b"opcion desconocida: '-x'"),
-            (["--help=3"], b"opcion no valida: '--help=3'"),
-            (["--d"], b"opcion no valida: '--d'"),  # ambiguous: --dibujar or --dot
-            (["--dot"], b"la opcion '--dot' necesita un valor"),
-            (["fichero"], b"argumento no esperado: 'fichero'"),
-            (["-d", "--", "-d"], b"argumento no esperado: '-d'"),
-            (["--\x1b[2J"], b"opcion no valida: '--\\x1b[2J'")):
-        hecho = ejecutar([programa, *argumentos], b"5\n")
-        esperado = b"arboles: " + mensaje + b"\n" + PRUEBE
-        comprobar((hecho.returncode, hecho.stdout, hecho.stderr) == (2, b"", esperado),
-                  f"{argumentos}: {hecho!r}")
+    # Each offending option named whole; a name as it is where the locale shows it (a UTF-8
+    # locale, installed or not), escaped where it does not or where it is not printable.
+    en_utf8 = dict(os.environ, LANG="xx_YY.UTF-8", LC_CTYPE="", LC_ALL="")
+    for argumentos, mensaje, utf8 in (
+            (["--nada"], b"opcion no valida: '--nada'", None),
+            (["-x"], b"opcion desconocida: '-x'", None),
+            (["-dx"], b"opcion desconocida: '-x'", None),
+            (["-d-"], b"opcion desconocida '-' en '-d-'", None),
+            (["-d\u00f1"], b"opcion desconocida: '-\\xc3\\xb1'", "opcion desconocida: '-\u00f1'"),
+            (["--help=3"], b"opcion no valida: '--help=3'", None),
+            (["--d"], b"opcion ambigua: '--d'; puede ser --dibujar, --dot", None),
+            (["--dot"], b"la opcion '--dot' necesita un valor", None),
+            (["fichero"], b"argumento no esperado: 'fichero'", None),
+            (["a\u00f1o"], b"argumento no esperado: 'a\\xc3\\xb1o'", "argumento no esperado: 'a\u00f1o'"),
+            (["-d", "--", "-d"], b"argumento no esperado: '-d'", None),
+            (["--\x1b[2J"], b"opcion no valida: '--\\x1b[2J'", "opcion no valida: '--\\x1b[2J'"),
+            (["--a\u202eb"], b"opcion no valida: '--a\\xe2\\x80\\xaeb'", "opcion no valida: '--a\\xe2\\x80\\xaeb'")):
+        for entorno, texto in ((EN_C, mensaje), (en_utf8, utf8.encode() if utf8 else mensaje)):
+            hecho = ejecutar([programa, *argumentos], b"5\n", env=entorno)
+            esperado = b"arboles: " + texto + b"\n" + PRUEBE
+            comprobar((hecho.returncode, hecho.stdout, hecho.stderr) == (2, b"", esperado),
+                      f"{argumentos}: {hecho!r}")
     # Long options may be shortened while unambiguous, and take their value either way; "--"
     # alone ends the options.
     with tempfile.TemporaryDirectory() as carpeta:
@@ -666,6 +782,92 @@ def terminal_utf8(programa):
     terminal.esperar(PAUSA + b"\n" + "Elimnando nodos del árbol...\n".encode())
     estado = terminal.terminar()
     comprobar(os.waitstatus_to_exitcode(estado) == 0, f"exit status {estado}")
+
+    # A UTF-8 locale that is not installed is known by its name.
+    terminal = Terminal(programa, entorno={"LANG": "xx_YY.UTF-8"})
+    terminal.esperar(MENU)
+    terminal.escribir(b"5\n")
+    terminal.esperar(CIERRE + PAUSA)
+    terminal.escribir(b"x")
+    terminal.esperar("Elimnando nodos del árbol...\n".encode())
+    terminal.terminar()
+
+    # Text ended with Ctrl-D is echoed with no line break: the message starts a line anyway.
+    terminal = Terminal(programa, entorno=EN_UTF8)
+    terminal.esperar(MENU)
+    terminal.escribir(b"1\n")
+    terminal.esperar(VALOR)
+    terminal.escribir(b"abc\x04")
+    time.sleep(0.2)  # the first Ctrl-D hands over "abc"; the second ends the input
+    terminal.escribir(b"\x04")
+    terminal.esperar(VALOR + b"abc\narboles: valor rechazado, no es un numero entero: 'abc'\n")
+    terminal.esperar(CIERRE + PAUSA)
+    terminal.escribir(b"x")
+    terminal.terminar()
+
+
+def entrada_no_legible(programa):
+    # A read error is not the end of input: it is reported, and the run ends as at the end of
+    # input, with status 1.
+    with tempfile.TemporaryDirectory() as carpeta:
+        carpeta_abierta = os.open(carpeta, os.O_RDONLY)
+        hecho = subprocess.run([programa], stdin=carpeta_abierta, capture_output=True, timeout=20)
+        os.close(carpeta_abierta)
+    comprobar((hecho.returncode, hecho.stderr) == (
+        1, b"arboles: no se pudo leer la entrada estandar: es un directorio\n"), f"{hecho!r}")
+    comprobar(hecho.stdout == MENU + CIERRE + DESPEDIDA, f"stdout {hecho.stdout!r}")
+
+
+def no_bloqueante(programa):
+    # Descriptors left non-blocking by whoever started the program: input that comes later and
+    # a reader slower than the program are waited for; the whole session goes through.
+    valores = valores_al_azar(20_000)
+    entrada = b"1 " + valores + b" 0\n4\n5\n"
+    esperado = subprocess.run([programa], input=entrada, capture_output=True, timeout=60).stdout
+    lee_programa, escribe_test = os.pipe()
+    lee_test, escribe_programa = os.pipe()
+    for fd in (lee_programa, escribe_programa):
+        os.set_blocking(fd, False)
+    with subprocess.Popen([programa], stdin=lee_programa, stdout=escribe_programa,
+                          stderr=subprocess.PIPE) as proceso:
+        os.close(lee_programa)
+        os.close(escribe_programa)
+        def escribir():
+            time.sleep(0.2)  # nothing to read yet
+            for i in range(0, len(entrada), 4096):
+                os.write(escribe_test, entrada[i:i + 4096])
+            os.close(escribe_test)
+        escritor = threading.Thread(target=escribir)
+        escritor.start()
+        time.sleep(0.4)  # the output pipe fills and nobody reads it yet
+        salida = b""
+        while trozo := os.read(lee_test, 65536):
+            salida += trozo
+        os.close(lee_test)
+        escritor.join()
+        errores = proceso.stderr.read()
+    comprobar((proceso.returncode, errores) == (0, b""), f"{proceso.returncode} {errores!r}")
+    comprobar(salida == esperado, f"{len(salida)} bytes of {len(esperado)}")
+
+
+def sin_fin_de_linea(programa):
+    # Every recorded session gives the same bytes when its input lacks the final line break.
+    carpeta = os.path.join(os.path.dirname(__file__), "sesiones")
+    for nombre in sorted(os.listdir(carpeta)):
+        if not nombre.endswith(".entrada"):
+            continue
+        with open(os.path.join(carpeta, nombre), "rb") as f:
+            entrada = f.read()
+        if not entrada.endswith(b"\n"):
+            continue
+        con = ejecutar([programa], entrada)
+        sin = ejecutar([programa], entrada[:-1])
+        comprobar((sin.returncode, sin.stdout, sin.stderr) == (con.returncode, con.stdout, con.stderr),
+                  f"{nombre}: {sin.stdout[-200:]!r} against {con.stdout[-200:]!r}")
+    for entrada in (b"1 7 0", b"1 7 0 4", b"4"):
+        con = ejecutar([programa], entrada + b"\n")
+        sin = ejecutar([programa], entrada)
+        comprobar(sin.stdout == con.stdout, f"{entrada!r}: {sin.stdout[-200:]!r}")
 
 
 def instalacion(construccion):
