@@ -102,5 +102,28 @@ def grafo_destinos(*orden):
                   f"left behind: {os.listdir(carpeta)}")
 
 
+def entrada_no_legible(*orden):
+    # A read error on standard input (a folder, which wine lets the program open) is reported,
+    # and the run ends as at the end of input, with status 1.
+    with tempfile.TemporaryDirectory() as carpeta:
+        carpeta_abierta = os.open(carpeta, os.O_RDONLY)
+        hecho = subprocess.run(list(orden), stdin=carpeta_abierta, capture_output=True,
+                               timeout=800)
+        os.close(carpeta_abierta)
+    comprobar(hecho.returncode == 1, f"exit status {hecho.returncode}")
+    comprobar(hecho.stderr.startswith(b"arboles: no se pudo leer la entrada estandar: ")
+              and hecho.stderr.endswith(b"\r\n") and hecho.stderr.count(b"\n") == 1,
+              f"stderr {hecho.stderr!r}")
+    comprobar(sin_pausa(hecho.stdout) == crlf(MENU + CIERRE + DESPEDIDA), f"{hecho.stdout!r}")
+
+
+def sin_fin_de_linea(*orden):
+    # Input that ends right after a number gives what it gives with a final line break.
+    for entrada in (b"1 7 0", b"1 7 0 4"):
+        con, _ = ejecutar(list(orden), entrada + b"\r\n")
+        sin, _ = ejecutar(list(orden), entrada)
+        comprobar(sin.stdout == con.stdout, f"{entrada!r}: {sin.stdout[-200:]!r}")
+
+
 if __name__ == "__main__":
     globals()[sys.argv[1]](*sys.argv[2:])
