@@ -386,8 +386,10 @@ bool completarReemplazo(int fd, const Reemplazo& reemplazo) {
     bool mismoDueno = propio.st_uid == dueno && propio.st_gid == grupo;
     if (!mismoDueno) {
       mismoDueno = fchown(fd, dueno, grupo) == 0;
-      // Not allowed to give the file away: the group, at least, if this user is in it.
-      if (!mismoDueno) static_cast<void>(fchown(fd, static_cast<uid_t>(-1), grupo));
+      // Not allowed to give the file away: the group, at least, if this user is in it; else it
+      // stays this user's, as a new file would be.
+      const bool mismoGrupo = mismoDueno || fchown(fd, static_cast<uid_t>(-1), grupo) == 0;
+      static_cast<void>(mismoGrupo);
     }
     // Bits that would give this process's rights to whoever runs the file are not kept for a
     // file that changed hands.
@@ -490,8 +492,11 @@ extern "C" void restaurarYDetener(int) {
   sigemptyset(&volver.sa_mask);
   sigaction(SIGTSTP, &volver, nullptr);
   tcsetattr(STDIN_FILENO, TCSANOW, &modoUnaTecla);
-  if (avisoEnSalida) static_cast<void>(write(STDOUT_FILENO, avisoPausa, sizeof avisoPausa - 1));
-  if (avisoEnErrores) static_cast<void>(write(STDERR_FILENO, avisoPausa, sizeof avisoPausa - 1));
+  // Nothing to do if the prompt cannot be shown again; the key is waited for all the same.
+  ssize_t escrito = 0;
+  if (avisoEnSalida) escrito = write(STDOUT_FILENO, avisoPausa, sizeof avisoPausa - 1);
+  if (avisoEnErrores) escrito = write(STDERR_FILENO, avisoPausa, sizeof avisoPausa - 1);
+  static_cast<void>(escrito);
   errno = error;
 }
 

@@ -878,7 +878,7 @@ def instalacion(construccion):
                        stdout=subprocess.DEVNULL)
         hecho = ejecutar([os.path.join(prefijo, "bin", "arboles"), "--version"], b"")
         comprobar(hecho.returncode == 0 and hecho.stdout.startswith(b"arboles "), f"{hecho!r}")
-        comprobar(os.path.isfile(os.path.join(prefijo, "share", "man", "man1", "arboles.1")),
+        comprobar(os.path.isfile(os.path.join(prefijo, "share", "man", "man1", "arboles.1.gz")),
                   "manual page installed")
 
 
