@@ -74,21 +74,33 @@ void carboles::incluir(int valor) {
   ++nodos_;
   if (arbol == nullptr) {
     arbol = aux;
+    dedo_ = arbol;
+    intervaloDedo_ = Intervalo{};
     consola.escribirLinea("Se incluyo un nuevo nodo en el arbol vacio.", arbol->info);
     return;
   }
-  colgar(arbol, aux);
+  if (intervaloDedo_.contiene(valor)) {
+    colgar(dedo_, intervaloDedo_, aux);
+  } else {
+    colgar(arbol, Intervalo{}, aux);
+  }
 }
 
-void carboles::colgar(nodo* desde, nodo* nuevo) {
-  // Descend until the link the value falls on is absent; equal values go left.
+void carboles::colgar(nodo* desde, Intervalo dentro, nodo* nuevo) {
+  // Descend until the link the value falls on is absent; equal values go left. Each step narrows
+  // the interval by the node passed.
   const int valor = nuevo->info;
   hijo = desde;
   do {
+    ++pasos_;
     padre = hijo;
-    hijo = padre->info < valor ? padre->der : padre->izq;
+    const bool derecha = padre->info < valor;
+    (derecha ? dentro.bajo : dentro.alto) = padre->info;
+    hijo = derecha ? padre->der : padre->izq;
   } while (hijo != nullptr);
   (padre->info < valor ? padre->der : padre->izq) = nuevo;
+  dedo_ = nuevo;
+  intervaloDedo_ = dentro;
 }
 
 void carboles::incluirGrupo(nodo* const* nuevos, std::size_t cuantos) {
@@ -98,26 +110,42 @@ void carboles::incluirGrupo(nodo* const* nuevos, std::size_t cuantos) {
   // input order, each from where its descent stopped: a link filled meanwhile by an earlier value
   // of the group is descended further, which gives each value the place one insertion after
   // another would give it.
+  // A descent starts from the finger, the node inserted last, when its value falls inside the
+  // finger's interval; a value hung starts from the node hung just before it in the same way,
+  // which is then deeper than where its own descent stopped. Sorted input so costs O(1) a value.
   std::array<nodo*, kGrupo> cursor;
+  std::array<Intervalo, kGrupo> dentro;
   std::array<std::size_t, kGrupo> activos;
   for (std::size_t i = 0; i < cuantos; ++i) {
-    cursor[i] = arbol;
+    const bool cerca = intervaloDedo_.contiene(nuevos[i]->info);
+    cursor[i] = cerca ? dedo_ : arbol;
+    dentro[i] = cerca ? intervaloDedo_ : Intervalo{};
     activos[i] = i;
   }
   for (std::size_t quedan = cuantos; quedan > 0;) {
     for (std::size_t k = 0; k < quedan;) {
       const std::size_t i = activos[k];
-      nodo* const siguiente = cursor[i]->info < nuevos[i]->info ? cursor[i]->der : cursor[i]->izq;
+      const bool derecha = cursor[i]->info < nuevos[i]->info;
+      nodo* const siguiente = derecha ? cursor[i]->der : cursor[i]->izq;
       if (siguiente == nullptr) {
         activos[k] = activos[--quedan];
         continue;
       }
+      (derecha ? dentro[i].bajo : dentro[i].alto) = cursor[i]->info;
+      ++pasos_;
       cursor[i] = siguiente;
       anticipar(siguiente);
       ++k;
     }
   }
-  for (std::size_t i = 0; i < cuantos; ++i) colgar(cursor[i], nuevos[i]);
+  colgar(cursor[0], dentro[0], nuevos[0]);
+  for (std::size_t i = 1; i < cuantos; ++i) {
+    if (intervaloDedo_.contiene(nuevos[i]->info)) {
+      colgar(dedo_, intervaloDedo_, nuevos[i]);
+    } else {
+      colgar(cursor[i], dentro[i], nuevos[i]);
+    }
+  }
 }
 
 void carboles::recorrerPre() {
@@ -201,6 +229,10 @@ void carboles::eliminarnodo(nodo* raiz) {
   // Each is released by rotating left children up until its top has none; the top is then the
   // least of what is left, so it can go, and its right subtree is what remains. A lane left
   // empty takes over the right subtree of another lane's top.
+  // The finger may be below raiz; insertion starts from the root again.
+  dedo_ = nullptr;
+  intervaloDedo_ = Intervalo{};
+  intervaloDedo_.alto = intervaloDedo_.bajo;
   std::array<nodo*, kCarriles> carril{};
   carril[0] = raiz->izq;
   carril[1] = raiz->der;

@@ -3,6 +3,7 @@
 #define ARBOLES_CARBOLES_H
 
 #include <cstddef>
+#include <cstdint>
 
 class Consola;
 
@@ -26,6 +27,8 @@ class carboles {
   // interleave, with the same tree as one insertion after another. Returns 0.
   int leer_valor();
   // Adds one node, equal values to the left. O(depth) time, one allocation; throws bad_alloc.
+  // O(1) when the value falls right beside the node inserted last (sorted input, runs of equal
+  // values, zigzags that close in).
   void incluir(int valor);
 
   // Heading, then one line per node. O(n) time, O(height) heap memory, no recursion.
@@ -40,6 +43,9 @@ class carboles {
   const nodo* raiz() const { return arbol; }
   // How many values have been inserted. O(1).
   std::size_t nodos() const { return nodos_; }
+  // How many nodes the descents of insertion have passed so far: what insertion costs, for the
+  // tests that check that sorted input costs O(1) a value. O(1).
+  std::size_t pasos() const { return pasos_; }
 
   // Writes the teardown message, then releases every node.
   ~carboles();
@@ -55,9 +61,18 @@ class carboles {
   // Subtrees released at once by the teardown.
   static constexpr std::size_t kCarriles = 8;
 
-  // Hangs the node below desde, a present node on its value's path, where its value falls.
-  // O(depth below desde) time.
-  void colgar(nodo* desde, nodo* nuevo);
+  // The values whose path from the root passes through a node: above bajo (the value of the
+  // nearest ancestor the path went right of), at most alto (of the nearest it went left of).
+  // Wide enough for the bounds of the 32-bit range, which have no ancestor.
+  struct Intervalo {
+    std::int64_t bajo = std::int64_t{INT32_MIN} - 1;
+    std::int64_t alto = INT32_MAX;
+    bool contiene(int valor) const { return bajo < valor && valor <= alto; }
+  };
+
+  // Hangs the node below desde, a present node on its value's path whose interval is dentro,
+  // where its value falls, and makes it the finger. O(depth below desde) time.
+  void colgar(nodo* desde, Intervalo dentro, nodo* nuevo);
   // Hangs the nodes, made for values read in this order, where one insertion after another would.
   // The tree must not be empty. O(total depth + cuantos^2) time, no allocation.
   void incluirGrupo(nodo* const* nuevos, std::size_t cuantos);
@@ -69,6 +84,11 @@ class carboles {
   nodo* padre;
   Consola& consola;
   std::size_t nodos_ = 0;
+  std::size_t pasos_ = 0;
+  // The node inserted last, and its interval: a value inside it descends from there to the
+  // place the descent from the root would reach. Null while the tree is empty.
+  nodo* dedo_ = nullptr;
+  Intervalo intervaloDedo_;
 };
 
 #endif

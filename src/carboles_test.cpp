@@ -204,29 +204,83 @@ std::string listados(carboles& arbol, Consola& consola, const Memoria& salida) {
   return salida.str().substr(antes);
 }
 
-// Values typed together go in as a group: the tree must be the one that inserting them one
-// after another builds, whatever the values and however the input arrives.
+// The tree that descents from the root, one value after another, build: in flat arrays, as
+// plain as it gets, to hold the program's shortcuts to.
+struct ArbolDeReferencia {
+  std::vector<int> info;
+  std::vector<int> izq, der;  // -1: absent
+
+  explicit ArbolDeReferencia(const std::vector<int>& valores) {
+    for (const int v : valores) {
+      const int nuevo = static_cast<int>(info.size());
+      info.push_back(v);
+      izq.push_back(-1);
+      der.push_back(-1);
+      for (int n = 0; nuevo != 0;) {
+        int& enlace = info[static_cast<std::size_t>(n)] < v ? der[static_cast<std::size_t>(n)]
+                                                            : izq[static_cast<std::size_t>(n)];
+        if (enlace < 0) {
+          enlace = nuevo;
+          break;
+        }
+        n = enlace;
+      }
+    }
+  }
+
+  // Whether the tree under raiz has this shape and these values, node for node.
+  bool igual(const carboles::nodo* raiz) const {
+    std::vector<std::pair<const carboles::nodo*, int>> pila{{raiz, info.empty() ? -1 : 0}};
+    while (!pila.empty()) {
+      const auto [n, r] = pila.back();
+      pila.pop_back();
+      if ((n == nullptr) != (r < 0)) return false;
+      if (n == nullptr) continue;
+      const auto i = static_cast<std::size_t>(r);
+      if (n->info != info[i]) return false;
+      pila.push_back({n->izq, izq[i]});
+      pila.push_back({n->der, der[i]});
+    }
+    return true;
+  }
+};
+
+// Values typed together go in as a group, and every descent may start from the node inserted
+// last: the tree must be the one that descents from the root build one value after another,
+// whatever the values and however the input arrives; and inserting them one by one too.
 TEST(Carboles, LosValoresEnGrupoDanElMismoArbolQueUnoTrasOtro) {
   std::mt19937 azar(5);
-  for (int prueba = 0; prueba < 300; ++prueba) {
+  for (int prueba = 0; prueba < 400; ++prueba) {
     std::string entrada;
     std::vector<int> valores;  // every value entered, in order
     for (int entrada_de_valores = 0; entrada_de_valores < 3; ++entrada_de_valores) {
-      const int cuantos = static_cast<int>(azar() % 120);
+      const int cuantos = static_cast<int>(azar() % 150);
       int corrida = static_cast<int>(azar() % 1000) - 500;
+      int bajo = static_cast<int>(azar() % 100) - 200, alto = bajo + 300;
       for (int i = 0; i < cuantos; ++i) {
         int v = 0;
-        switch (azar() % 6) {
+        switch (azar() % 9) {
           case 0:  // a run of equal values
             v = corrida;
             break;
-          case 1:  // a run of sorted values
+          case 1:  // a run of ascending values
             v = ++corrida;
             break;
-          case 2:
+          case 2:  // a run of descending values
+            v = --corrida;
+            break;
+          case 3:  // a zigzag that closes in
+            v = i % 2 == 0 ? ++bajo : --alto;
+            break;
+          case 4:
             v = azar() % 2 == 0 ? INT_MIN : INT_MAX;
             break;
-          case 3:
+          case 5:  // on an interval's bound: a value already in, or one beside it
+            v = valores.empty()
+                    ? 1
+                    : valores[azar() % valores.size()] + static_cast<int>(azar() % 3) - 1;
+            break;
+          case 6:
             entrada += "basura ";
             continue;
           default:
@@ -239,10 +293,12 @@ TEST(Carboles, LosValoresEnGrupoDanElMismoArbolQueUnoTrasOtro) {
       entrada += "0\n";
     }
     SCOPED_TRACE(entrada);
+    const ArbolDeReferencia esperado(valores);
 
-    ConsolaDePrueba unoTrasOtro;
-    carboles esperado(unoTrasOtro.consola);
-    for (const int v : valores) esperado.incluir(v);
+    ConsolaDePrueba unoAUno;
+    carboles sinGrupo(unoAUno.consola);
+    for (const int v : valores) sinGrupo.incluir(v);
+    ASSERT_TRUE(esperado.igual(sinGrupo.raiz()));
 
     EntradaATrozos trozos(entrada, 1 + azar() % 40);
     ConsolaDePrueba enGrupo;
@@ -250,28 +306,66 @@ TEST(Carboles, LosValoresEnGrupoDanElMismoArbolQueUnoTrasOtro) {
     carboles arbol(consola);
     trozos.arbol = &arbol;
     for (int i = 0; i < 3; ++i) arbol.leer_valor();
+    ASSERT_TRUE(esperado.igual(arbol.raiz()));
     ASSERT_EQ(listados(arbol, consola, enGrupo.out),
-              listados(esperado, unoTrasOtro.consola, unoTrasOtro.out));
+              listados(sinGrupo, unoAUno.consola, unoAUno.out));
     EXPECT_EQ(arbol.nodos(), valores.size());
+  }
+}
+
+// Sorted input, runs of one value and zigzags that close in go in at O(1) a value, typed
+// together or one at a time: each descent starts from the node inserted last.
+TEST(Carboles, LaEntradaOrdenadaCuestaPocosPasosPorValor) {
+  constexpr int n = 20000;
+  std::vector<std::pair<const char*, std::vector<int>>> formas = {
+      {"ascendente", {}}, {"descendente", {}}, {"iguales", {}}, {"zigzag", {}}};
+  for (int i = 1; i <= n; ++i) {
+    formas[0].second.push_back(i);
+    formas[1].second.push_back(-i);
+    formas[2].second.push_back(7);
+    formas[3].second.push_back(i % 2 == 1 ? i : INT_MAX - i);
+  }
+  formas.push_back({"extremos", {INT_MAX, INT_MAX, INT_MAX, INT_MIN, INT_MIN, INT_MIN}});
+  for (const auto& [nombre, valores] : formas) {
+    SCOPED_TRACE(nombre);
+    std::string entrada;
+    for (const int v : valores) entrada += std::to_string(v) + " ";
+    // In pieces, so that groups of every size go in.
+    EntradaATrozos trozos(entrada + "0\n", 997);
+    ConsolaDePrueba enGrupo;
+    Consola consola(trozos, enGrupo.out, enGrupo.err);
+    carboles arbol(consola);
+    arbol.leer_valor();
+    EXPECT_LE(arbol.pasos(), 3 * valores.size());
+    ConsolaDePrueba unoAUno;
+    carboles sinGrupo(unoAUno.consola);
+    for (const int v : valores) sinGrupo.incluir(v);
+    EXPECT_LE(sinGrupo.pasos(), 3 * valores.size());
   }
 }
 
 // Memory running out inside a group: the values read before the failed one are in the tree.
 TEST(Carboles, MemoriaAgotadaEnMedioDeUnGrupoConservaLoAnterior) {
-  ConsolaDePrueba prueba("50 30 70 20 40 60 80 0");
-  const std::size_t antes = asignacionesVivas();
-  {
-    carboles arbol(prueba.consola);
-    fallarAsignacionesTras(5);
-    EXPECT_THROW(arbol.leer_valor(), std::bad_alloc);
-    fallarAsignacionesTras(-1);
-    std::string esperado =
-        "Digite el valor a incluir (0 = Terminar): " + std::string(kPrimerNodo) + "50\n";
-    for (int i = 0; i < 5; ++i) esperado += "Digite el valor a incluir (0 = Terminar): ";
-    arbol.recorrerPre();
-    EXPECT_EQ(prueba.salida(), esperado + lineas("RECORRIDO EN PREORDEN", {50, 30, 20, 40, 70}));
+  const std::pair<const char*, std::vector<int>> casos[] = {
+      {"50 30 70 20 40 60 80 0", {50, 30, 20, 40, 70}},
+      {"50 60 70 80 90 100 110 0", {50, 60, 70, 80, 90}},  // sorted: from the node inserted last
+  };
+  for (const auto& [entrada, preorden] : casos) {
+    ConsolaDePrueba prueba(entrada);
+    const std::size_t antes = asignacionesVivas();
+    {
+      carboles arbol(prueba.consola);
+      fallarAsignacionesTras(5);
+      EXPECT_THROW(arbol.leer_valor(), std::bad_alloc);
+      fallarAsignacionesTras(-1);
+      std::string esperado =
+          "Digite el valor a incluir (0 = Terminar): " + std::string(kPrimerNodo) + "50\n";
+      for (int i = 0; i < 5; ++i) esperado += "Digite el valor a incluir (0 = Terminar): ";
+      arbol.recorrerPre();
+      EXPECT_EQ(prueba.salida(), esperado + lineas("RECORRIDO EN PREORDEN", preorden));
+    }
+    EXPECT_EQ(asignacionesVivas(), antes);
   }
-  EXPECT_EQ(asignacionesVivas(), antes);
 }
 
 }  // namespace
