@@ -136,9 +136,13 @@ void comprobarDibujo(Lector& lector, long long insertados) {
       break;
     }
     exigir(linea.size() <= 200, "no drawn line is longer than 200 bytes");
-    const std::size_t blanco = linea.rfind(' ');
+    // A node of the latest entry is marked.
+    const std::string_view sinMarca = linea.size() > 2 && linea.substr(linea.size() - 2) == " *"
+                                          ? linea.substr(0, linea.size() - 2)
+                                          : linea;
+    const std::size_t blanco = sinMarca.rfind(' ');
     const long long valor = enteroDe(
-        std::string(linea.substr(blanco == std::string_view::npos ? 0 : blanco + 1)) + "\n");
+        std::string(sinMarca.substr(blanco == std::string_view::npos ? 0 : blanco + 1)) + "\n");
     exigir(anterior <= valor, "the drawing is in in-order");
     anterior = valor;
     ++lineas;
@@ -167,6 +171,12 @@ long long comprobarDialogo(std::string_view salida, bool conDibujo) {
       lector.mensajeDeError();
       pendienteDeValor = eraValor;  // the prompt comes again; the rejected value counts for none
       if (eraValor) exigir(lector.toma(kValor), "prompt again after a rejected value");
+    } else if (conDibujo && (lector.toma("\n  ") || lector.toma("  "))) {
+      // The way a value went down, right after it was inserted.
+      const std::string_view linea = lector.linea();
+      exigir(linea.size() + 2 <= 200 && linea.find(", nivel ") != std::string_view::npos,
+             "a path line of at most 200 bytes that ends with the level");
+      if (eraValor) ++insertados;
     } else if (lector.toma(kMenu)) {
     } else if (conDibujo && lector.toma("\nFORMA DEL ARBOL\n")) {
       comprobarDibujo(lector, insertados);
@@ -196,10 +206,11 @@ long long comprobarDialogo(std::string_view salida, bool conDibujo) {
 // The graph of the tree, kept as the last text written, outside the count of allocations.
 class GrafoEnMemoria : public DestinoGrafo {
  public:
-  bool publicar(const carboles::nodo* raiz, std::string&) override {
+  bool publicar(const carboles::nodo* raiz, const recorrido::Instantanea* antes,
+                std::string&) override {
     registro_.vaciar();
     Hacia texto(registro_, false);
-    exigir(escribirGrafo(raiz, texto), "the graph is written whole");
+    exigir(escribirGrafo(raiz, texto, antes), "the graph is written whole");
     return true;
   }
   const std::string& nombre() const override { return nombre_; }
@@ -231,6 +242,7 @@ void sesionSobre(std::string_view datos, bool conVistas) {
   Vistas vistas;
   if (conVistas) {
     vistas.dibujar = true;
+    vistas.camino = true;
     vistas.grafo = &grafo;
   }
   const std::size_t antes = asignacionesVivas();

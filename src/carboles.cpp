@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "consola.h"
+#include "dibujo.h"
 #include "recorrido.h"
 
 using recorrido::anticipar;
@@ -63,7 +64,12 @@ int carboles::leer_valor() {
         break;
       case Consola::Lectura::entero:
         if (vr == 0) return 0;
-        grupo.anadir(vr);
+        if (camino_) {
+          incluir(vr);
+          escribirCamino(arbol, vr, consola);
+        } else {
+          grupo.anadir(vr);
+        }
         break;
     }
   }

@@ -41,6 +41,10 @@ class carboles {
 
   // The root, null while the tree is empty; for the views that walk the tree.
   const nodo* raiz() const { return arbol; }
+  // With si, the value entry inserts each value alone and writes the way it went down (see
+  // escribirCamino).
+  void mostrarCamino(bool si) { camino_ = si; }
+
   // How many values have been inserted. O(1).
   std::size_t nodos() const { return nodos_; }
   // How many nodes the descents of insertion have passed so far: what insertion costs, for the
@@ -85,6 +89,7 @@ class carboles {
   Consola& consola;
   std::size_t nodos_ = 0;
   std::size_t pasos_ = 0;
+  bool camino_ = false;
   // The node inserted last, and its interval: a value inside it descends from there to the
   // place the descent from the root would reach. Null while the tree is empty.
   nodo* dedo_ = nullptr;

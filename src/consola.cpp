@@ -205,6 +205,11 @@ void Consola::finLinea() {
   if (terminal_.lineaALinea) vaciar();
 }
 
+void Consola::empezarLinea() {
+  const bool aMitad = usados_ > 0 ? buffer_[usados_ - 1] != '\n' : aMitadDeLinea_;
+  if (aMitad) finLinea();
+}
+
 void Consola::vaciar() {
   if (usados_ == 0) return;
   const auto cuantos = static_cast<std::streamsize>(usados_);

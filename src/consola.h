@@ -38,6 +38,9 @@ class Consola {
   void escribirLinea(std::string_view texto, int valor);
   // A line break; on a terminal, also the flush of everything written so far.
   void finLinea();
+  // A line break if what comes next would not start a line: after a prompt that no echoed line
+  // break has ended (input from a pipe, or several values on one typed line).
+  void empezarLinea();
   // Hands the buffer to standard output; a refused write marks the output as lost.
   void vaciar();
 

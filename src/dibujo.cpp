@@ -35,23 +35,32 @@ class Margen {
     for (std::size_t i = 0; i < kColumnas; ++i) std::memcpy(&texto_[i * kAncho], kHueco, kAncho);
   }
 
-  // Writes the line of a node: its margin, its connector, its value and a line break.
-  void escribir(Consola& consola, const carboles::nodo& n, std::size_t nivel, Lado lado) {
-    if (nivel == 1) {
-      consola.escribirLinea("", n.info);
-    } else {
+  // Writes the line of a node: its margin, its connector, its value, " *" if it is new, and a
+  // line break.
+  void escribir(Consola& consola, const carboles::nodo& n, std::size_t nivel, Lado lado,
+                bool nuevo) {
+    std::string_view antes;
+    if (nivel > 1) {
       const std::size_t pasos = nivel - 2;
       const std::string_view conector = lado == Lado::izquierdo ? kIzquierdo : kDerecho;
       if (pasos < kColumnas) {
         consola.escribir({texto_.data(), pasos * kAncho});
-        consola.escribirLinea(conector, n.info);
+        antes = conector;
       } else {
         consola.escribir({texto_.data(), (kColumnas - 1) * kAncho});
-        consola.escribirLinea(marca(nivel, conector), n.info);
+        antes = marca(nivel, conector);
       }
-      // A left child's line stays open down to its parent; a right child's ends here.
-      poner(pasos, lado == Lado::izquierdo);
     }
+    if (nuevo) {
+      consola.escribir(antes);
+      consola.escribir(n.info);
+      consola.escribir(" *");
+      consola.finLinea();
+    } else {
+      consola.escribirLinea(antes, n.info);
+    }
+    // A left child's line stays open down to its parent; a right child's ends here.
+    if (nivel > 1) poner(nivel - 2, lado == Lado::izquierdo);
     // Below its own line, a node's step is open while its right child is still to come.
     poner(nivel - 1, n.der != nullptr);
   }
@@ -77,18 +86,83 @@ class Margen {
 
 }  // namespace
 
-void dibujar(const carboles::nodo* raiz, Consola& consola) {
+void dibujar(const carboles::nodo* raiz, Consola& consola, const recorrido::Instantanea* antes) {
   consola.escribir("\nFORMA DEL ARBOL");
   consola.finLinea();
   Margen margen;
   std::size_t nodos = 0, altura = 0;
   recorrido::enOrden(raiz, [&](const carboles::nodo& n, std::size_t nivel, Lado lado) {
-    margen.escribir(consola, n, nivel, lado);
+    margen.escribir(consola, n, nivel, lado, antes != nullptr && antes->esNuevo(n));
     ++nodos;
     if (nivel > altura) altura = nivel;
   });
   escribirCuenta(consola, nodos);
   consola.escribir(nodos == 1 ? " nodo, altura " : " nodos, altura ");
   escribirCuenta(consola, altura);
+  // How far from balanced: the least height that any tree of as many nodes has.
+  consola.escribir(" (minima posible: ");
+  escribirCuenta(consola, alturaMinima(nodos));
+  consola.escribir(")");
+  consola.finLinea();
+}
+
+std::size_t alturaMinima(std::size_t nodos) {
+  // Level k holds at most 2^(k-1) nodes: a tree of height h has fewer than 2^h.
+  std::size_t altura = 0;
+  for (; nodos != 0; nodos >>= 1) ++altura;
+  return altura;
+}
+
+void escribirCamino(const carboles::nodo* raiz, int valor, Consola& consola) {
+  // The new node is the leaf where the descent ends; the comparisons are those of the nodes
+  // above it. Four are shown whole; more, as the first two, a count, and the last one.
+  constexpr std::size_t kEnteros = 4;
+  constexpr std::size_t kPrimeros = 2;
+  struct Paso {
+    int info;
+    bool derecha;
+  };
+  std::array<Paso, kEnteros - 1> primeros{};
+  Paso penultimo{}, ultimo{};
+  std::size_t nivel = 0;
+  recorrido::descender(raiz, valor, [&](const carboles::nodo& n, bool derecha) {
+    if (nivel > 0) {
+      if (nivel - 1 < primeros.size()) primeros[nivel - 1] = ultimo;
+      penultimo = ultimo;
+    }
+    ultimo = {n.info, derecha};
+    ++nivel;
+  });
+  const std::size_t comparaciones = nivel - 1;  // the nodes above the new one
+  auto escribirPaso = [&](const Paso& paso) {
+    consola.escribir(paso.info);
+    consola.escribir(paso.derecha ? " derecha" : " izquierda");
+    if (paso.info == valor) consola.escribir(" (igual)");
+  };
+  consola.empezarLinea();
+  consola.escribir("  ");
+  consola.escribir(valor);
+  if (comparaciones == 0) {
+    consola.escribir(": raiz del arbol, nivel 1");
+    consola.finLinea();
+    return;
+  }
+  consola.escribir(": ");
+  const bool cortado = comparaciones > kEnteros;
+  const std::size_t mostrados = cortado ? kPrimeros : comparaciones - 1;
+  for (std::size_t i = 0; i < mostrados; ++i) {
+    escribirPaso(primeros[i]);
+    consola.escribir(", ");
+  }
+  if (cortado) {
+    consola.escribir("... ");
+    escribirCuenta(consola, comparaciones - kPrimeros - 1);
+    consola.escribir(" mas ..., ");
+  }
+  escribirPaso(penultimo);
+  consola.escribir(penultimo.derecha ? " -> hijo derecho de " : " -> hijo izquierdo de ");
+  consola.escribir(penultimo.info);
+  consola.escribir(", nivel ");
+  escribirCuenta(consola, nivel);
   consola.finLinea();
 }

@@ -2,14 +2,30 @@
 #ifndef ARBOLES_DIBUJO_H
 #define ARBOLES_DIBUJO_H
 
+#include <cstddef>
+
 #include "carboles.h"
+#include "recorrido.h"
 
 class Consola;
 
 // Writes a heading, one line per node in in-order (a left child above its parent, a right child
-// below it, each level one step further right) and a line with the number of nodes and the
-// height. Past a fixed level the indentation stops growing and the line names its level. No line
-// is longer than 200 bytes. O(n) time, O(height) heap memory, no recursion.
-void dibujar(const carboles::nodo* raiz, Consola& consola);
+// below it, each level one step further right) and a line with the number of nodes, the height
+// and the least height possible. Past a fixed level the indentation stops growing and the line
+// names its level. No line is longer than 200 bytes. O(n) time, O(height) heap memory, no
+// recursion.
+// With antes, the line of each node inserted since then ends with " *".
+void dibujar(const carboles::nodo* raiz, Consola& consola,
+             const recorrido::Instantanea* antes = nullptr);
+
+// One line for the value just inserted, a leaf of the tree under raiz: each comparison of its
+// descent from the root and the side taken, where it was hung and its level, such as
+// "  35: 50 izquierda, 30 derecha, 40 izquierda -> hijo izquierdo de 40, nivel 4". A long path
+// shows its first two and its last comparison and how many lie between: never more than 200
+// bytes. O(depth) time, O(1) memory.
+void escribirCamino(const carboles::nodo* raiz, int valor, Consola& consola);
+
+// The least height of a binary tree of that many nodes: floor(log2(nodos)) + 1, 0 for none. O(1).
+std::size_t alturaMinima(std::size_t nodos);
 
 #endif

@@ -97,7 +97,8 @@ std::string explicar(int error) {
 
 }  // namespace
 
-bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida) {
+bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
+                   const recorrido::Instantanea* antes) {
   Bloques dot(salida);
   dot << "digraph arbol {\n";
   if (raiz != nullptr) {
@@ -112,7 +113,9 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida) {
   recorrido::enOrden(raiz, [&](const carboles::nodo& n, std::size_t nivel, Lado lado) {
     if (ultimo.size() <= nivel) ultimo.resize(2 * nivel);
     ultimo[nivel] = numero;
-    dot << "  n" << numero << " [label=\"" << n.info << "\"];\n";
+    dot << "  n" << numero << " [label=\"" << n.info << "\""
+        << (antes != nullptr && antes->esNuevo(n) ? ", style=filled, fillcolor=\"#cfe8ff\"" : "")
+        << "];\n";
     if (lado == Lado::derecho) dot << "  n" << ultimo[nivel - 1] << " -> n" << numero << ";\n";
     if (n.izq != nullptr) {
       dot << "  n" << numero << " -> n" << ultimo[nivel + 1] << ";\n";
@@ -121,10 +124,11 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida) {
       dot << "  i" << numero << " [style=invis];\n  n" << numero << " -> i" << numero
           << " [style=invis];\n";
     }
-    // An invisible middle child keeps a parent between its two subtrees.
+    // An invisible middle child, between the left and the right one, that the parent stands
+    // straight above: its edge outweighs everything else the layout pulls by.
     if (n.izq != nullptr || n.der != nullptr) {
       dot << "  m" << numero << " [style=invis, width=0.1];\n  n" << numero << " -> m" << numero
-          << " [style=invis];\n";
+          << " [style=invis, weight=1000];\n";
     }
     // An invisible right placeholder keeps a lone left child on the left.
     if (n.izq != nullptr && n.der == nullptr) {
@@ -137,7 +141,8 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida) {
   return dot.vaciar();
 }
 
-bool FicheroGrafo::publicar(const carboles::nodo* raiz, std::string& porque) {
+bool FicheroGrafo::publicar(const carboles::nodo* raiz, const recorrido::Instantanea* antes,
+                            std::string& porque) {
   // Checked at every rewrite: what the name leads to may have changed since the last one.
   plataforma::Reemplazo reemplazo;
   if (const int error = plataforma::prepararReemplazo(nombre_, reemplazo)) {
@@ -154,7 +159,7 @@ bool FicheroGrafo::publicar(const carboles::nodo* raiz, std::string& porque) {
   SalidaDescriptor salida(fd);
   int error = 0;
   try {
-    if (!escribirGrafo(raiz, salida)) error = salida.error();
+    if (!escribirGrafo(raiz, salida, antes)) error = salida.error();
   } catch (...) {
     // Memory ran out while writing: no temporary file is left behind.
     plataforma::abandonarReemplazo(fd, reemplazo);

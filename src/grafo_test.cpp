@@ -22,14 +22,14 @@ TEST(FicheroGrafo, SinMemoriaQuedaElGrafoAnteriorYNingunTemporal) {
   arbol.incluir(5);
   FicheroGrafo fichero((carpeta / "a.dot").string());
   std::string porque;
-  ASSERT_TRUE(fichero.publicar(arbol.raiz(), porque));
+  ASSERT_TRUE(fichero.publicar(arbol.raiz(), nullptr, porque));
   arbol.incluir(3);
   arbol.incluir(8);
   bool publicado = false;
   for (long asignaciones = 0; !publicado; ++asignaciones) {
     fallarAsignacionesTras(asignaciones);
     try {
-      publicado = fichero.publicar(arbol.raiz(), porque);
+      publicado = fichero.publicar(arbol.raiz(), nullptr, porque);
     } catch (const std::bad_alloc&) {
     }
     fallarAsignacionesTras(-1);
@@ -56,9 +56,10 @@ TEST(FicheroGrafo, SoloSeReemplazaUnFicheroQueSePodriaEscribir) {
   arbol.incluir(5);
   std::string porque;
 
-  EXPECT_FALSE(FicheroGrafo((carpeta / "dentro").string()).publicar(arbol.raiz(), porque));
+  EXPECT_FALSE(FicheroGrafo((carpeta / "dentro").string()).publicar(arbol.raiz(), nullptr, porque));
   EXPECT_EQ(porque, "es un directorio");
-  EXPECT_FALSE(FicheroGrafo((carpeta / "no" / "a.dot").string()).publicar(arbol.raiz(), porque));
+  EXPECT_FALSE(
+      FicheroGrafo((carpeta / "no" / "a.dot").string()).publicar(arbol.raiz(), nullptr, porque));
   EXPECT_EQ(porque, "no existe el fichero o el directorio");
 
   const fs::path soloLectura = carpeta / "solo_lectura.dot";
@@ -68,7 +69,7 @@ TEST(FicheroGrafo, SoloSeReemplazaUnFicheroQueSePodriaEscribir) {
   // Windows refuses a read-only file whoever runs the program (wine lets root open it).
   const bool enWindows = fs::path::preferred_separator == '\\';
   const bool escribible = !enWindows && std::ofstream(soloLectura, std::ios::app).is_open();
-  EXPECT_EQ(FicheroGrafo(soloLectura.string()).publicar(arbol.raiz(), porque), escribible);
+  EXPECT_EQ(FicheroGrafo(soloLectura.string()).publicar(arbol.raiz(), nullptr, porque), escribible);
   if (escribible) {
     EXPECT_EQ(contar(leerFichero(soloLectura.string()), "[label="), 1u);
     EXPECT_EQ(fs::status(soloLectura).permissions() & fs::perms::owner_write, fs::perms::none);
@@ -79,9 +80,9 @@ TEST(FicheroGrafo, SoloSeReemplazaUnFicheroQueSePodriaEscribir) {
 
   // Rewritten over itself, with nothing left beside it.
   FicheroGrafo fichero((carpeta / "a.dot").string());
-  EXPECT_TRUE(fichero.publicar(arbol.raiz(), porque));
+  EXPECT_TRUE(fichero.publicar(arbol.raiz(), nullptr, porque));
   arbol.incluir(3);
-  EXPECT_TRUE(fichero.publicar(arbol.raiz(), porque));
+  EXPECT_TRUE(fichero.publicar(arbol.raiz(), nullptr, porque));
   EXPECT_EQ(contar(leerFichero((carpeta / "a.dot").string()), "[label="), 2u);
   std::size_t ficheros = 0;
   for ([[maybe_unused]] const auto& entrada : fs::directory_iterator(carpeta)) ++ficheros;

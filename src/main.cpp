@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   }
   Vistas vistas;
   vistas.dibujar = linea.opciones.dibujar;
+  vistas.camino = linea.opciones.camino;
   std::unique_ptr<FicheroGrafo> fichero;
   if (linea.opciones.grafo) {
     fichero = std::make_unique<FicheroGrafo>(linea.opciones.ficheroGrafo);

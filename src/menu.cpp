@@ -7,6 +7,7 @@
 #include "consola.h"
 #include "dibujo.h"
 #include "grafo.h"
+#include "recorrido.h"
 
 namespace {
 
@@ -39,36 +40,44 @@ int leerOpcion(Consola& consola) {
 }
 
 // Writes the graph of the tree; says why on standard error if it cannot.
-bool publicarGrafo(Consola& consola, DestinoGrafo& grafo, const carboles::nodo* raiz) {
+bool publicarGrafo(Consola& consola, DestinoGrafo& grafo, const carboles::nodo* raiz,
+                   const recorrido::Instantanea* antes) {
   std::string porque;
-  if (grafo.publicar(raiz, porque)) return true;
+  if (grafo.publicar(raiz, antes, porque)) return true;
   consola.avisar("no se pudo escribir ", grafo.nombre(), ": " + porque);
   return false;
 }
 
-// What a value entry that inserted something shows, if asked for: the drawing, then the graph.
-// False if the graph could not be rewritten.
-bool mostrar(Consola& consola, const Vistas& vistas, const carboles& arbol) {
-  if (vistas.dibujar) dibujar(arbol.raiz(), consola);
-  return vistas.grafo == nullptr || publicarGrafo(consola, *vistas.grafo, arbol.raiz());
+// What a value entry that inserted something shows, if asked for: the drawing, then the graph,
+// the nodes inserted since antes marked. False if the graph could not be rewritten.
+bool mostrar(Consola& consola, const Vistas& vistas, const carboles& arbol,
+             const recorrido::Instantanea& antes) {
+  if (vistas.dibujar) dibujar(arbol.raiz(), consola, &antes);
+  return vistas.grafo == nullptr || publicarGrafo(consola, *vistas.grafo, arbol.raiz(), &antes);
 }
 
 }  // namespace
 
 int sesion(Consola& consola, const Vistas& vistas) {
-  if (vistas.grafo != nullptr && !publicarGrafo(consola, *vistas.grafo, nullptr)) return 2;
+  if (vistas.grafo != nullptr && !publicarGrafo(consola, *vistas.grafo, nullptr, nullptr)) return 2;
   bool grafoPerdido = false;
   try {
     carboles arbolBin(consola);
+    arbolBin.mostrarCamino(vistas.camino);
     int opc = 0;
     do {
       escribirMenu(consola);
       opc = leerOpcion(consola);
       switch (opc) {
         case 1: {
-          const std::size_t antes = arbolBin.nodos();
+          // The tree as it was, only where a view will mark what the entry adds.
+          const bool vistasPedidas = vistas.dibujar || vistas.grafo != nullptr;
+          const recorrido::Instantanea antes(vistasPedidas ? arbolBin.raiz() : nullptr);
+          const std::size_t nodos = arbolBin.nodos();
           arbolBin.leer_valor();
-          if (arbolBin.nodos() != antes && !mostrar(consola, vistas, arbolBin)) grafoPerdido = true;
+          if (arbolBin.nodos() != nodos && !mostrar(consola, vistas, arbolBin, antes)) {
+            grafoPerdido = true;
+          }
           break;
         }
         case 2:

@@ -8,6 +8,7 @@ class DestinoGrafo;
 // What the run shows of the tree besides its dialogue; nothing unless asked for.
 struct Vistas {
   bool dibujar = false;           // the shape on the console after each value entry
+  bool camino = false;            // the way each value went down, as it is inserted
   DestinoGrafo* grafo = nullptr;  // the Graphviz graph, at the start and after each value entry
 };
 

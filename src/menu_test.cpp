@@ -109,14 +109,15 @@ TEST(Sesion, MemoriaAgotadaAlIncluirTerminaConErrorYSinFugas) {
 // A graph kept in memory, or refused, as the run goes.
 class GrafoDePrueba : public DestinoGrafo {
  public:
-  bool publicar(const carboles::nodo* raiz, std::string& porque) override {
+  bool publicar(const carboles::nodo* raiz, const recorrido::Instantanea* antes,
+                std::string& porque) override {
     ++publicados;
     if (rechazar) {
       porque = "no queda espacio en el dispositivo";
       return false;
     }
     Memoria texto;
-    EXPECT_TRUE(escribirGrafo(raiz, texto));
+    EXPECT_TRUE(escribirGrafo(raiz, texto, antes));
     ultimo = texto.str();
     return true;
   }
@@ -140,15 +141,23 @@ TEST(Sesion, DibujaYPublicaTrasCadaEntradaQueIncluyeAlgo) {
   EXPECT_EQ(sesion(prueba.consola, vistas), 0);
   const std::string valor = "Digite el valor a incluir (0 = Terminar): ";
   const std::string salida = prueba.salida();
-  EXPECT_NE(salida.find(valor + "\nFORMA DEL ARBOL\n/-- 3\n5\n2 nodos, altura 2\n*** OPCIONES"),
-            std::string::npos);
-  EXPECT_NE(salida.find(valor + "\nFORMA DEL ARBOL\n/-- 3\n5\n\\-- 8\n3 nodos, altura 2\n"
-                                "\nPrograma terminado... \n"),
-            std::string::npos);
+  EXPECT_NE(
+      salida.find(
+          valor +
+          "\nFORMA DEL ARBOL\n/-- 3 *\n5 *\n2 nodos, altura 2 (minima posible: 2)\n*** OPCIONES"),
+      std::string::npos);
+  EXPECT_NE(
+      salida.find(valor +
+                  "\nFORMA DEL ARBOL\n/-- 3\n5\n\\-- 8 *\n3 nodos, altura 2 (minima posible: 2)\n"
+                  "\nPrograma terminado... \n"),
+      std::string::npos);
   EXPECT_EQ(contar(salida, "FORMA DEL ARBOL"), 2u);
   // At the start, then after the two entries that inserted something.
   EXPECT_EQ(grafo.publicados, 3);
   EXPECT_EQ(contar(grafo.ultimo, "[label="), 3u);
+  // Only the last entry's node is filled.
+  EXPECT_EQ(contar(grafo.ultimo, "style=filled"), 1u);
+  EXPECT_NE(grafo.ultimo.find("[label=\"8\", style=filled"), std::string::npos);
 }
 
 TEST(Sesion, UnGrafoQueNoSePuedeEscribir) {
@@ -167,9 +176,10 @@ TEST(Sesion, UnGrafoQueNoSePuedeEscribir) {
   // Later: the same message each time, the same dialogue as without a graph, status 1.
   {
     struct SoloElPrimero : GrafoDePrueba {
-      bool publicar(const carboles::nodo* raiz, std::string& porque) override {
+      bool publicar(const carboles::nodo* raiz, const recorrido::Instantanea* antes,
+                    std::string& porque) override {
         rechazar = publicados > 0;
-        return GrafoDePrueba::publicar(raiz, porque);
+        return GrafoDePrueba::publicar(raiz, antes, porque);
       }
     } grafo;
     Vistas vistas;

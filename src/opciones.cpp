@@ -10,16 +10,14 @@ namespace {
 constexpr int kDot = 256;  // a long option with no short form
 
 const option kLargas[] = {
-    {"dibujar", no_argument, nullptr, 'd'},
-    {"dot", required_argument, nullptr, kDot},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+    {"camino", no_argument, nullptr, 'c'},     {"dibujar", no_argument, nullptr, 'd'},
+    {"dot", required_argument, nullptr, kDot}, {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},    {nullptr, 0, nullptr, 0},
 };
 
 // The leading ':' makes a missing value distinguishable from an unknown option; opterr = 0
 // keeps getopt's own English messages out.
-constexpr char kCortas[] = ":dhV";
+constexpr char kCortas[] = ":cdhV";
 
 LineaDeOrdenes error(std::string antes, std::string citado, std::string despues = "") {
   LineaDeOrdenes linea;
@@ -98,12 +96,17 @@ const char kAyuda[] =
     "en Windows, siempre: la de PAUSE), se libera cada nodo.\n"
     "\n"
     "Opciones:\n"
+    "  -c, --camino       tras incluir cada valor, una linea con las comparaciones\n"
+    "                     desde la raiz, el lado tomado en cada una, y donde quedo\n"
+    "                     colgado el nodo nuevo, con su nivel\n"
     "  -d, --dibujar      tras cada entrada de valores que incluya alguno, dibuja\n"
     "                     la forma del arbol, de lado y en orden de arriba abajo,\n"
-    "                     con su numero de nodos y su altura\n"
+    "                     con su numero de nodos, su altura y la minima posible;\n"
+    "                     los nodos de la ultima entrada acaban en ' *'\n"
     "      --dot=FICHERO  guarda el arbol en FICHERO en el lenguaje dot de\n"
     "                     Graphviz al empezar y tras cada entrada de valores que\n"
-    "                     incluya alguno; 'dot -Tpng FICHERO -o arbol.png' lo dibuja.\n"
+    "                     incluya alguno, con los nodos de la ultima entrada en\n"
+    "                     color; 'dot -Tpng FICHERO -o arbol.png' lo dibuja.\n"
     "                     Un enlace simbolico se sigue hasta el fichero que nombra;\n"
     "                     no se reemplaza lo que no es un fichero regular, ni un\n"
     "                     fichero que no se podria escribir o con otros enlaces duros\n"
@@ -132,6 +135,9 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
     const int opcion = getopt_long(argc, argv, kCortas, kLargas, nullptr);
     if (opcion == -1) break;
     switch (opcion) {
+      case 'c':
+        linea.opciones.camino = true;
+        break;
       case 'd':
         linea.opciones.dibujar = true;
         break;

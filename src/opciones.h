@@ -6,6 +6,7 @@
 
 // What the run is asked to do besides its dialogue.
 struct Opciones {
+  bool camino = false;   // -c, --camino
   bool dibujar = false;  // -d, --dibujar
   bool grafo = false;    // --dot=FICHERO
   std::string ficheroGrafo;

@@ -114,8 +114,8 @@ void dejarDeVigilar() {
 
 }  // namespace
 
-// Links are not followed here: the name is replaced as it stands. A directory, a device or a
-// pipe, and a read-only file, are refused.
+// Links are not followed here: the name is replaced as it stands. A directory, a device, a
+// pipe, a read-only file and a file with other hard links are refused.
 int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo) {
   reemplazo = Reemplazo{};
   if (nombre.empty()) return ENOENT;

@@ -2,7 +2,9 @@
 #ifndef ARBOLES_RECORRIDO_H
 #define ARBOLES_RECORRIDO_H
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "carboles.h"
@@ -51,6 +53,34 @@ void enOrden(const carboles::nodo* raiz, Visita&& visita) {
     lado = Lado::derecho;
   }
 }
+
+// Calls paso(nodo, derecha) for each node that valor's descent from raiz passes, in order, with
+// the side it takes there (equal values go left), until the link it takes is absent. O(depth).
+template <typename Paso>
+void descender(const carboles::nodo* raiz, int valor, Paso&& paso) {
+  for (const carboles::nodo* n = raiz; n != nullptr;) {
+    const bool derecha = n->info < valor;
+    paso(*n, derecha);
+    n = derecha ? n->der : n->izq;
+  }
+}
+
+// The nodes a tree had at one moment, to tell the nodes inserted since: a value entry's new
+// nodes, for the views to mark. O(n log n) time and O(n) memory to take, O(log n) a question.
+class Instantanea {
+ public:
+  explicit Instantanea(const carboles::nodo* raiz) {
+    enOrden(raiz, [this](const carboles::nodo& n, std::size_t, Lado) { nodos_.push_back(&n); });
+    std::sort(nodos_.begin(), nodos_.end(), std::less<const carboles::nodo*>());
+  }
+  bool esNuevo(const carboles::nodo& n) const {
+    return !std::binary_search(nodos_.begin(), nodos_.end(), &n,
+                               std::less<const carboles::nodo*>());
+  }
+
+ private:
+  std::vector<const carboles::nodo*> nodos_;
+};
 
 }  // namespace recorrido
 

@@ -427,9 +427,9 @@ def opciones(programa):
         for argumentos in (["--dib", "--dot", grafo], [f"--dot={grafo}", "-d", "--"]):
             hecho = ejecutar([programa, *argumentos], b"1 7 0 5\n")
             comprobar(hecho.returncode == 0, f"{argumentos}: {hecho!r}")
-            comprobar(b"\nFORMA DEL ARBOL\n7\n1 nodo, altura 1\n" in hecho.stdout, "drawing")
+            comprobar(b"\nFORMA DEL ARBOL\n7 *\n1 nodo, altura 1 (minima posible: 1)\n" in hecho.stdout, "drawing")
             with open(grafo, "rb") as f:
-                comprobar(b'[label="7"]' in f.read(), "graph")
+                comprobar(b'[label="7"' in f.read(), "graph")
         hecho = ejecutar([programa, "--"], b"5\n")
         comprobar(hecho.returncode == 0 and hecho.stdout == MENU + CIERRE + DESPEDIDA, "--")
 
@@ -488,7 +488,8 @@ def grafo_perdido(programa):
 def grafo_destinos(programa):
     # What each kind of path gets: a graph written through links into the file they name, in
     # place of a regular file keeping its bits; anything else refused at the start, untouched.
-    grafo_de_4 = b"digraph arbol {\n  ordering=out;\n  n0 [label=\"4\"];\n}\n"
+    grafo_de_4 = (b"digraph arbol {\n  ordering=out;\n"
+                  b"  n0 [label=\"4\", style=filled, fillcolor=\"#cfe8ff\"];\n}\n")
     with tempfile.TemporaryDirectory() as carpeta:
         def ruta(nombre):
             return os.path.join(carpeta, nombre)
@@ -725,7 +726,9 @@ def grafo_cambiado(programa):
 
 def grafo_con_graphviz(programa):
     # Graphviz itself reads every graph, and places each left child left of its parent and each
-    # right child right of it.
+    # right child right of it, by a visible margin, for trees of every size and shape: seeded
+    # random trees with many equal values up to 2,000 nodes, chains, zigzags, the extremes.
+    MARGEN = 0.3  # inches
     if shutil.which("dot") is None:
         print("skipped: Graphviz's dot is not installed")
         sys.exit(77)
@@ -741,7 +744,14 @@ def grafo_con_graphviz(programa):
         "zigzag": [1, 100, 2, 99, 3, 98, 4],
         "cadena": list(range(1, 41)),
         "al_azar": random.Random(5).choices(range(-50, 50), k=60),
+        "zigzag_largo": [v for i in range(1, 51) for v in (i, 1000 - i)],
+        "del_aviso": [1, 31, 76, 70, 17, 48, 78, 61, 81, 75, 9, 78, 2, 61, 34, 71, 30, 25, 92, 61,
+                      70, 71, 61, 51, 82, 20, 30, 82, 20, 67, 50],
     }
+    for n, semillas in ((10, 8), (30, 8), (100, 6), (300, 4), (1000, 1), (2000, 1)):
+        for semilla in range(semillas):
+            azar = random.Random(n * 100 + semilla)
+            arboles[f"azar_{n}_{semilla}"] = [azar.randint(1, max(n // 3, 9)) for _ in range(n)]
     with tempfile.TemporaryDirectory() as carpeta:
         for nombre, valores in arboles.items():
             grafo = os.path.join(carpeta, nombre + ".dot")
@@ -763,8 +773,9 @@ def grafo_con_graphviz(programa):
             for padre, hijo in aristas:
                 # Under the insertion rule a child not greater than its parent is its left child.
                 izquierdo = valor[hijo] <= valor[padre]
-                comprobar(x[hijo] < x[padre] if izquierdo else x[hijo] > x[padre],
-                          f"{nombre}: {valor[hijo]} drawn on the wrong side of {valor[padre]}")
+                margen = x[padre] - x[hijo] if izquierdo else x[hijo] - x[padre]
+                comprobar(margen >= MARGEN, f"{nombre}: {valor[hijo]} drawn {margen:.2f} in to the "
+                          f"{'left' if izquierdo else 'right'} of {valor[padre]}")
 
 
 def terminal_utf8(programa):

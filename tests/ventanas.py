@@ -34,10 +34,10 @@ def sesion_completa(*orden):
         entrada = (b"abc 9 1 2147483647 -2147483648 2147483648 x 5 0\r\n"
                    b"1 -5 0 2 3 4 5\r\n")
         hecho, salida = ejecutar([*orden, "--dibujar", "--dot=" + grafo], entrada)
-        primera = (b"\nFORMA DEL ARBOL\n/-- -2147483648\n|   \\-- 5\n2147483647\n"
-                   b"3 nodos, altura 3\n")
-        segunda = (b"\nFORMA DEL ARBOL\n/-- -2147483648\n|   |   /-- -5\n|   \\-- 5\n"
-                   b"2147483647\n4 nodos, altura 4\n")
+        primera = (b"\nFORMA DEL ARBOL\n/-- -2147483648 *\n|   \\-- 5 *\n2147483647 *\n"
+                   b"3 nodos, altura 3 (minima posible: 2)\n")
+        segunda = (b"\nFORMA DEL ARBOL\n/-- -2147483648\n|   |   /-- -5 *\n|   \\-- 5\n"
+                   b"2147483647\n4 nodos, altura 4 (minima posible: 3)\n")
         lista = {"PRE": [2147483647, -2147483648, 5, -5],
                  "POS": [-5, 5, -2147483648, 2147483647],
                  "EN": [-2147483648, -5, 5, 2147483647]}
