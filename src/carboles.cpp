@@ -96,17 +96,23 @@ void carboles::colgar(nodo* desde, Intervalo dentro, nodo* nuevo) {
   // Descend until the link the value falls on is absent; equal values go left. Each step narrows
   // the interval by the node passed.
   const int valor = nuevo->info;
+  std::size_t pasos = 0;
   hijo = desde;
   do {
-    ++pasos_;
+    ++pasos;
     padre = hijo;
     const bool derecha = padre->info < valor;
     (derecha ? dentro.bajo : dentro.alto) = padre->info;
     hijo = derecha ? padre->der : padre->izq;
   } while (hijo != nullptr);
   (padre->info < valor ? padre->der : padre->izq) = nuevo;
+  // A bound that no node passed gave, from a start whose interval was not known: the value
+  // itself bounds the new node's interval from within, which is narrower, so still right.
+  if (dentro.bajo == Intervalo::desconocido().bajo) dentro.bajo = std::int64_t{valor} - 1;
+  if (dentro.alto == Intervalo::desconocido().alto) dentro.alto = valor;
   dedo_ = nuevo;
   intervaloDedo_ = dentro;
+  pasos_ += pasos;
 }
 
 void carboles::incluirGrupo(nodo* const* nuevos, std::size_t cuantos) {
@@ -117,39 +123,46 @@ void carboles::incluirGrupo(nodo* const* nuevos, std::size_t cuantos) {
   // of the group is descended further, which gives each value the place one insertion after
   // another would give it.
   // A descent starts from the finger, the node inserted last, when its value falls inside the
-  // finger's interval; a value hung starts from the node hung just before it in the same way,
-  // which is then deeper than where its own descent stopped. Sorted input so costs O(1) a value.
+  // finger's interval; a value is hung from the node hung just before it in the same way, which
+  // is then deeper than where its own descent stopped. Sorted input so costs O(1) a value. The
+  // descents keep no interval of their own, which would cost random input a little on every
+  // level: one that did not move keeps its start's, and one that did hangs its value with a
+  // narrower interval that is still right (see colgar).
+  nodo* const dedo = dedo_;
+  const Intervalo intervaloDedo = intervaloDedo_;
   std::array<nodo*, kGrupo> cursor;
-  std::array<Intervalo, kGrupo> dentro;
   std::array<std::size_t, kGrupo> activos;
   for (std::size_t i = 0; i < cuantos; ++i) {
-    const bool cerca = intervaloDedo_.contiene(nuevos[i]->info);
-    cursor[i] = cerca ? dedo_ : arbol;
-    dentro[i] = cerca ? intervaloDedo_ : Intervalo{};
+    cursor[i] = intervaloDedo.contiene(nuevos[i]->info) ? dedo : arbol;
     activos[i] = i;
   }
+  // Each turn takes every active descent a level down: the steps are counted by the turn.
+  std::size_t pasos = 0;
   for (std::size_t quedan = cuantos; quedan > 0;) {
+    pasos += quedan;
     for (std::size_t k = 0; k < quedan;) {
       const std::size_t i = activos[k];
-      const bool derecha = cursor[i]->info < nuevos[i]->info;
-      nodo* const siguiente = derecha ? cursor[i]->der : cursor[i]->izq;
+      nodo* const siguiente = cursor[i]->info < nuevos[i]->info ? cursor[i]->der : cursor[i]->izq;
       if (siguiente == nullptr) {
         activos[k] = activos[--quedan];
         continue;
       }
-      (derecha ? dentro[i].bajo : dentro[i].alto) = cursor[i]->info;
-      ++pasos_;
       cursor[i] = siguiente;
       anticipar(siguiente);
       ++k;
     }
   }
-  colgar(cursor[0], dentro[0], nuevos[0]);
-  for (std::size_t i = 1; i < cuantos; ++i) {
-    if (intervaloDedo_.contiene(nuevos[i]->info)) {
+  pasos_ += pasos;
+  for (std::size_t i = 0; i < cuantos; ++i) {
+    const int valor = nuevos[i]->info;
+    if (i > 0 && intervaloDedo_.contiene(valor)) {
       colgar(dedo_, intervaloDedo_, nuevos[i]);
+    } else if (cursor[i] == dedo && intervaloDedo.contiene(valor)) {
+      colgar(dedo, intervaloDedo, nuevos[i]);
+    } else if (cursor[i] == arbol) {
+      colgar(arbol, Intervalo{}, nuevos[i]);
     } else {
-      colgar(cursor[i], dentro[i], nuevos[i]);
+      colgar(cursor[i], Intervalo::desconocido(), nuevos[i]);
     }
   }
 }

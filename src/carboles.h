@@ -72,10 +72,13 @@ class carboles {
     std::int64_t bajo = std::int64_t{INT32_MIN} - 1;
     std::int64_t alto = INT32_MAX;
     bool contiene(int valor) const { return bajo < valor && valor <= alto; }
+    // For a node whose interval is not known: bounds that no node can give (a value above
+    // INT32_MAX, none at most INT32_MIN - 1), which contain nothing.
+    static constexpr Intervalo desconocido() { return {INT32_MAX, std::int64_t{INT32_MIN} - 1}; }
   };
 
-  // Hangs the node below desde, a present node on its value's path whose interval is dentro,
-  // where its value falls, and makes it the finger. O(depth below desde) time.
+  // Hangs the node below desde, a present node on its value's path whose interval is dentro
+  // (or not known), where its value falls, and makes it the finger. O(depth below desde) time.
   void colgar(nodo* desde, Intervalo dentro, nodo* nuevo);
   // Hangs the nodes, made for values read in this order, where one insertion after another would.
   // The tree must not be empty. O(total depth + cuantos^2) time, no allocation.
