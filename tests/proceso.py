@@ -392,7 +392,7 @@ def opciones(programa):
         comprobar(hecho.returncode == 0 and hecho.stderr == b"", f"{argumentos}: {hecho!r}")
         comprobar(hecho.stdout.startswith(b"Uso: arboles [OPCION]...\n"), f"{argumentos}: usage")
         comprobar(all(b < 0x80 for b in hecho.stdout), "the usage text is plain ASCII")
-        for opcion in (b"--dibujar", b"--dot=FICHERO", b"--help", b"--version"):
+        for opcion in (b"--camino", b"--dibujar", b"--dot=FICHERO", b"--help", b"--version"):
             comprobar(opcion in hecho.stdout, f"the usage text names {opcion!r}")
     for argumentos in (["--version"], ["-V"], ["-dV"]):
         hecho = ejecutar([programa, *argumentos], b"5\n")
