@@ -8,44 +8,6 @@
 #include "entero.h"
 #include "plataforma.h"
 
-// A stream over a raw descriptor. Input takes what one read gives (a terminal gives a line),
-// output goes straight through: the console keeps its own buffer.
-class Consola::Descriptor : public std::streambuf {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  // The error of the read that ended the input; 0 if it ended as input ends.
-  int error() const { return error_; }
-  // The last byte that a read gave.
-  char ultimo() const { return ultimo_; }
-
- protected:
-  int_type underflow() override {
-    const long leidos = plataforma::leer(fd_, entrada_.data(), entrada_.size());
-    // No standard input at all (a closed descriptor) is input that ends at once.
-    if (leidos < 0 && errno != EBADF) error_ = errno != 0 ? errno : EIO;
-    if (leidos <= 0) return traits_type::eof();
-    setg(entrada_.data(), entrada_.data(), entrada_.data() + leidos);
-    ultimo_ = entrada_[static_cast<std::size_t>(leidos) - 1];
-    return traits_type::to_int_type(entrada_[0]);
-  }
-
-  std::streamsize xsputn(const char* datos, std::streamsize cuantos) override {
-    return plataforma::escribir(fd_, datos, static_cast<std::size_t>(cuantos)) ? cuantos : 0;
-  }
-
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    const char byte = traits_type::to_char_type(c);
-    return plataforma::escribir(fd_, &byte, 1) ? c : traits_type::eof();
-  }
-
- private:
-  const int fd_;
-  int error_ = 0;
-  char ultimo_ = '\n';
-  std::array<char, 1 << 16> entrada_;
-};
-
 namespace {
 
 bool esBlanco(int c) {
@@ -150,75 +112,60 @@ void Consola::escribir(std::string_view texto) {
     escribirEnUtf8(texto);
     return;
   }
-  hacerSitio(texto.size());
-  if (texto.size() > buffer_.size()) {
-    if (!salidaPerdida_ &&
-        salida_.sputn(texto.data(), static_cast<std::streamsize>(texto.size())) !=
-            static_cast<std::streamsize>(texto.size())) {
-      salidaPerdida_ = true;
-    }
-    return;
-  }
-  std::memcpy(buffer_.data() + usados_, texto.data(), texto.size());
-  usados_ += texto.size();
+  salida_.escribir(texto);
 }
 
 // The dialogue's texts are Latin-1; a byte from 0x80 becomes its two-byte UTF-8 form.
 void Consola::escribirEnUtf8(std::string_view texto) {
   for (const char c : texto) {
     const auto byte = static_cast<unsigned char>(c);
-    hacerSitio(2);
+    char* p = salida_.reservar(2);
     if (byte < 0x80) {
-      buffer_[usados_++] = c;
+      *p++ = c;
     } else {
-      buffer_[usados_++] = static_cast<char>(0xC0 | (byte >> 6));
-      buffer_[usados_++] = static_cast<char>(0x80 | (byte & 0x3F));
+      *p++ = static_cast<char>(0xC0 | (byte >> 6));
+      *p++ = static_cast<char>(0x80 | (byte & 0x3F));
     }
+    salida_.avanzar(p);
   }
 }
 
-void Consola::escribir(int valor) {
-  hacerSitio(entero::kMaxCifras);
-  usados_ = static_cast<std::size_t>(entero::ponerEntero(buffer_.data() + usados_, valor) -
-                                     buffer_.data());
-}
+void Consola::escribir(int valor) { salida_.escribir(valor); }
 
 void Consola::escribirLinea(std::string_view texto, int valor) {
-  if (texto.size() + entero::kMaxCifras + 1 > buffer_.size()) {
+  if (texto.size() + entero::kMaxCifras + 1 > Salida::kTamano) {
     escribir(texto);
     escribir(valor);
     finLinea();
     return;
   }
-  hacerSitio(texto.size() + entero::kMaxCifras + 1);
-  char* p = buffer_.data() + usados_;
+  char* p = salida_.reservar(texto.size() + entero::kMaxCifras + 1);
   std::memcpy(p, texto.data(), texto.size());
   p = entero::ponerEntero(p + texto.size(), valor);
   *p++ = '\n';
-  usados_ = static_cast<std::size_t>(p - buffer_.data());
+  salida_.avanzar(p);
   if (terminal_.lineaALinea) vaciar();
 }
 
 void Consola::finLinea() {
-  hacerSitio(1);
-  buffer_[usados_++] = '\n';
+  char* p = salida_.reservar(1);
+  *p++ = '\n';
+  salida_.avanzar(p);
   if (terminal_.lineaALinea) vaciar();
 }
 
 void Consola::empezarLinea() {
-  const bool aMitad = usados_ > 0 ? buffer_[usados_ - 1] != '\n' : aMitadDeLinea_;
+  const bool aMitad = salida_.pendientes() > 0 ? salida_.ultimo() != '\n' : aMitadDeLinea_;
   if (aMitad) finLinea();
 }
 
 void Consola::vaciar() {
-  if (usados_ == 0) return;
-  const auto cuantos = static_cast<std::streamsize>(usados_);
-  usados_ = 0;
-  if (salidaPerdida_) return;
-  aMitadDeLinea_ = buffer_[static_cast<std::size_t>(cuantos) - 1] != '\n';
-  if (salida_.sputn(buffer_.data(), cuantos) != cuantos || salida_.pubsync() == -1) {
-    salidaPerdida_ = true;
+  if (salida_.pendientes() == 0 || salida_.perdida()) {
+    salida_.vaciar();
+    return;
   }
+  aMitadDeLinea_ = salida_.ultimo() != '\n';
+  salida_.vaciar();
 }
 
 // The next input byte, left unread. Flushing first is the tie of input to output.
@@ -233,8 +180,9 @@ int Consola::mirar() {
   if (c == EOF) {
     // End of input stays the end: a terminal is not asked again.
     finEntrada_ = true;
+    // No standard input at all (a closed descriptor) is input that ends at once.
     if (leeOtraVez && entradaEstandar_ != nullptr && entradaEstandar_->error() != 0 &&
-        !errorDeLectura_) {
+        entradaEstandar_->error() != EBADF && !errorDeLectura_) {
       errorDeLectura_ = true;
       avisar("no se pudo leer la entrada estandar: " + explicarError(entradaEstandar_->error()));
     }
@@ -249,7 +197,7 @@ int Consola::mirar() {
 Consola::Lectura Consola::leerEntero(int& destino, std::string_view queSeRechaza) {
   // The end met while a number was being read is given at the next read, so that what follows
   // that number is written as if a line break had ended the input.
-  if (finEntrada_ || salidaPerdida_) {
+  if (finEntrada_ || salida_.perdida()) {
     finDado_ = true;
     return Lectura::fin;
   }
@@ -258,7 +206,7 @@ Consola::Lectura Consola::leerEntero(int& destino, std::string_view queSeRechaza
     tomar();
     c = mirar();
   }
-  if (c == EOF || salidaPerdida_) {
+  if (c == EOF || salida_.perdida()) {
     finDado_ = true;
     return Lectura::fin;
   }
@@ -465,12 +413,12 @@ void Consola::avisarLinea(std::string_view texto) {
 
 void Consola::pausa() {
   vaciar();
-  if (terminal_.pausa && !salidaPerdida_) plataforma::pausar();
+  if (terminal_.pausa && !salida_.perdida()) plataforma::pausar();
 }
 
 int Consola::terminar() {
   vaciar();
-  if (!salidaPerdida_) return errorDeLectura_ ? 1 : 0;
+  if (!salida_.perdida()) return errorDeLectura_ ? 1 : 0;
   avisar("no se pudo escribir en la salida estandar");
   return 1;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "salida.h"
+
 // A text quoted in a message: printable ASCII as it is (and, if utf8, printable UTF-8
 // characters), any other byte as \xNN; the first 300 bytes only ("..." after them).
 std::string legible(std::string_view texto, bool utf8 = false);
@@ -65,7 +67,7 @@ class Consola {
 
   // True once a read has given the end of input, or the output is lost: the run has nothing
   // left but to end.
-  bool terminada() const { return finDado_ || salidaPerdida_; }
+  bool terminada() const { return finDado_ || salida_.perdida(); }
 
   // The end-of-run pause of the process's console; nothing for other streams or a lost output.
   void pausa();
@@ -94,21 +96,17 @@ class Consola {
     bool eco = false;              // what is read from input was echoed as it was typed
     bool nombresEnUtf8 = false;    // names the user gave are quoted as they are when printable
   };
-  class Descriptor;
   Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf& errores,
           const Terminal& terminal, const Descriptor* entradaEstandar);
   void escribirEnUtf8(std::string_view texto);
 
   int mirar();
   void tomar() { entrada_.sbumpc(); }
-  void hacerSitio(std::size_t cuantos) {
-    if (buffer_.size() - usados_ < cuantos) vaciar();
-  }
   void rechazar(std::string_view queSeRechaza, std::string_view motivo, std::string_view texto,
                 bool cortado);
 
   std::streambuf& entrada_;
-  std::streambuf& salida_;
+  Salida salida_;
   std::streambuf& errores_;
   const Terminal terminal_;
   // The terminal's cursor is behind a prompt, not at the start of a line.
@@ -119,9 +117,6 @@ class Consola {
   bool finEntrada_ = false;  // the input has ended
   bool finDado_ = false;     // a read has given that end
   bool errorDeLectura_ = false;
-  bool salidaPerdida_ = false;
-  std::size_t usados_ = 0;
-  std::array<char, 1 << 16> buffer_;
 };
 
 #endif

@@ -1,85 +1,16 @@
 #include "grafo.h"
 
 #include <cerrno>
-#include <charconv>
-#include <cstdio>
-#include <cstring>
-#include <string_view>
 #include <vector>
 
 #include "consola.h"
-#include "entero.h"
 #include "plataforma.h"
 #include "recorrido.h"
+#include "salida.h"
 
 namespace {
 
 using recorrido::Lado;
-
-// Text gathered in a buffer and handed to the stream a block at a time.
-class Bloques {
- public:
-  explicit Bloques(std::streambuf& salida) : salida_(salida), datos_(1 << 16) {}
-
-  Bloques& operator<<(std::string_view texto) {
-    hacerSitio(texto.size());
-    std::memcpy(datos_.data() + usados_, texto.data(), texto.size());
-    usados_ += texto.size();
-    return *this;
-  }
-  Bloques& operator<<(int valor) {
-    hacerSitio(entero::kMaxCifras);
-    usados_ = static_cast<std::size_t>(entero::ponerEntero(datos_.data() + usados_, valor) -
-                                       datos_.data());
-    return *this;
-  }
-  Bloques& operator<<(std::size_t valor) {
-    hacerSitio(20);
-    usados_ = static_cast<std::size_t>(
-        std::to_chars(datos_.data() + usados_, datos_.data() + usados_ + 20, valor).ptr -
-        datos_.data());
-    return *this;
-  }
-
-  // Hands over what is left; false if any write was refused.
-  bool vaciar() {
-    if (usados_ != 0 && bien_) {
-      bien_ = salida_.sputn(datos_.data(), static_cast<std::streamsize>(usados_)) ==
-              static_cast<std::streamsize>(usados_);
-    }
-    usados_ = 0;
-    return bien_;
-  }
-
- private:
-  // Every piece is far smaller than the buffer.
-  void hacerSitio(std::size_t cuantos) {
-    if (datos_.size() - usados_ < cuantos) vaciar();
-  }
-
-  std::streambuf& salida_;
-  std::vector<char> datos_;
-  std::size_t usados_ = 0;
-  bool bien_ = true;
-};
-
-// A stream that writes straight to a file descriptor and keeps the error of a refused write.
-class SalidaDescriptor : public std::streambuf {
- public:
-  explicit SalidaDescriptor(int fd) : fd_(fd) {}
-  int error() const { return error_; }
-
- protected:
-  std::streamsize xsputn(const char* datos, std::streamsize cuantos) override {
-    if (plataforma::escribir(fd_, datos, static_cast<std::size_t>(cuantos))) return cuantos;
-    error_ = errno != 0 ? errno : EIO;
-    return 0;
-  }
-
- private:
-  const int fd_;
-  int error_ = 0;
-};
 
 // Why a file could not be written, in Spanish.
 std::string explicar(int error) {
@@ -99,7 +30,7 @@ std::string explicar(int error) {
 
 bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
                    const recorrido::Instantanea* antes) {
-  Bloques dot(salida);
+  Salida dot(salida);
   dot << "digraph arbol {\n";
   if (raiz != nullptr) {
     // ordering=out keeps each node's edges in the order written: left, middle, right.
@@ -156,7 +87,7 @@ bool FicheroGrafo::publicar(const carboles::nodo* raiz, const recorrido::Instant
              "': " + explicar(error);
     return false;
   }
-  SalidaDescriptor salida(fd);
+  Descriptor salida(fd);
   int error = 0;
   try {
     if (!escribirGrafo(raiz, salida, antes)) error = salida.error();
