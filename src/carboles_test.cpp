@@ -278,7 +278,9 @@ TEST(Carboles, LosValoresEnGrupoDanElMismoArbolQueUnoTrasOtro) {
           case 5:  // on an interval's bound: a value already in, or one beside it
             v = valores.empty()
                     ? 1
-                    : valores[azar() % valores.size()] + static_cast<int>(azar() % 3) - 1;
+                    : static_cast<int>(std::clamp<long long>(
+                          valores[azar() % valores.size()] + static_cast<long long>(azar() % 3) - 1,
+                          INT_MIN, INT_MAX));
             break;
           case 6:
             entrada += "basura ";

@@ -140,7 +140,7 @@ void Consola::escribirLinea(std::string_view texto, int valor) {
     return;
   }
   char* p = salida_.reservar(texto.size() + entero::kMaxCifras + 1);
-  std::memcpy(p, texto.data(), texto.size());
+  if (!texto.empty()) std::memcpy(p, texto.data(), texto.size());
   p = entero::ponerEntero(p + texto.size(), valor);
   *p++ = '\n';
   salida_.avanzar(p);

@@ -39,7 +39,7 @@ class Margen {
   // line break.
   void escribir(Consola& consola, const carboles::nodo& n, std::size_t nivel, Lado lado,
                 bool nuevo) {
-    std::string_view antes;
+    std::string_view antes = "";
     if (nivel > 1) {
       const std::size_t pasos = nivel - 2;
       const std::string_view conector = lado == Lado::izquierdo ? kIzquierdo : kDerecho;

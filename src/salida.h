@@ -24,6 +24,7 @@ class Salida {
 
   // Appends the bytes. O(length); a text larger than the buffer goes straight through.
   void escribir(std::string_view texto) {
+    if (texto.empty()) return;  // whose data may be null, which memcpy must not get
     if (buffer_.size() - usados_ < texto.size()) {
       vaciar();
       if (texto.size() > buffer_.size()) {
