@@ -1,5 +1,6 @@
 #include "consola.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>

@@ -4,7 +4,6 @@
 #ifndef ARBOLES_CONSOLA_H
 #define ARBOLES_CONSOLA_H
 
-#include <array>
 #include <cstddef>
 #include <streambuf>
 #include <string>
