@@ -680,14 +680,20 @@ def grafo_interrumpido(programa):
             grafo = os.path.join(carpeta, "k.dot")
             with subprocess.Popen([programa, "--dot=" + grafo], stdin=subprocess.PIPE,
                                   stdout=subprocess.DEVNULL) as proceso:
-                proceso.stdin.write(b"1 " + valores + b" 0\n")
-                proceso.stdin.flush()
-                limite = time.monotonic() + 60
-                while len(os.listdir(carpeta)) < 2:
-                    comprobar(time.monotonic() < limite and proceso.poll() is None,
-                              f"no temporary file: {os.listdir(carpeta)}")
-                os.kill(proceso.pid, signal.SIGSTOP)
-                comprobar(len(os.listdir(carpeta)) == 2, "the rewrite ended before the stop")
+                # Should this process lose the processor until the rewrite is over, the next
+                # value entry makes a larger one.
+                for intento in range(5):
+                    proceso.stdin.write(b"1 " + valores + b" 0\n")
+                    proceso.stdin.flush()
+                    limite = time.monotonic() + 60
+                    while len(os.listdir(carpeta)) < 2:
+                        comprobar(time.monotonic() < limite and proceso.poll() is None,
+                                  f"no temporary file: {os.listdir(carpeta)}")
+                    os.kill(proceso.pid, signal.SIGSTOP)
+                    if len(os.listdir(carpeta)) == 2:
+                        break
+                    os.kill(proceso.pid, signal.SIGCONT)
+                comprobar(len(os.listdir(carpeta)) == 2, "every rewrite ended before the stop")
                 os.kill(proceso.pid, senal)
                 os.kill(proceso.pid, signal.SIGCONT)
                 estado = proceso.wait(20)
