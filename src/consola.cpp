@@ -161,11 +161,7 @@ void Consola::empezarLinea() {
 }
 
 void Consola::vaciar() {
-  if (salida_.pendientes() == 0 || salida_.perdida()) {
-    salida_.vaciar();
-    return;
-  }
-  aMitadDeLinea_ = salida_.ultimo() != '\n';
+  if (salida_.pendientes() != 0 && !salida_.perdida()) aMitadDeLinea_ = salida_.ultimo() != '\n';
   salida_.vaciar();
 }
 
