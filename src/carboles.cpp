@@ -250,8 +250,7 @@ void carboles::eliminarnodo(nodo* raiz) {
   // empty takes over the right subtree of another lane's top.
   // The finger may be below raiz; insertion starts from the root again.
   dedo_ = nullptr;
-  intervaloDedo_ = Intervalo{};
-  intervaloDedo_.alto = intervaloDedo_.bajo;
+  intervaloDedo_ = Intervalo::desconocido();
   std::array<nodo*, kCarriles> carril{};
   carril[0] = raiz->izq;
   carril[1] = raiz->der;

@@ -327,13 +327,28 @@ std::string explicarError(int error) {
 
 namespace {
 
-// The bytes of a printable UTF-8 character that starts texto: a well-formed sequence of a code
-// point from U+00A0 on, but for those that change how text around them shows (line and
-// paragraph separators, the marks and overrides of direction, the byte order mark); 0 if none.
+// The bytes of a printable UTF-8 character that starts texto: one of a code point from U+00A0
+// on, but for those that change how text around them shows (line and paragraph separators, the
+// marks and overrides of direction, the byte order mark); 0 if none.
 std::size_t caracterImprimible(std::string_view texto) {
+  char32_t punto = 0;
+  const std::size_t largo = caracterUtf8(texto, punto);
+  const bool invisible = (punto >= 0x200E && punto <= 0x200F) ||
+                         (punto >= 0x2028 && punto <= 0x202E) ||
+                         (punto >= 0x2066 && punto <= 0x2069) || punto == 0xFEFF;
+  return largo != 0 && punto >= 0xA0 && !invisible ? largo : 0;
+}
+
+}  // namespace
+
+std::size_t caracterUtf8(std::string_view texto, char32_t& punto) {
+  if (texto.empty()) return 0;
   const auto primero = static_cast<unsigned char>(texto[0]);
   std::size_t largo = 0;
-  char32_t punto = 0;
+  if (primero < 0x80) {
+    punto = primero;
+    return 1;
+  }
   if (primero >= 0xC2 && primero < 0xE0) {
     largo = 2;
     punto = primero & 0x1Fu;
@@ -355,13 +370,8 @@ std::size_t caracterImprimible(std::string_view texto) {
   const char32_t minimo[] = {0, 0, 0x80, 0x800, 0x10000};
   const bool valido =
       punto >= minimo[largo] && punto <= 0x10FFFF && (punto < 0xD800 || punto > 0xDFFF);
-  const bool invisible = (punto >= 0x200E && punto <= 0x200F) ||
-                         (punto >= 0x2028 && punto <= 0x202E) ||
-                         (punto >= 0x2066 && punto <= 0x2069) || punto == 0xFEFF;
-  return valido && punto >= 0xA0 && !invisible ? largo : 0;
+  return valido ? largo : 0;
 }
-
-}  // namespace
 
 std::string legible(std::string_view texto, bool utf8) {
   std::string escrito;

@@ -15,6 +15,10 @@
 // characters), any other byte as \xNN; the first 300 bytes only ("..." after them).
 std::string legible(std::string_view texto, bool utf8 = false);
 
+// The bytes of the well-formed UTF-8 character that starts texto (no overlong form, no
+// surrogate), with its code point in punto; 0 if none does.
+std::size_t caracterUtf8(std::string_view texto, char32_t& punto);
+
 // Why a system call failed, in Spanish, for an errno value.
 std::string explicarError(int error);
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "consola.h"
+
 namespace {
 
 constexpr int kDot = 256;  // a long option with no short form
@@ -28,18 +30,6 @@ LineaDeOrdenes error(std::string antes, std::string citado, std::string despues 
   return linea;
 }
 
-// How many bytes the character that starts at texto[0] takes in UTF-8: 1 for a byte that
-// starts no well-formed sequence, so that a stray byte is named alone.
-std::size_t largoDeCaracter(std::string_view texto) {
-  const auto primero = static_cast<unsigned char>(texto[0]);
-  const std::size_t largo = primero >= 0xF0 ? 4 : primero >= 0xE0 ? 3 : primero >= 0xC2 ? 2 : 1;
-  if (largo > texto.size()) return 1;
-  for (std::size_t i = 1; i < largo; ++i) {
-    if ((static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80) return 1;
-  }
-  return largo;
-}
-
 // An unknown short option, named whole: getopt gives only its first byte, and an argument such
 // as "-d-" would otherwise be named "--".
 LineaDeOrdenes opcionCortaDesconocida(int argc, char** argv, int desconocida) {
@@ -56,8 +46,10 @@ LineaDeOrdenes opcionCortaDesconocida(int argc, char** argv, int desconocida) {
         static_cast<unsigned char>(argumento[donde]) != static_cast<unsigned char>(desconocida)) {
       continue;
     }
-    const std::string_view opcion =
-        argumento.substr(donde, largoDeCaracter(argumento.substr(donde)));
+    // A byte that starts no well-formed UTF-8 character is named alone.
+    char32_t punto = 0;
+    const std::size_t largo = caracterUtf8(argumento.substr(donde), punto);
+    const std::string_view opcion = argumento.substr(donde, largo != 0 ? largo : 1);
     if (opcion == "-") return error("opcion desconocida '-' en ", std::string(argumento));
     return error("opcion desconocida: ", "-" + std::string(opcion));
   }

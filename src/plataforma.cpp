@@ -107,9 +107,12 @@ void vigilarTemporal(const char* temporal) {
   }
 }
 
+// Keeps errno as it was, for the caller to report.
 void dejarDeVigilar() {
+  const int error = errno;
   for (int i = 0; i < 2; ++i) std::signal(senalesDelTemporal[i], anterioresSenales[i]);
   temporalEnCurso = nullptr;
+  errno = error;
 }
 
 }  // namespace
@@ -155,9 +158,7 @@ int crearTemporal(const Reemplazo& reemplazo) {
   const int fd = _open(reemplazo.temporal.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
                        _S_IREAD | _S_IWRITE);
   if (fd < 0) {
-    const int error = errno;
     dejarDeVigilar();
-    errno = error;
   }
   return fd;
 }
@@ -287,11 +288,14 @@ void vigilarTemporal(const char* temporal) {
   }
 }
 
+// Keeps errno as it was, for the caller to report.
 void dejarDeVigilar() {
+  const int error = errno;
   for (std::size_t i = 0; i < kSenalesDelTemporal; ++i) {
     sigaction(senalesDelTemporal[i], &anterioresSenales[i], nullptr);
   }
   temporalEnCurso = nullptr;
+  errno = error;
 }
 
 }  // namespace
@@ -355,9 +359,7 @@ int crearTemporal(const Reemplazo& reemplazo) {
   // A leftover of an interrupted run goes; so would anything else of that name, a hidden one
   // that only this program makes.
   if (unlink(reemplazo.temporal.c_str()) != 0 && errno != ENOENT) {
-    const int error = errno;
     dejarDeVigilar();
-    errno = error;
     return -1;
   }
   // Readable by others only once it has the old file's bits.
@@ -368,9 +370,7 @@ int crearTemporal(const Reemplazo& reemplazo) {
               modo);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    const int error = errno;
     dejarDeVigilar();
-    errno = error;
   }
   return fd;
 }
