@@ -1,4 +1,6 @@
-// The only code that differs between POSIX and Windows: raw descriptors, terminals and the pause.
+// The only code that differs between platforms: raw descriptors, terminals, the pause and the
+// replacement of a file. Declared once here; the build picks one source per platform
+// (plataforma_posix.cpp with terminal_posix.cpp, or plataforma_windows.cpp).
 #ifndef ARBOLES_PLATAFORMA_H
 #define ARBOLES_PLATAFORMA_H
 
@@ -66,6 +68,11 @@ int crearTemporal(const Reemplazo& reemplazo);
 bool completarReemplazo(int fd, const Reemplazo& reemplazo);
 // Closes and removes the temporary file; the destination stays as it was.
 void abandonarReemplazo(int fd, const Reemplazo& reemplazo);
+
+// For the platforms' files: a hidden name beside the file, made from its name (base, in folder
+// carpeta, which ends with its separator or is empty) and cut to maximo bytes at a character's
+// start, so that a UTF-8 name stays valid.
+std::string nombreTemporal(const std::string& carpeta, const std::string& base, std::size_t maximo);
 
 // The end-of-run pause of the console. On Windows the command interpreter's PAUSE; elsewhere, when
 // standard input is a terminal, the same prompt (also on standard error when that is the terminal
