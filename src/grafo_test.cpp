@@ -25,8 +25,11 @@ TEST(FicheroGrafo, SinMemoriaQuedaElGrafoAnteriorYNingunTemporal) {
   ASSERT_TRUE(fichero.publicar(arbol.raiz(), nullptr, porque));
   arbol.incluir(3);
   arbol.incluir(8);
+  // A rewrite of three nodes makes far fewer allocations than this.
+  constexpr long kMaximo = 10000;
   bool publicado = false;
   for (long asignaciones = 0; !publicado; ++asignaciones) {
+    ASSERT_LT(asignaciones, kMaximo) << "the rewrite never succeeds, however many allocations";
     fallarAsignacionesTras(asignaciones);
     try {
       publicado = fichero.publicar(arbol.raiz(), nullptr, porque);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -34,14 +35,16 @@ inline std::string leerFichero(const std::string& ruta) {
 }
 
 // An output stream whose room is reserved up front, so that writing to it allocates nothing and
-// counts of live allocations see only the program's own.
+// counts of live allocations see only the program's own. The room is left uninitialized: the
+// tests make thousands of consoles, and zeroing 4 MiB for each took most of their time.
 class Memoria : public std::streambuf {
  public:
-  Memoria() : texto_(1 << 22, '\0') { setp(texto_.data(), texto_.data() + texto_.size()); }
+  static constexpr std::size_t kTamano = std::size_t{1} << 22;
+  Memoria() : texto_(new char[kTamano]) { setp(texto_.get(), texto_.get() + kTamano); }
   std::string str() const { return std::string(pbase(), pptr()); }
 
  private:
-  std::string texto_;
+  std::unique_ptr<char[]> texto_;
 };
 
 struct ConsolaDePrueba {
