@@ -114,9 +114,6 @@ def pila_testigo(profundidad, *orden):
 
 def memoria_agotada(programa):
     # Random values, so that insertion is fast, until a 64 MiB address space runs out.
-    if os.environ.get("ARBOLES_SIN_LIMITE_DE_MEMORIA"):
-        print("skipped: the build reserves address space of its own")
-        sys.exit(77)
     limite = 64 * 1024 * 1024
 
     def poco_espacio():
