@@ -394,6 +394,8 @@ def opciones(programa):
         comprobar(all(b < 0x80 for b in hecho.stdout), "the usage text is plain ASCII")
         for opcion in (b"--camino", b"--dibujar", b"--dot=FICHERO", b"--help", b"--version"):
             comprobar(opcion in hecho.stdout, f"the usage text names {opcion!r}")
+        anchas = [linea for linea in hecho.stdout.split(b"\n") if len(linea) > 79]
+        comprobar(not anchas, f"usage lines wider than 79 columns: {anchas}")
     for argumentos in (["--version"], ["-V"], ["-dV"]):
         hecho = ejecutar([programa, *argumentos], b"5\n")
         comprobar(hecho.returncode == 0 and hecho.stderr == b"", f"{argumentos}: {hecho!r}")
@@ -410,6 +412,8 @@ def opciones(programa):
             (["--help=3"], b"opcion no valida: '--help=3'", None),
             (["--d"], b"opcion ambigua: '--d'; puede ser --dibujar, --dot", None),
             (["--dot"], b"la opcion '--dot' necesita un valor", None),
+            (["--dot="], b"la opcion '--dot' necesita un nombre de fichero", None),
+            (["-d", "--dot", ""], b"la opcion '--dot' necesita un nombre de fichero", None),
             (["fichero"], b"argumento no esperado: 'fichero'", None),
             (["a\u00f1o"], b"argumento no esperado: 'a\\xc3\\xb1o'", "argumento no esperado: 'a\u00f1o'"),
             (["-d", "--", "-d"], b"argumento no esperado: '-d'", None),
@@ -509,6 +513,8 @@ def grafo_destinos(programa):
         os.symlink("bucle_a", ruta("bucle_b"))
         os.mkfifo(ruta("fifo"))
         os.mkdir(ruta("carpeta"))
+        os.symlink("carpeta", ruta("a_carpeta"))
+        os.symlink("nada", ruta("a_nada"))
         fichero("dos_nombres")
         os.link(ruta("dos_nombres"), ruta("otro_nombre"))
         os.symlink("fifo", ruta("enlace_a_fifo"))
@@ -533,7 +539,13 @@ def grafo_destinos(programa):
             ("bucle_a", 2, "demasiados niveles de enlaces simbolicos", None),
             ("dos_nombres", 2, "el fichero tiene otros enlaces duros", None),
             ("regular/x", 2, "parte de la ruta no es un directorio", None),
+            ("regular/", 2, "parte de la ruta no es un directorio", None),
             ("no/hay", 2, "no existe el fichero o el directorio", None),
+            ("no/", 2, "no existe el fichero o el directorio", None),
+            ("no/hay/", 2, "no existe el fichero o el directorio", None),
+            ("a_nada/", 2, "no existe el fichero o el directorio", None),
+            ("a_carpeta/en_carpeta", 0, None, "carpeta/en_carpeta"),
+            ("a_carpeta/../por_encima", 0, None, "por_encima"),
         ]
         if dispositivo:
             casos.append(("dispositivo", 2, "no es un fichero regular", None))
@@ -556,10 +568,6 @@ def grafo_destinos(programa):
             2, b"arboles: no se pudo escribir '/dev/stdout': es la entrada o la salida de este "
                b"programa\n"), f"standard output: {hecho!r}")
         os.remove(ruta("salida"))
-        hecho = ejecutar([programa, "--dot="], b"5\n")
-        comprobar((hecho.returncode, hecho.stderr) == (
-            2, b"arboles: no se pudo escribir '': no existe el fichero o el directorio\n"),
-            f"empty name: {hecho!r}")
         for nombre, viejo in antes.items():
             nuevo = os.lstat(ruta(nombre))
             comprobar(stat.S_IFMT(nuevo.st_mode) == stat.S_IFMT(viejo.st_mode)
@@ -670,12 +678,32 @@ def limite_de_tamano(programa):
                   f"standard output: {hecho.returncode} {hecho.stderr!r}")
 
 
+def reescribiendo(pid, carpeta):
+    """True while the program holds a temporary file in carpeta: one with a name there, or one
+    with none yet, which Linux shows among its descriptors as 'carpeta/#inode (deleted)'."""
+    if len(os.listdir(carpeta)) > 1:
+        return True
+    try:
+        descriptores = os.listdir(f"/proc/{pid}/fd")
+    except FileNotFoundError:
+        return False
+    for fd in descriptores:
+        try:
+            destino = os.readlink(f"/proc/{pid}/fd/{fd}")
+        except OSError:
+            continue
+        if destino.startswith(os.path.realpath(carpeta) + "/#"):
+            return True
+    return False
+
+
 def grafo_interrumpido(programa):
     # A signal that ends the program while it rewrites a large graph takes the temporary file
     # with it; the program is stopped the moment the temporary file shows, so that the signal
-    # surely comes mid-rewrite.
+    # surely comes mid-rewrite. Where the file system has unnamed files, even SIGKILL leaves
+    # nothing.
     valores = valores_al_azar(1_000_000)
-    for senal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+    for senal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGKILL):
         with tempfile.TemporaryDirectory() as carpeta:
             grafo = os.path.join(carpeta, "k.dot")
             with subprocess.Popen([programa, "--dot=" + grafo], stdin=subprocess.PIPE,
@@ -686,27 +714,42 @@ def grafo_interrumpido(programa):
                     proceso.stdin.write(b"1 " + valores + b" 0\n")
                     proceso.stdin.flush()
                     limite = time.monotonic() + 60
-                    while len(os.listdir(carpeta)) < 2:
+                    while not reescribiendo(proceso.pid, carpeta):
                         comprobar(time.monotonic() < limite and proceso.poll() is None,
                                   f"no temporary file: {os.listdir(carpeta)}")
                     os.kill(proceso.pid, signal.SIGSTOP)
-                    if len(os.listdir(carpeta)) == 2:
+                    if reescribiendo(proceso.pid, carpeta):
                         break
                     os.kill(proceso.pid, signal.SIGCONT)
-                comprobar(len(os.listdir(carpeta)) == 2, "every rewrite ended before the stop")
+                comprobar(reescribiendo(proceso.pid, carpeta), "every rewrite ended before the stop")
                 os.kill(proceso.pid, senal)
                 os.kill(proceso.pid, signal.SIGCONT)
                 estado = proceso.wait(20)
             comprobar(estado == -senal, f"not ended by {senal.name}: {estado}")
             comprobar(os.listdir(carpeta) == ["k.dot"], f"{senal.name}: left {os.listdir(carpeta)}")
 
-    # A leftover of a run that could not clean up (SIGKILL) is reused, not stepped around.
+    # A temporary file that a run killed outright left with its name (between naming it and the
+    # rename, or where there are no unnamed files) is removed by the next run once it is sure its
+    # owner is gone: no process has the number in its name, and none holds its lock. Anything
+    # else stays: a live process's, one a process holds, and the one fixed name of older
+    # versions, which says nothing of its owner.
     with tempfile.TemporaryDirectory() as carpeta:
         grafo = os.path.join(carpeta, "k.dot")
-        with open(os.path.join(carpeta, ".k.dot.arboles-tmp"), "wb") as f:
-            f.write(b"resto\n")
-        hecho = ejecutar([programa, "--dot=" + grafo], b"1 4 0 5\n")
-        comprobar(hecho.returncode == 0 and os.listdir(carpeta) == ["k.dot"],
+        with open("/proc/sys/kernel/pid_max") as f:
+            ninguno = int(f.read())  # one more than any process's number
+
+        def resto(proceso, marca):
+            return f".k.dot.{proceso:010d}-{marca}.arboles-tmp"
+        abandonado = resto(ninguno, "0000abcd")
+        quedan = [resto(os.getpid(), "0000abcd"), resto(ninguno, "00001234"), ".k.dot.arboles-tmp",
+                  resto(ninguno, "0000abcd") + "x"]
+        for nombre in [abandonado, *quedan]:
+            with open(os.path.join(carpeta, nombre), "wb") as f:
+                f.write(b"resto\n")
+        with open(os.path.join(carpeta, quedan[1]), "rb") as cogido:
+            fcntl.flock(cogido, fcntl.LOCK_EX)
+            hecho = ejecutar([programa, "--dot=" + grafo], b"1 4 0 5\n")
+        comprobar(hecho.returncode == 0 and sorted(os.listdir(carpeta)) == sorted(["k.dot", *quedan]),
                   f"{hecho.returncode}: {os.listdir(carpeta)}")
 
 
