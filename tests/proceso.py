@@ -646,6 +646,95 @@ def grafo_ajeno(programa):
                 comprobar(f.read() == b"viejo\n", f"{nombre} was touched")
 
 
+def grafo_pegajoso(programa):
+    # In a sticky folder that anyone may write, a link is followed only when its owner is the one
+    # who follows it or the folder's owner, as the kernel's fs.protected_symlinks has it, whatever
+    # this machine's setting; in any part of the path, and not elsewhere. Refused: exit 2, a
+    # reason naming the link and its owner, nothing written. Another user's file in a sticky
+    # folder is refused to whoever may not rename over it, saying whose it is.
+    with tempfile.TemporaryDirectory() as carpeta:
+        os.chmod(carpeta, 0o755)
+
+        def ruta(nombre):
+            return os.path.join(carpeta, nombre)
+        os.mkdir(ruta("suya"))
+        como_nadie = como_otro_usuario(ruta("suya"))
+        if como_nadie is None:
+            print("skipped: needs root to act as another user")
+            sys.exit(77)
+        try:
+            ejecutar([programa, "--version"], b"", preexec_fn=como_nadie)
+        except PermissionError:
+            print(f"skipped: another user may not run {programa}")
+            sys.exit(77)
+        nadie = 65534
+        for nombre, modo in (("compartida", 0o1777), ("abierta", 0o777), ("pegajosa", 0o1755),
+                             ("otra", 0o755)):
+            os.mkdir(ruta(nombre))
+            os.chmod(ruta(nombre), modo)
+        vigilados = {"victima": (0, 0o644), "suya/de_nadie": (nadie, 0o644),
+                     "compartida/de_root": (0, 0o666), "compartida/propio": (nadie, 0o644)}
+        for nombre, (dueno, modo) in vigilados.items():
+            with open(ruta(nombre), "wb"):
+                pass
+            os.chown(ruta(nombre), dueno, dueno)
+            os.chmod(ruta(nombre), modo)
+        enlaces = {  # name: target, owner
+            "compartida/de_nadie.dot": ("victima", nadie),
+            "compartida/de_root.dot": ("victima", 0),
+            "compartida/carpeta_de_nadie": ("otra", nadie),
+            "cadena.dot": ("compartida/de_nadie.dot", 0),
+            "suya/de_nadie.dot": ("victima", nadie),
+            "abierta/de_nadie.dot": ("victima", nadie),
+            "pegajosa/de_nadie.dot": ("victima", nadie),
+            "compartida/a_lo_de_nadie.dot": ("suya/de_nadie", 0),
+        }
+        for nombre, (destino, dueno) in enlaces.items():
+            os.symlink(ruta(destino), ruta(nombre))
+            os.lchown(ruta(nombre), dueno, dueno)
+
+        def negado(enlace):
+            return (b"no se sigue el enlace simbolico '%s': es del usuario 'nobody' y esta en "
+                    b"una carpeta con bit sticky donde todos pueden escribir" % ruta(enlace).encode())
+        casos = [  # name, as nobody, exit status, reason (None: none), file that gets the graph
+            ("compartida/de_nadie.dot", False, 2, negado("compartida/de_nadie.dot"), None),
+            ("cadena.dot", False, 2, negado("compartida/de_nadie.dot"), None),
+            ("compartida/carpeta_de_nadie/g.dot", False, 2, negado("compartida/carpeta_de_nadie"),
+             None),
+            ("compartida/de_root.dot", False, 0, None, "victima"),
+            ("suya/de_nadie.dot", False, 0, None, "victima"),  # the folder owner's link
+            ("abierta/de_nadie.dot", False, 0, None, "victima"),  # not sticky
+            ("pegajosa/de_nadie.dot", False, 0, None, "victima"),  # not writable by all
+            ("compartida/a_lo_de_nadie.dot", True, 0, None, "suya/de_nadie"),
+            ("compartida/de_root", True, 2, b"el fichero es del usuario 'root' y esta en una "
+             b"carpeta con bit sticky: solo su dueno o el de la carpeta pueden reemplazarlo", None),
+            ("compartida/propio", True, 0, None, "compartida/propio"),
+            ("compartida/de_root", False, 0, None, "compartida/de_root"),
+        ]
+        for nombre, ajeno, estado, porque, destino in casos:
+            for vigilado in vigilados:
+                with open(ruta(vigilado), "wb") as f:
+                    f.write(b"viejo\n")
+            hecho = ejecutar([programa, "--dot=" + ruta(nombre)], b"1 4 0 5\n",
+                             preexec_fn=como_nadie if ajeno else None)
+            errores = (b"" if porque is None else b"arboles: no se pudo escribir '%s': %s\n"
+                       % (ruta(nombre).encode(), porque))
+            comprobar((hecho.returncode, hecho.stderr) == (estado, errores),
+                      f"{nombre}: {hecho.returncode} {hecho.stderr!r}")
+            for vigilado, (dueno, modo) in vigilados.items():
+                datos = os.stat(ruta(vigilado))
+                comprobar((datos.st_uid, stat.S_IMODE(datos.st_mode)) == (dueno, modo),
+                          f"{nombre}: {vigilado} changed hands or bits")
+                with open(ruta(vigilado), "rb") as f:
+                    escrito = f.read() != b"viejo\n"
+                comprobar(escrito == (vigilado == destino), f"{nombre}: {vigilado} "
+                          f"{'written' if escrito else 'not written'}")
+        for nombre in enlaces:
+            comprobar(os.path.islink(ruta(nombre)), f"{nombre} is no longer a link")
+        comprobar(not [n for n in os.listdir(ruta("compartida")) if n.startswith(".")],
+                  f"left behind: {os.listdir(ruta('compartida'))}")
+
+
 def valores_al_azar(n, semilla=1):
     azar = random.Random(semilla)
     return " ".join(str(azar.randint(1, 2**31 - 1)) for _ in range(n)).encode()
@@ -751,6 +840,99 @@ def grafo_interrumpido(programa):
             hecho = ejecutar([programa, "--dot=" + grafo], b"1 4 0 5\n")
         comprobar(hecho.returncode == 0 and sorted(os.listdir(carpeta)) == sorted(["k.dot", *quedan]),
                   f"{hecho.returncode}: {os.listdir(carpeta)}")
+
+
+def grafo_concurrente(programa):
+    # Two, three and eight runs write the same graph at once, each from its own values: a reader
+    # polling the file finds every time a whole graph that one of them wrote, Graphviz reads it,
+    # every run ends with status 0, the last graph is the last of one of them, and nothing is
+    # left beside it.
+    if shutil.which("dot") is None:
+        print("skipped: Graphviz's dot is not installed")
+        sys.exit(77)
+    entradas_por_run, rondas = 20, 3
+
+    def entradas(semilla):
+        azar = random.Random(semilla)
+        cuantos = [300] + [5] * entradas_por_run
+        return [b"1 " + " ".join(str(azar.randint(1, 2**31 - 1)) for _ in range(n)).encode()
+                + b" 0\n" for n in cuantos]
+
+    with tempfile.TemporaryDirectory() as carpeta:
+        grafo = os.path.join(carpeta, "g.dot")
+        for escritores in (2, 3, 8):
+            propias = [entradas(escritores * 100 + i) for i in range(escritores)]
+            # Each run's graphs, one by one, written alone.
+            graficos = {}
+            ultimos = []
+            for i, suyas in enumerate(propias):
+                solo = os.path.join(carpeta, "solo.dot")
+                with subprocess.Popen([programa, "--dot=" + solo], stdin=subprocess.PIPE,
+                                      stdout=subprocess.PIPE) as proceso:
+                    leer_hasta(proceso, MENU)
+                    for entrada in [b""] + suyas:
+                        if entrada:
+                            proceso.stdin.write(entrada)
+                            proceso.stdin.flush()
+                            leer_hasta(proceso, VALOR + MENU)
+                        with open(solo, "rb") as f:
+                            graficos[f.read()] = i
+                    proceso.communicate(b"5\n", timeout=20)
+                    with open(solo, "rb") as f:
+                        ultimos.append(f.read())
+                os.remove(solo)
+            if os.path.exists(grafo):
+                os.remove(grafo)  # the graph of the runs before
+            leidos = {}  # every distinct graph read, and how many times
+            malos = []
+            terminado = threading.Event()
+
+            def leer():
+                while not terminado.is_set():
+                    try:
+                        with open(grafo, "rb") as f:
+                            texto = f.read()
+                    except FileNotFoundError:
+                        continue
+                    if texto not in graficos:
+                        malos.append(texto)
+                    leidos[texto] = leidos.get(texto, 0) + 1
+
+            lector = threading.Thread(target=leer)
+            lector.start()
+            try:
+                for ronda in range(rondas):
+                    procesos = [subprocess.Popen([programa, "--dot=" + grafo],
+                                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                                 stderr=subprocess.PIPE) for _ in propias]
+                    errores = [None] * len(procesos)
+
+                    def dialogo(i, entrada):
+                        errores[i] = procesos[i].communicate(entrada, 60)[1]
+                    hilos = [threading.Thread(target=dialogo, args=(i, b"".join(suyas) + b"5\n"))
+                             for i, suyas in enumerate(propias)]
+                    for hilo in hilos:
+                        hilo.start()
+                    for hilo in hilos:
+                        hilo.join(90)
+                    for proceso, error in zip(procesos, errores):
+                        comprobar(proceso.returncode == 0 and error == b"",
+                                  f"{escritores} runs: status {proceso.returncode}: {error!r}")
+                    with open(grafo, "rb") as f:
+                        comprobar(f.read() in ultimos,
+                                  f"{escritores} runs: the last graph is not one of theirs")
+            finally:
+                terminado.set()
+                lector.join()
+            comprobar(not malos, f"{escritores} runs: {len(malos)} of {sum(leidos.values())} "
+                      f"reads not a whole graph: {malos[0][-80:] if malos else b''!r}")
+            comprobar(len(leidos) > escritores, f"{escritores} runs: read too few graphs")
+            # Graphviz reads one read on the way and the last one.
+            for texto in (sorted(leidos, key=len)[len(leidos) // 2], ultimos[0]):
+                plano = subprocess.run(["dot", "-Tplain"], input=texto, capture_output=True)
+                comprobar(plano.returncode == 0 and plano.stderr == b"",
+                          f"dot refused a graph read: {plano.stderr!r}")
+            comprobar(os.listdir(carpeta) == ["g.dot"], f"left behind: {os.listdir(carpeta)}")
 
 
 def grafo_cambiado(programa):
