@@ -47,6 +47,18 @@ void cambiarMarca(std::string& temporal, unsigned long marca) {
   }
 }
 
+unsigned long nuevaMarca(unsigned long long reloj) {
+  static unsigned long long contador = 0;
+  // splitmix64: nearby readings give unrelated marks.
+  unsigned long long x = reloj ^ (++contador * 0x9E3779B97F4A7C15ull);
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  x ^= x >> 31;
+  return static_cast<unsigned long>(x);
+}
+
 bool esTemporalDe(const std::string& nombre, const std::string& base, std::size_t maximo,
                   unsigned long& proceso) {
   const std::size_t largo = largoDeBase(base, maximo);

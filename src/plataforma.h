@@ -102,6 +102,11 @@ std::string nombreTemporal(const std::string& carpeta, const std::string& base,
                            unsigned long proceso, unsigned long marca, std::size_t maximo);
 // Puts another mark in a name made by nombreTemporal, in place.
 void cambiarMarca(std::string& temporal, unsigned long marca);
+// A mark for a temporary file's name, another at each call, made from a clock's reading. The
+// name also holds the process's number: the mark tells apart the names of one process, and
+// those of processes that share a number (other machines, other process namespaces), whose clash
+// the exclusive creation detects anyway.
+unsigned long nuevaMarca(unsigned long long reloj);
 // True when nombre (without a folder) is a temporary file's name that nombreTemporal makes for
 // base and maximo, whatever its process and mark; proceso gets its process's number.
 bool esTemporalDe(const std::string& nombre, const std::string& base, std::size_t maximo,

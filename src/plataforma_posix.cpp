@@ -105,22 +105,12 @@ std::size_t largoMaximo(int carpeta) {
   return maximo > 0 ? static_cast<std::size_t>(maximo) : 255;
 }
 
-// A mark for a temporary file's name: another at each call. The name also holds the process's
-// number; the mark tells apart the names of one process, and those of processes that share a
-// number (other machines, other process namespaces), whose clash an exclusive creation detects.
-unsigned long nuevaMarca() {
-  static unsigned long long contador = 0;
+// A mark for this run's next temporary file.
+unsigned long marca() {
   struct timespec ahora {};
   clock_gettime(CLOCK_REALTIME, &ahora);
-  unsigned long long x = (static_cast<unsigned long long>(ahora.tv_nsec) << 24) ^
-                         static_cast<unsigned long long>(ahora.tv_sec) ^
-                         (++contador * 0x9E3779B97F4A7C15ull);
-  x ^= x >> 30;
-  x *= 0xBF58476D1CE4E5B9ull;
-  x ^= x >> 27;
-  x *= 0x94D049BB133111EBull;
-  x ^= x >> 31;
-  return static_cast<unsigned long>(x);
+  return nuevaMarca(static_cast<unsigned long long>(ahora.tv_sec) * 1000000000ull +
+                    static_cast<unsigned long long>(ahora.tv_nsec));
 }
 
 // The temporary file that a signal takes with it, once it has a name.
@@ -202,7 +192,7 @@ int nombrar(int fd, Reemplazo& reemplazo) {
     }
     if (hecho == 0) return 0;
     if (errno != EEXIST || intento == kIntentos) return errno;
-    cambiarMarca(reemplazo.temporal, nuevaMarca());
+    cambiarMarca(reemplazo.temporal, marca());
   }
 }
 
@@ -360,7 +350,7 @@ void quitarRestos(const Reemplazo& reemplazo) {
 
 int crearTemporal(Reemplazo& reemplazo) {
   vigilarTemporal(reemplazo);
-  cambiarMarca(reemplazo.temporal, nuevaMarca());
+  cambiarMarca(reemplazo.temporal, marca());
   // Readable by others only once it has the old file's bits.
   const mode_t modo = reemplazo.existe ? 0600 : 0666;
   int fd = -1;
@@ -382,7 +372,7 @@ int crearTemporal(Reemplazo& reemplazo) {
       fd = abrir(reemplazo.carpetaFd, reemplazo.temporal.c_str(),
                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, modo);
       if (fd >= 0 || errno != EEXIST || intento == kIntentos) break;
-      cambiarMarca(reemplazo.temporal, nuevaMarca());
+      cambiarMarca(reemplazo.temporal, marca());
     }
     if (fd >= 0) {
       reemplazo.nombrado = true;
