@@ -236,21 +236,23 @@ int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo) {
   if (carpeta.fd() < 0) return errno;
   // The folder as the user's name and the links spell it, with its last slash.
   std::string texto = absoluto ? "/" : "";
-  std::string resto = nombre;  // what is left to walk
+  // What is left to walk: resto from donde on.
+  std::string resto = nombre;
+  std::size_t donde = 0;
   std::string parte;
   std::string destino;
   struct stat datos {};
   bool existe = false;
   // One part of the path at a time, each link read here and its target walked in its place.
   for (int enlaces = 0;;) {
-    const std::size_t inicio = resto.find_first_not_of('/');
+    const std::size_t inicio = resto.find_first_not_of('/', donde);
     // The name ends at a folder: "carpeta/", "/", "..".
     if (inicio == std::string::npos) return EISDIR;
     const std::size_t fin = resto.find('/', inicio);
     parte.assign(resto, inicio, fin == std::string::npos ? std::string::npos : fin - inicio);
-    resto.erase(0, fin == std::string::npos ? resto.size() : fin);
-    const bool ultima = resto.find_first_not_of('/') == std::string::npos;
-    const bool barra = !resto.empty();  // "nombre/" names a folder
+    donde = fin == std::string::npos ? resto.size() : fin;
+    const bool ultima = resto.find_first_not_of('/', donde) == std::string::npos;
+    const bool barra = donde < resto.size();  // "nombre/" names a folder
     if (fstatat(carpeta.fd(), parte.c_str(), &datos, AT_SYMLINK_NOFOLLOW) != 0) {
       // A missing folder, with a slash after it or not, is an error; a missing file is created.
       if (errno != ENOENT || !ultima || barra) return errno;
@@ -275,7 +277,8 @@ int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo) {
         carpeta.cambiar(raiz);
         texto = "/";
       }
-      resto.insert(0, destino);
+      resto.replace(0, donde, destino);
+      donde = 0;
       continue;
     }
     if (ultima && !barra) {

@@ -786,17 +786,24 @@ def reescribiendo(pid, carpeta):
     return False
 
 
-def grafo_interrumpido(programa):
+def sin_nombre(biblioteca):
+    """The environment of a run: with biblioteca preloaded (tests/sin_tmpfile.cpp), one on a
+    system without unnamed files."""
+    return None if biblioteca is None else dict(os.environ, LD_PRELOAD=biblioteca)
+
+
+def grafo_interrumpido(programa, biblioteca=None):
     # A signal that ends the program while it rewrites a large graph takes the temporary file
     # with it; the program is stopped the moment the temporary file shows, so that the signal
     # surely comes mid-rewrite. Where the file system has unnamed files, even SIGKILL leaves
-    # nothing.
+    # nothing; where it has none (biblioteca), the file SIGKILL leaves goes with the next run.
+    entorno = sin_nombre(biblioteca)
     valores = valores_al_azar(1_000_000)
     for senal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGKILL):
         with tempfile.TemporaryDirectory() as carpeta:
             grafo = os.path.join(carpeta, "k.dot")
             with subprocess.Popen([programa, "--dot=" + grafo], stdin=subprocess.PIPE,
-                                  stdout=subprocess.DEVNULL) as proceso:
+                                  stdout=subprocess.DEVNULL, env=entorno) as proceso:
                 # Should this process lose the processor until the rewrite is over, the next
                 # value entry makes a larger one.
                 for intento in range(5):
@@ -815,6 +822,10 @@ def grafo_interrumpido(programa):
                 os.kill(proceso.pid, signal.SIGCONT)
                 estado = proceso.wait(20)
             comprobar(estado == -senal, f"not ended by {senal.name}: {estado}")
+            if senal == signal.SIGKILL and biblioteca is not None:
+                comprobar(len(os.listdir(carpeta)) == 2, f"nothing left: {os.listdir(carpeta)}")
+                hecho = ejecutar([programa, "--dot=" + grafo], b"5\n", env=entorno)
+                comprobar(hecho.returncode == 0, f"the next run: {hecho!r}")
             comprobar(os.listdir(carpeta) == ["k.dot"], f"{senal.name}: left {os.listdir(carpeta)}")
 
     # A temporary file that a run killed outright left with its name (between naming it and the
@@ -837,16 +848,17 @@ def grafo_interrumpido(programa):
                 f.write(b"resto\n")
         with open(os.path.join(carpeta, quedan[1]), "rb") as cogido:
             fcntl.flock(cogido, fcntl.LOCK_EX)
-            hecho = ejecutar([programa, "--dot=" + grafo], b"1 4 0 5\n")
+            hecho = ejecutar([programa, "--dot=" + grafo], b"1 4 0 5\n", env=entorno)
         comprobar(hecho.returncode == 0 and sorted(os.listdir(carpeta)) == sorted(["k.dot", *quedan]),
                   f"{hecho.returncode}: {os.listdir(carpeta)}")
 
 
-def grafo_concurrente(programa):
+def grafo_concurrente(programa, biblioteca=None):
     # Two, three and eight runs write the same graph at once, each from its own values: a reader
     # polling the file finds every time a whole graph that one of them wrote, Graphviz reads it,
     # every run ends with status 0, the last graph is the last of one of them, and nothing is
-    # left beside it.
+    # left beside it. Also where there are no unnamed files (biblioteca).
+    entorno = sin_nombre(biblioteca)
     if shutil.which("dot") is None:
         print("skipped: Graphviz's dot is not installed")
         sys.exit(77)
@@ -904,7 +916,8 @@ def grafo_concurrente(programa):
                 for ronda in range(rondas):
                     procesos = [subprocess.Popen([programa, "--dot=" + grafo],
                                                  stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                                 stderr=subprocess.PIPE) for _ in propias]
+                                                 stderr=subprocess.PIPE, env=entorno)
+                                for _ in propias]
                     errores = [None] * len(procesos)
 
                     def dialogo(i, entrada):
