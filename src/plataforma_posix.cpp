@@ -93,8 +93,8 @@ int leerEnlace(int carpeta, const std::string& nombre, std::size_t tamano, std::
 }
 
 // The rule of the kernel's fs.protected_symlinks, whatever this machine's setting: in a sticky
-// folder that anyone may write, a link is followed only by its owner, or when it is the
-// folder owner's. Elsewhere it stops another user from planting a link to a file of ours.
+// folder that anyone may write, a link is followed only by its owner, or when it is the folder
+// owner's, so that no other user can plant there a link to a file of ours.
 bool enlaceSeguible(const struct stat& enlace, const struct stat& carpeta) {
   const bool compartida = (carpeta.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
   return !compartida || enlace.st_uid == geteuid() || enlace.st_uid == carpeta.st_uid;
@@ -179,18 +179,19 @@ class SenalesRetenidas {
 // How many names are tried when another file already has the one chosen.
 constexpr int kIntentos = 100;
 
+// Where a file with no name can be given one: through its descriptor's entry in /proc (linking
+// the descriptor itself takes a privilege).
+const char kDescriptores[] = "/proc/self/fd";
+
 // Links the unnamed temporary file into its folder under this run's name: 0 or errno.
 int nombrar(int fd, Reemplazo& reemplazo) {
-  char propio[32];
-  std::snprintf(propio, sizeof propio, "/proc/self/fd/%d", fd);
+  char propio[sizeof kDescriptores + 16];
+  std::snprintf(propio, sizeof propio, "%s/%d", kDescriptores, fd);
   for (int intento = 0;; ++intento) {
-    int hecho = linkat(AT_FDCWD, propio, reemplazo.carpetaFd, reemplazo.temporal.c_str(),
-                       AT_SYMLINK_FOLLOW);
-    // Without /proc, the descriptor itself, which only a privileged process may link.
-    if (hecho != 0 && errno == ENOENT) {
-      hecho = linkat(fd, "", reemplazo.carpetaFd, reemplazo.temporal.c_str(), AT_EMPTY_PATH);
+    if (linkat(AT_FDCWD, propio, reemplazo.carpetaFd, reemplazo.temporal.c_str(),
+               AT_SYMLINK_FOLLOW) == 0) {
+      return 0;
     }
-    if (hecho == 0) return 0;
     if (errno != EEXIST || intento == kIntentos) return errno;
     cambiarMarca(reemplazo.temporal, marca());
   }
@@ -264,7 +265,6 @@ int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo) {
       if (fstat(carpeta.fd(), &suya) != 0) return errno;
       if (!enlaceSeguible(datos, suya)) {
         reemplazo.ajeno = texto + parte;
-        reemplazo.carpeta = texto;
         reemplazo.usuario = nombreDeUsuario(datos.st_uid);
         return kEnlaceAjeno;
       }
@@ -360,11 +360,14 @@ int crearTemporal(Reemplazo& reemplazo) {
 #ifdef O_TMPFILE
   // A file with no name, which nothing can reach and which vanishes with this process however
   // it ends, until it is linked under this run's name just before the rename.
-  fd = abrir(reemplazo.carpetaFd, ".", O_TMPFILE | O_WRONLY, modo);
-  // Only a file system, or a kernel, that has no such files goes on to a named one.
-  if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-    dejarDeVigilar();
-    return -1;
+  static const bool conDescriptores = access(kDescriptores, X_OK) == 0;
+  if (conDescriptores) {
+    fd = abrir(reemplazo.carpetaFd, ".", O_TMPFILE | O_WRONLY, modo);
+    // Only a file system, or a kernel, that has no such files goes on to a named one.
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      dejarDeVigilar();
+      return -1;
+    }
   }
 #endif
   if (fd < 0) {

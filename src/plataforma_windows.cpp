@@ -210,9 +210,20 @@ bool completarReemplazo(int fd, Reemplazo& reemplazo) {
   int error = 0;
   descriptorEnCurso = -1;
   if (_close(fd) != 0) error = errno;
-  if (error == 0 && MoveFileExA(reemplazo.temporal.c_str(), reemplazo.destino.c_str(),
-                                MOVEFILE_REPLACE_EXISTING) == 0) {
-    error = errorDeWindows(GetLastError());
+  // Windows replaces no file that some process has open, be it only for a look: another run
+  // that checks the file, or reads or replaces it, holds it for a moment. Tried again for up to
+  // about two seconds; a file held longer is reported.
+  for (DWORD espera = 1; error == 0; espera *= 2) {
+    if (MoveFileExA(reemplazo.temporal.c_str(), reemplazo.destino.c_str(),
+                    MOVEFILE_REPLACE_EXISTING) != 0) {
+      break;
+    }
+    const DWORD motivo = GetLastError();
+    if ((motivo != ERROR_ACCESS_DENIED && motivo != ERROR_SHARING_VIOLATION) || espera > 1024) {
+      error = errorDeWindows(motivo);
+    } else {
+      Sleep(espera);
+    }
   }
   if (error != 0) _unlink(reemplazo.temporal.c_str());
   reemplazo.nombrado = false;
