@@ -13,8 +13,16 @@ namespace {
 using recorrido::Lado;
 
 // Why a file could not be written, in Spanish.
-std::string explicar(int error) {
+std::string explicar(int error, const plataforma::Reemplazo& reemplazo) {
   switch (error) {
+    case plataforma::kEnlaceAjeno:
+      return "no se sigue el enlace simbolico '" + legible(reemplazo.ajeno) +
+             "': es del usuario '" + legible(reemplazo.usuario) +
+             "' y esta en una carpeta con bit sticky donde todos pueden escribir";
+    case plataforma::kFicheroAjeno:
+      return "el fichero es del usuario '" + legible(reemplazo.usuario) +
+             "' y esta en una carpeta con bit sticky: solo su dueno o el de la carpeta pueden "
+             "reemplazarlo";
     case plataforma::kNoRegular:
       return "no es un fichero regular";
     case plataforma::kOtrosNombres:
@@ -77,14 +85,18 @@ bool FicheroGrafo::publicar(const carboles::nodo* raiz, const recorrido::Instant
   // Checked at every rewrite: what the name leads to may have changed since the last one.
   plataforma::Reemplazo reemplazo;
   if (const int error = plataforma::prepararReemplazo(nombre_, reemplazo)) {
-    porque = explicar(error);
+    porque = explicar(error, reemplazo);
     return false;
+  }
+  if (!restosQuitados_) {
+    plataforma::quitarRestos(reemplazo);
+    restosQuitados_ = true;
   }
   const int fd = plataforma::crearTemporal(reemplazo);
   if (fd < 0) {
     const int error = errno;
     porque = "no se pudo crear el fichero temporal en la carpeta '" + legible(reemplazo.carpeta) +
-             "': " + explicar(error);
+             "': " + explicar(error, reemplazo);
     return false;
   }
   Descriptor salida(fd);
@@ -102,6 +114,6 @@ bool FicheroGrafo::publicar(const carboles::nodo* raiz, const recorrido::Instant
     error = errno;
   }
   if (error == 0) return true;
-  porque = explicar(error);
+  porque = explicar(error, reemplazo);
   return false;
 }

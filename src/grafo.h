@@ -29,8 +29,9 @@ class DestinoGrafo {
 };
 
 // A file replaced whole: the graph is written beside it under another name and renamed over it,
-// so that a reader finds the old graph or the new one, never part of one. A failed write leaves
-// the old file as it was and no temporary file behind.
+// so that a reader finds the old graph or the new one, never part of one, however many runs
+// write it at once. A failed write leaves the old file as it was and no temporary file behind;
+// the first rewrite removes what runs killed outright left beside it.
 class FicheroGrafo : public DestinoGrafo {
  public:
   explicit FicheroGrafo(std::string nombre) : nombre_(std::move(nombre)) {}
@@ -40,6 +41,7 @@ class FicheroGrafo : public DestinoGrafo {
 
  private:
   std::string nombre_;
+  bool restosQuitados_ = false;
 };
 
 #endif

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <utility>
 
+#include "plataforma.h"
 #include "prueba_consola.h"
 
 namespace {
@@ -93,6 +95,37 @@ TEST(FicheroGrafo, SoloSeReemplazaUnFicheroQueSePodriaEscribir) {
 
   fs::permissions(soloLectura, fs::perms::owner_write, fs::perm_options::add);
   fs::remove_all(carpeta);
+}
+
+// A run knows the temporary files that others left beside the same graph by their names, also
+// when the graph's name is cut to fit the limit (at a character's start), and no other graph's.
+TEST(NombreTemporal, SeReconoceElDeCadaGraficoConSuProceso) {
+  std::string enes;
+  for (int i = 0; i < 150; ++i) enes += "\xc3\xb1";  // two bytes each
+  constexpr std::size_t kFijo = 33;                  // ".", ".", process, "-", mark, suffix
+  for (const std::string& base : {std::string("a.dot"), std::string(300, 'n'), enes}) {
+    for (const std::size_t maximo : {std::size_t{255}, std::size_t{40}}) {
+      std::string nombre = plataforma::nombreTemporal("", base, 4194303, 0xabcdef01, maximo);
+      plataforma::cambiarMarca(nombre, 0x12345678);
+      ASSERT_LE(nombre.size(), maximo);
+      const std::string parte = nombre.substr(1, nombre.size() - kFijo);
+      EXPECT_EQ(base.compare(0, parte.size(), parte), 0) << nombre;
+      if (parte.size() < base.size()) {
+        EXPECT_NE(static_cast<unsigned char>(base[parte.size()]) & 0xC0, 0x80) << nombre;
+      }
+      unsigned long proceso = 0;
+      EXPECT_TRUE(plataforma::esTemporalDe(nombre, base, maximo, proceso)) << nombre;
+      EXPECT_EQ(proceso, 4194303u);
+    }
+  }
+  unsigned long proceso = 0;
+  for (const auto& [nombre, base] : {std::pair<std::string, std::string>{
+                                         plataforma::nombreTemporal("", "a", 7, 1, 255), "a.dot"},
+                                     {plataforma::nombreTemporal("", "a.dot", 7, 1, 255), "a"},
+                                     {".a.arboles-tmp", "a"},
+                                     {".a.000000000x-00000001.arboles-tmp", "a"}}) {
+    EXPECT_FALSE(plataforma::esTemporalDe(nombre, base, 255, proceso)) << nombre;
+  }
 }
 
 }  // namespace

@@ -99,9 +99,11 @@ const char kAyuda[] =
     "                     Graphviz al empezar y tras cada entrada de valores que\n"
     "                     incluya alguno, con los nodos de la ultima entrada en\n"
     "                     color; 'dot -Tpng FICHERO -o arbol.png' lo dibuja.\n"
-    "                     Un enlace simbolico se sigue hasta el fichero que nombra;\n"
-    "                     no se reemplaza lo que no es un fichero regular, ni un\n"
-    "                     fichero que no se podria escribir o con otros enlaces duros\n"
+    "                     Un enlace simbolico se sigue hasta el fichero que nombra\n"
+    "                     (en una carpeta con bit sticky, si es de este usuario o\n"
+    "                     del dueno de la carpeta); no se reemplaza lo que no es un\n"
+    "                     fichero regular, ni un fichero que no se podria escribir\n"
+    "                     o con otros enlaces duros\n"
     "  -h, --help         muestra esta ayuda y termina\n"
     "  -V, --version      muestra la version y termina\n"
     "\n"
@@ -134,6 +136,8 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
         linea.opciones.dibujar = true;
         break;
       case kDot:
+        // No file has an empty name: a mistake in the command, not in the file system.
+        if (*optarg == '\0') return error("la opcion ", "--dot", " necesita un nombre de fichero");
         linea.opciones.grafo = true;
         linea.opciones.ficheroGrafo = optarg;
         break;

@@ -5,18 +5,81 @@
 
 namespace plataforma {
 
-// Always the same for one file, so a leftover of an interrupted run is found and reused.
-std::string nombreTemporal(const std::string& carpeta, const std::string& base,
-                           std::size_t maximo) {
-  static const char prefijo[] = ".";
-  static const char sufijo[] = ".arboles-tmp";
-  const std::size_t fijo = sizeof prefijo - 1 + sizeof sufijo - 1;
+namespace {
+
+constexpr char kSufijo[] = ".arboles-tmp";
+constexpr std::size_t kLargoSufijo = sizeof kSufijo - 1;
+constexpr std::size_t kCifrasProceso = 10;
+constexpr std::size_t kCifrasMarca = 8;
+// ".", ".", the process, "-", the mark and the suffix.
+constexpr std::size_t kFijo = 1 + 1 + kCifrasProceso + 1 + kCifrasMarca + kLargoSufijo;
+
+// How much of base a temporary file's name keeps: always the same for one name and limit, so
+// that the leftovers of other runs are found by it.
+std::size_t largoDeBase(const std::string& base, std::size_t maximo) {
   std::size_t largo = base.size();
-  if (fijo + largo > maximo) {
-    largo = maximo > fijo ? maximo - fijo : 0;
+  if (kFijo + largo > maximo) {
+    largo = maximo > kFijo ? maximo - kFijo : 0;
     while (largo > 0 && (static_cast<unsigned char>(base[largo]) & 0xC0) == 0x80) --largo;
   }
-  return carpeta + prefijo + base.substr(0, largo) + sufijo;
+  return largo;
+}
+
+}  // namespace
+
+std::string nombreTemporal(const std::string& carpeta, const std::string& base,
+                           unsigned long proceso, unsigned long marca, std::size_t maximo) {
+  std::string cifras(kCifrasProceso, '0');
+  for (std::size_t i = kCifrasProceso; i > 0 && proceso > 0; --i, proceso /= 10) {
+    cifras[i - 1] = static_cast<char>('0' + proceso % 10);
+  }
+  std::string nombre = carpeta + "." + base.substr(0, largoDeBase(base, maximo)) + "." + cifras +
+                       "-" + std::string(kCifrasMarca, '0') + kSufijo;
+  cambiarMarca(nombre, marca);
+  return nombre;
+}
+
+void cambiarMarca(std::string& temporal, unsigned long marca) {
+  static const char hexadecimal[] = "0123456789abcdef";
+  const std::size_t fin = temporal.size() - kLargoSufijo;
+  for (std::size_t i = 1; i <= kCifrasMarca; ++i, marca >>= 4) {
+    temporal[fin - i] = hexadecimal[marca & 0xF];
+  }
+}
+
+unsigned long nuevaMarca(unsigned long long reloj) {
+  static unsigned long long contador = 0;
+  // splitmix64: nearby readings give unrelated marks.
+  unsigned long long x = reloj ^ (++contador * 0x9E3779B97F4A7C15ull);
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  x ^= x >> 31;
+  return static_cast<unsigned long>(x);
+}
+
+bool esTemporalDe(const std::string& nombre, const std::string& base, std::size_t maximo,
+                  unsigned long& proceso) {
+  const std::size_t largo = largoDeBase(base, maximo);
+  if (nombre.size() != kFijo + largo || nombre[0] != '.' ||
+      nombre.compare(1, largo, base, 0, largo) != 0 || nombre[1 + largo] != '.' ||
+      nombre.compare(nombre.size() - kLargoSufijo, kLargoSufijo, kSufijo) != 0) {
+    return false;
+  }
+  const std::size_t cifras = 2 + largo;
+  const std::size_t guion = cifras + kCifrasProceso;
+  if (nombre[guion] != '-') return false;
+  proceso = 0;
+  for (std::size_t i = cifras; i < guion; ++i) {
+    if (nombre[i] < '0' || nombre[i] > '9') return false;
+    proceso = proceso * 10 + static_cast<unsigned long>(nombre[i] - '0');
+  }
+  for (std::size_t i = guion + 1; i < guion + 1 + kCifrasMarca; ++i) {
+    const char c = nombre[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
 }
 
 }  // namespace plataforma

@@ -40,39 +40,77 @@ bool escribir(int fd, const char* datos, std::size_t cuantos);
 constexpr int kNoRegular = -1;     // the name leads to a device, a pipe, a socket...
 constexpr int kOtrosNombres = -2;  // the file has other hard links, which would keep the old one
 constexpr int kEstandar = -3;      // the file is this process's standard input, output or error
+// A symbolic link in a sticky folder that anyone may write, owned neither by this user nor by
+// the folder's owner: not followed, as the kernel's fs.protected_symlinks would not (POSIX).
+constexpr int kEnlaceAjeno = -4;
+// Another user's file in a sticky folder that is not this user's: only its owner, the folder's
+// or root may replace it (POSIX).
+constexpr int kFicheroAjeno = -5;
 
 // A file to be replaced whole: its next version is written beside it, then renamed over it.
+// Each run's temporary file has a name of its own, made exclusively, that no other run uses.
 struct Reemplazo {
+  Reemplazo() = default;
+  Reemplazo(const Reemplazo&) = delete;
+  Reemplazo& operator=(const Reemplazo&) = delete;
+  ~Reemplazo();  // closes the folder (POSIX)
+
   std::string destino;   // the file the user's name leads to, symbolic links followed
   std::string carpeta;   // destino's folder, where the temporary file goes
+  std::string base;      // destino's name within its folder
   std::string temporal;  // the temporary file's name, within the system's limit for a name
   bool existe = false;   // destino exists (a regular file)
   // What the new version keeps of the old one (POSIX): permission bits, owner and group.
   unsigned modo = 0;
   long dueno = -1;
   long grupo = -1;
+  // For kEnlaceAjeno the link, for kFicheroAjeno the file; and its owner's name.
+  std::string ajeno;
+  std::string usuario;
+  // POSIX: the folder, held open from the name's resolution to the rename, so that what the
+  // checks saw is what is written; and whether the temporary file has a name there yet.
+  int carpetaFd = -1;
+  bool nombrado = false;
 };
 
-// Finds the file that nombre leads to (each symbolic link followed, to the end of the chain; a
-// link to nothing names the file to create) and checks that it may be replaced: a regular file
-// that this process could write in place and that has no other hard link, or nothing yet in an
-// existing folder. 0, or an errno value, kNoRegular or kOtrosNombres. A few system calls.
+// Finds the file that nombre leads to (each symbolic link followed, in every part of the path,
+// to the end of the chain; a link to nothing names the file to create) and checks that it may be
+// replaced: a regular file that this process could write in place and that has no other hard
+// link, or nothing yet in an existing folder. 0, or an errno value or one of the reasons above.
+// A few system calls for each part of the path.
 int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo);
-// Creates reemplazo.temporal anew (a leftover of that name is removed first), for writing, and
-// has it removed if SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the process before it is renamed or
-// dropped: its descriptor, or -1 with errno set.
-int crearTemporal(const Reemplazo& reemplazo);
+// Removes what runs that ended without cleaning up (SIGKILL) left beside the destination: the
+// temporary files of its name whose process is gone and that no process holds. One pass over
+// the folder; anything it cannot prove abandoned stays.
+void quitarRestos(const Reemplazo& reemplazo);
+// Creates this run's temporary file for writing: its descriptor, or -1 with errno set. Until it
+// is renamed or dropped, SIGINT, SIGTERM, SIGHUP or SIGQUIT take it with them.
+int crearTemporal(Reemplazo& reemplazo);
 // Gives the written temporary file the old file's permission bits, and its owner and group where
 // the process may, closes it and renames it over the destination. On failure (errno set) the
 // temporary file is removed and the destination left as it was.
-bool completarReemplazo(int fd, const Reemplazo& reemplazo);
+bool completarReemplazo(int fd, Reemplazo& reemplazo);
 // Closes and removes the temporary file; the destination stays as it was.
-void abandonarReemplazo(int fd, const Reemplazo& reemplazo);
+void abandonarReemplazo(int fd, Reemplazo& reemplazo);
 
-// For the platforms' files: a hidden name beside the file, made from its name (base, in folder
-// carpeta, which ends with its separator or is empty) and cut to maximo bytes at a character's
-// start, so that a UTF-8 name stays valid.
-std::string nombreTemporal(const std::string& carpeta, const std::string& base, std::size_t maximo);
+// For the platforms' files: a hidden name beside the file for one run's temporary file,
+// "." base "." process "-" mark ".arboles-tmp", in folder carpeta (which ends with its
+// separator or is empty), base cut at a character's start so that the name fits in maximo
+// bytes and a UTF-8 name stays valid. The process's number takes ten digits, the mark eight
+// hexadecimal ones.
+std::string nombreTemporal(const std::string& carpeta, const std::string& base,
+                           unsigned long proceso, unsigned long marca, std::size_t maximo);
+// Puts another mark in a name made by nombreTemporal, in place.
+void cambiarMarca(std::string& temporal, unsigned long marca);
+// A mark for a temporary file's name, another at each call, made from a clock's reading. The
+// name also holds the process's number: the mark tells apart the names of one process, and
+// those of processes that share a number (other machines, other process namespaces), whose clash
+// the exclusive creation detects anyway.
+unsigned long nuevaMarca(unsigned long long reloj);
+// True when nombre (without a folder) is a temporary file's name that nombreTemporal makes for
+// base and maximo, whatever its process and mark; proceso gets its process's number.
+bool esTemporalDe(const std::string& nombre, const std::string& base, std::size_t maximo,
+                  unsigned long& proceso);
 
 // The end-of-run pause of the console. On Windows the command interpreter's PAUSE; elsewhere, when
 // standard input is a terminal, the same prompt (also on standard error when that is the terminal

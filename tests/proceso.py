@@ -391,6 +391,8 @@ def opciones(programa):
         comprobar(all(b < 0x80 for b in hecho.stdout), "the usage text is plain ASCII")
         for opcion in (b"--camino", b"--dibujar", b"--dot=FICHERO", b"--help", b"--version"):
             comprobar(opcion in hecho.stdout, f"the usage text names {opcion!r}")
+        anchas = [linea for linea in hecho.stdout.split(b"\n") if len(linea) > 79]
+        comprobar(not anchas, f"usage lines wider than 79 columns: {anchas}")
     for argumentos in (["--version"], ["-V"], ["-dV"]):
         hecho = ejecutar([programa, *argumentos], b"5\n")
         comprobar(hecho.returncode == 0 and hecho.stderr == b"", f"{argumentos}: {hecho!r}")
@@ -407,6 +409,8 @@ def opciones(programa):
             (["--help=3"], b"opcion no valida: '--help=3'", None),
             (["--d"], b"opcion ambigua: '--d'; puede ser --dibujar, --dot", None),
             (["--dot"], b"la opcion '--dot' necesita un valor", None),
+            (["--dot="], b"la opcion '--dot' necesita un nombre de fichero", None),
+            (["-d", "--dot", ""], b"la opcion '--dot' necesita un nombre de fichero", None),
             (["fichero"], b"argumento no esperado: 'fichero'", None),
             (["a\u00f1o"], b"argumento no esperado: 'a\\xc3\\xb1o'", "argumento no esperado: 'a\u00f1o'"),
             (["-d", "--", "-d"], b"argumento no esperado: '-d'", None),
@@ -506,6 +510,8 @@ def grafo_destinos(programa):
         os.symlink("bucle_a", ruta("bucle_b"))
         os.mkfifo(ruta("fifo"))
         os.mkdir(ruta("carpeta"))
+        os.symlink("carpeta", ruta("a_carpeta"))
+        os.symlink("nada", ruta("a_nada"))
         fichero("dos_nombres")
         os.link(ruta("dos_nombres"), ruta("otro_nombre"))
         os.symlink("fifo", ruta("enlace_a_fifo"))
@@ -530,7 +536,13 @@ def grafo_destinos(programa):
             ("bucle_a", 2, "demasiados niveles de enlaces simbolicos", None),
             ("dos_nombres", 2, "el fichero tiene otros enlaces duros", None),
             ("regular/x", 2, "parte de la ruta no es un directorio", None),
+            ("regular/", 2, "parte de la ruta no es un directorio", None),
             ("no/hay", 2, "no existe el fichero o el directorio", None),
+            ("no/", 2, "no existe el fichero o el directorio", None),
+            ("no/hay/", 2, "no existe el fichero o el directorio", None),
+            ("a_nada/", 2, "no existe el fichero o el directorio", None),
+            ("a_carpeta/en_carpeta", 0, None, "carpeta/en_carpeta"),
+            ("a_carpeta/../por_encima", 0, None, "por_encima"),
         ]
         if dispositivo:
             casos.append(("dispositivo", 2, "no es un fichero regular", None))
@@ -553,10 +565,6 @@ def grafo_destinos(programa):
             2, b"arboles: no se pudo escribir '/dev/stdout': es la entrada o la salida de este "
                b"programa\n"), f"standard output: {hecho!r}")
         os.remove(ruta("salida"))
-        hecho = ejecutar([programa, "--dot="], b"5\n")
-        comprobar((hecho.returncode, hecho.stderr) == (
-            2, b"arboles: no se pudo escribir '': no existe el fichero o el directorio\n"),
-            f"empty name: {hecho!r}")
         for nombre, viejo in antes.items():
             nuevo = os.lstat(ruta(nombre))
             comprobar(stat.S_IFMT(nuevo.st_mode) == stat.S_IFMT(viejo.st_mode)
@@ -635,6 +643,95 @@ def grafo_ajeno(programa):
                 comprobar(f.read() == b"viejo\n", f"{nombre} was touched")
 
 
+def grafo_pegajoso(programa):
+    # In a sticky folder that anyone may write, a link is followed only when its owner is the one
+    # who follows it or the folder's owner, as the kernel's fs.protected_symlinks has it, whatever
+    # this machine's setting; in any part of the path, and not elsewhere. Refused: exit 2, a
+    # reason naming the link and its owner, nothing written. Another user's file in a sticky
+    # folder is refused to whoever may not rename over it, saying whose it is.
+    with tempfile.TemporaryDirectory() as carpeta:
+        os.chmod(carpeta, 0o755)
+
+        def ruta(nombre):
+            return os.path.join(carpeta, nombre)
+        os.mkdir(ruta("suya"))
+        como_nadie = como_otro_usuario(ruta("suya"))
+        if como_nadie is None:
+            print("skipped: needs root to act as another user")
+            sys.exit(77)
+        try:
+            ejecutar([programa, "--version"], b"", preexec_fn=como_nadie)
+        except PermissionError:
+            print(f"skipped: another user may not run {programa}")
+            sys.exit(77)
+        nadie = 65534
+        for nombre, modo in (("compartida", 0o1777), ("abierta", 0o777), ("pegajosa", 0o1755),
+                             ("otra", 0o755)):
+            os.mkdir(ruta(nombre))
+            os.chmod(ruta(nombre), modo)
+        vigilados = {"victima": (0, 0o644), "suya/de_nadie": (nadie, 0o644),
+                     "compartida/de_root": (0, 0o666), "compartida/propio": (nadie, 0o644)}
+        for nombre, (dueno, modo) in vigilados.items():
+            with open(ruta(nombre), "wb"):
+                pass
+            os.chown(ruta(nombre), dueno, dueno)
+            os.chmod(ruta(nombre), modo)
+        enlaces = {  # name: target, owner
+            "compartida/de_nadie.dot": ("victima", nadie),
+            "compartida/de_root.dot": ("victima", 0),
+            "compartida/carpeta_de_nadie": ("otra", nadie),
+            "cadena.dot": ("compartida/de_nadie.dot", 0),
+            "suya/de_nadie.dot": ("victima", nadie),
+            "abierta/de_nadie.dot": ("victima", nadie),
+            "pegajosa/de_nadie.dot": ("victima", nadie),
+            "compartida/a_lo_de_nadie.dot": ("suya/de_nadie", 0),
+        }
+        for nombre, (destino, dueno) in enlaces.items():
+            os.symlink(ruta(destino), ruta(nombre))
+            os.lchown(ruta(nombre), dueno, dueno)
+
+        def negado(enlace):
+            return (b"no se sigue el enlace simbolico '%s': es del usuario 'nobody' y esta en "
+                    b"una carpeta con bit sticky donde todos pueden escribir" % ruta(enlace).encode())
+        casos = [  # name, as nobody, exit status, reason (None: none), file that gets the graph
+            ("compartida/de_nadie.dot", False, 2, negado("compartida/de_nadie.dot"), None),
+            ("cadena.dot", False, 2, negado("compartida/de_nadie.dot"), None),
+            ("compartida/carpeta_de_nadie/g.dot", False, 2, negado("compartida/carpeta_de_nadie"),
+             None),
+            ("compartida/de_root.dot", False, 0, None, "victima"),
+            ("suya/de_nadie.dot", False, 0, None, "victima"),  # the folder owner's link
+            ("abierta/de_nadie.dot", False, 0, None, "victima"),  # not sticky
+            ("pegajosa/de_nadie.dot", False, 0, None, "victima"),  # not writable by all
+            ("compartida/a_lo_de_nadie.dot", True, 0, None, "suya/de_nadie"),
+            ("compartida/de_root", True, 2, b"el fichero es del usuario 'root' y esta en una "
+             b"carpeta con bit sticky: solo su dueno o el de la carpeta pueden reemplazarlo", None),
+            ("compartida/propio", True, 0, None, "compartida/propio"),
+            ("compartida/de_root", False, 0, None, "compartida/de_root"),
+        ]
+        for nombre, ajeno, estado, porque, destino in casos:
+            for vigilado in vigilados:
+                with open(ruta(vigilado), "wb") as f:
+                    f.write(b"viejo\n")
+            hecho = ejecutar([programa, "--dot=" + ruta(nombre)], b"1 4 0 5\n",
+                             preexec_fn=como_nadie if ajeno else None)
+            errores = (b"" if porque is None else b"arboles: no se pudo escribir '%s': %s\n"
+                       % (ruta(nombre).encode(), porque))
+            comprobar((hecho.returncode, hecho.stderr) == (estado, errores),
+                      f"{nombre}: {hecho.returncode} {hecho.stderr!r}")
+            for vigilado, (dueno, modo) in vigilados.items():
+                datos = os.stat(ruta(vigilado))
+                comprobar((datos.st_uid, stat.S_IMODE(datos.st_mode)) == (dueno, modo),
+                          f"{nombre}: {vigilado} changed hands or bits")
+                with open(ruta(vigilado), "rb") as f:
+                    escrito = f.read() != b"viejo\n"
+                comprobar(escrito == (vigilado == destino), f"{nombre}: {vigilado} "
+                          f"{'written' if escrito else 'not written'}")
+        for nombre in enlaces:
+            comprobar(os.path.islink(ruta(nombre)), f"{nombre} is no longer a link")
+        comprobar(not [n for n in os.listdir(ruta("compartida")) if n.startswith(".")],
+                  f"left behind: {os.listdir(ruta('compartida'))}")
+
+
 def valores_al_azar(n, semilla=1):
     azar = random.Random(semilla)
     return " ".join(str(azar.randint(1, 2**31 - 1)) for _ in range(n)).encode()
@@ -667,44 +764,185 @@ def limite_de_tamano(programa):
                   f"standard output: {hecho.returncode} {hecho.stderr!r}")
 
 
-def grafo_interrumpido(programa):
+def reescribiendo(pid, carpeta):
+    """True while the program holds a temporary file in carpeta: one with a name there, or one
+    with none yet, which Linux shows among its descriptors as 'carpeta/#inode (deleted)'."""
+    if len(os.listdir(carpeta)) > 1:
+        return True
+    try:
+        descriptores = os.listdir(f"/proc/{pid}/fd")
+    except FileNotFoundError:
+        return False
+    for fd in descriptores:
+        try:
+            destino = os.readlink(f"/proc/{pid}/fd/{fd}")
+        except OSError:
+            continue
+        if destino.startswith(os.path.realpath(carpeta) + "/#"):
+            return True
+    return False
+
+
+def sin_nombre(biblioteca):
+    """The environment of a run: with biblioteca preloaded (tests/sin_tmpfile.cpp), one on a
+    system without unnamed files."""
+    return None if biblioteca is None else dict(os.environ, LD_PRELOAD=biblioteca)
+
+
+def grafo_interrumpido(programa, biblioteca=None):
     # A signal that ends the program while it rewrites a large graph takes the temporary file
     # with it; the program is stopped the moment the temporary file shows, so that the signal
-    # surely comes mid-rewrite.
+    # surely comes mid-rewrite. Where the file system has unnamed files, even SIGKILL leaves
+    # nothing; where it has none (biblioteca), the file SIGKILL leaves goes with the next run.
+    entorno = sin_nombre(biblioteca)
     valores = valores_al_azar(1_000_000)
-    for senal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+    for senal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGKILL):
         with tempfile.TemporaryDirectory() as carpeta:
             grafo = os.path.join(carpeta, "k.dot")
             with subprocess.Popen([programa, "--dot=" + grafo], stdin=subprocess.PIPE,
-                                  stdout=subprocess.DEVNULL) as proceso:
+                                  stdout=subprocess.DEVNULL, env=entorno) as proceso:
                 # Should this process lose the processor until the rewrite is over, the next
                 # value entry makes a larger one.
                 for intento in range(5):
                     proceso.stdin.write(b"1 " + valores + b" 0\n")
                     proceso.stdin.flush()
                     limite = time.monotonic() + 60
-                    while len(os.listdir(carpeta)) < 2:
+                    while not reescribiendo(proceso.pid, carpeta):
                         comprobar(time.monotonic() < limite and proceso.poll() is None,
                                   f"no temporary file: {os.listdir(carpeta)}")
                     os.kill(proceso.pid, signal.SIGSTOP)
-                    if len(os.listdir(carpeta)) == 2:
+                    if reescribiendo(proceso.pid, carpeta):
                         break
                     os.kill(proceso.pid, signal.SIGCONT)
-                comprobar(len(os.listdir(carpeta)) == 2, "every rewrite ended before the stop")
+                comprobar(reescribiendo(proceso.pid, carpeta), "every rewrite ended before the stop")
                 os.kill(proceso.pid, senal)
                 os.kill(proceso.pid, signal.SIGCONT)
                 estado = proceso.wait(20)
             comprobar(estado == -senal, f"not ended by {senal.name}: {estado}")
+            if senal == signal.SIGKILL and biblioteca is not None:
+                comprobar(len(os.listdir(carpeta)) == 2, f"nothing left: {os.listdir(carpeta)}")
+                hecho = ejecutar([programa, "--dot=" + grafo], b"5\n", env=entorno)
+                comprobar(hecho.returncode == 0, f"the next run: {hecho!r}")
             comprobar(os.listdir(carpeta) == ["k.dot"], f"{senal.name}: left {os.listdir(carpeta)}")
 
-    # A leftover of a run that could not clean up (SIGKILL) is reused, not stepped around.
+    # A temporary file that a run killed outright left with its name (between naming it and the
+    # rename, or where there are no unnamed files) is removed by the next run once it is sure its
+    # owner is gone: no process has the number in its name, and none holds its lock. Anything
+    # else stays: a live process's, one a process holds, and the one fixed name of older
+    # versions, which says nothing of its owner.
     with tempfile.TemporaryDirectory() as carpeta:
         grafo = os.path.join(carpeta, "k.dot")
-        with open(os.path.join(carpeta, ".k.dot.arboles-tmp"), "wb") as f:
-            f.write(b"resto\n")
-        hecho = ejecutar([programa, "--dot=" + grafo], b"1 4 0 5\n")
-        comprobar(hecho.returncode == 0 and os.listdir(carpeta) == ["k.dot"],
+        with open("/proc/sys/kernel/pid_max") as f:
+            ninguno = int(f.read())  # one more than any process's number
+
+        def resto(proceso, marca):
+            return f".k.dot.{proceso:010d}-{marca}.arboles-tmp"
+        abandonado = resto(ninguno, "0000abcd")
+        quedan = [resto(os.getpid(), "0000abcd"), resto(ninguno, "00001234"), ".k.dot.arboles-tmp",
+                  resto(ninguno, "0000abcd") + "x"]
+        for nombre in [abandonado, *quedan]:
+            with open(os.path.join(carpeta, nombre), "wb") as f:
+                f.write(b"resto\n")
+        with open(os.path.join(carpeta, quedan[1]), "rb") as cogido:
+            fcntl.flock(cogido, fcntl.LOCK_EX)
+            hecho = ejecutar([programa, "--dot=" + grafo], b"1 4 0 5\n", env=entorno)
+        comprobar(hecho.returncode == 0 and sorted(os.listdir(carpeta)) == sorted(["k.dot", *quedan]),
                   f"{hecho.returncode}: {os.listdir(carpeta)}")
+
+
+def grafo_concurrente(programa, biblioteca=None):
+    # Two, three and eight runs write the same graph at once, each from its own values: a reader
+    # polling the file finds every time a whole graph that one of them wrote, Graphviz reads it,
+    # every run ends with status 0, the last graph is the last of one of them, and nothing is
+    # left beside it. Also where there are no unnamed files (biblioteca).
+    entorno = sin_nombre(biblioteca)
+    if shutil.which("dot") is None:
+        print("skipped: Graphviz's dot is not installed")
+        sys.exit(77)
+    entradas_por_run, rondas = 20, 3
+
+    def entradas(semilla):
+        azar = random.Random(semilla)
+        cuantos = [300] + [5] * entradas_por_run
+        return [b"1 " + " ".join(str(azar.randint(1, 2**31 - 1)) for _ in range(n)).encode()
+                + b" 0\n" for n in cuantos]
+
+    with tempfile.TemporaryDirectory() as carpeta:
+        grafo = os.path.join(carpeta, "g.dot")
+        for escritores in (2, 3, 8):
+            propias = [entradas(escritores * 100 + i) for i in range(escritores)]
+            # Each run's graphs, one by one, written alone.
+            graficos = {}
+            ultimos = []
+            for i, suyas in enumerate(propias):
+                solo = os.path.join(carpeta, "solo.dot")
+                with subprocess.Popen([programa, "--dot=" + solo], stdin=subprocess.PIPE,
+                                      stdout=subprocess.PIPE) as proceso:
+                    leer_hasta(proceso, MENU)
+                    for entrada in [b""] + suyas:
+                        if entrada:
+                            proceso.stdin.write(entrada)
+                            proceso.stdin.flush()
+                            leer_hasta(proceso, VALOR + MENU)
+                        with open(solo, "rb") as f:
+                            graficos[f.read()] = i
+                    proceso.communicate(b"5\n", timeout=20)
+                    with open(solo, "rb") as f:
+                        ultimos.append(f.read())
+                os.remove(solo)
+            if os.path.exists(grafo):
+                os.remove(grafo)  # the graph of the runs before
+            leidos = {}  # every distinct graph read, and how many times
+            malos = []
+            terminado = threading.Event()
+
+            def leer():
+                while not terminado.is_set():
+                    try:
+                        with open(grafo, "rb") as f:
+                            texto = f.read()
+                    except FileNotFoundError:
+                        continue
+                    if texto not in graficos:
+                        malos.append(texto)
+                    leidos[texto] = leidos.get(texto, 0) + 1
+
+            lector = threading.Thread(target=leer)
+            lector.start()
+            try:
+                for ronda in range(rondas):
+                    procesos = [subprocess.Popen([programa, "--dot=" + grafo],
+                                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                                 stderr=subprocess.PIPE, env=entorno)
+                                for _ in propias]
+                    errores = [None] * len(procesos)
+
+                    def dialogo(i, entrada):
+                        errores[i] = procesos[i].communicate(entrada, 60)[1]
+                    hilos = [threading.Thread(target=dialogo, args=(i, b"".join(suyas) + b"5\n"))
+                             for i, suyas in enumerate(propias)]
+                    for hilo in hilos:
+                        hilo.start()
+                    for hilo in hilos:
+                        hilo.join(90)
+                    for proceso, error in zip(procesos, errores):
+                        comprobar(proceso.returncode == 0 and error == b"",
+                                  f"{escritores} runs: status {proceso.returncode}: {error!r}")
+                    with open(grafo, "rb") as f:
+                        comprobar(f.read() in ultimos,
+                                  f"{escritores} runs: the last graph is not one of theirs")
+            finally:
+                terminado.set()
+                lector.join()
+            comprobar(not malos, f"{escritores} runs: {len(malos)} of {sum(leidos.values())} "
+                      f"reads not a whole graph: {malos[0][-80:] if malos else b''!r}")
+            comprobar(len(leidos) > escritores, f"{escritores} runs: read too few graphs")
+            # Graphviz reads one read on the way and the last one.
+            for texto in (sorted(leidos, key=len)[len(leidos) // 2], ultimos[0]):
+                plano = subprocess.run(["dot", "-Tplain"], input=texto, capture_output=True)
+                comprobar(plano.returncode == 0 and plano.stderr == b"",
+                          f"dot refused a graph read: {plano.stderr!r}")
+            comprobar(os.listdir(carpeta) == ["g.dot"], f"left behind: {os.listdir(carpeta)}")
 
 
 def grafo_cambiado(programa):

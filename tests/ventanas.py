@@ -86,7 +86,10 @@ def grafo_destinos(*orden):
                                         ("carpeta", 2, "es un directorio"),
                                         ("tuberia", 2, "no es un fichero regular"),
                                         ("solo_lectura", 2, "permiso denegado"),
-                                        ("dos_nombres", 2, "el fichero tiene otros enlaces duros")):
+                                        ("dos_nombres", 2, "el fichero tiene otros enlaces duros"),
+                                        ("carpeta/", 2, "es un directorio"),
+                                        ("no/", 2, "no existe el fichero o el directorio"),
+                                        ("no/hay", 2, "no existe el fichero o el directorio")):
             hecho = subprocess.run([*orden, "--dot=" + nombre], input=b"1 4 0 5\r\n",
                                    capture_output=True, timeout=800, cwd=carpeta)
             errores = b"" if mensaje is None else crlf(
@@ -100,6 +103,31 @@ def grafo_destinos(*orden):
         comprobar(stat.S_ISFIFO(os.lstat(ruta("tuberia")).st_mode), "the pipe was replaced")
         comprobar(not [n for n in os.listdir(carpeta) if n.startswith(".")],
                   f"left behind: {os.listdir(carpeta)}")
+
+
+def grafo_concurrente(*orden):
+    # Two runs write the same graph at once, each with its own temporary file: both end with
+    # status 0, the last graph is whole, and a leftover of a run that is gone goes.
+    with tempfile.TemporaryDirectory() as carpeta:
+        resto = os.path.join(carpeta, ".a.dot.4000000000-0000abcd.arboles-tmp")
+        with open(resto, "wb") as f:
+            f.write(b"resto\n")
+        entradas = [b"".join(b"1 %d %d 0\r\n" % (i * 100 + j, -j) for j in range(1, 31)) + b"5\r\n"
+                    for i in (1, 2)]
+        procesos = [subprocess.Popen([*orden, "--dot=a.dot"], stdin=subprocess.PIPE,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                     cwd=carpeta) for _ in entradas]
+        for proceso, entrada in zip(procesos, entradas):
+            proceso.stdin.write(entrada)
+            proceso.stdin.close()
+        for proceso in procesos:
+            errores = proceso.stderr.read()
+            comprobar(proceso.wait(800) == 0 and errores == b"", f"{proceso.returncode} {errores!r}")
+            proceso.stderr.close()
+        with open(os.path.join(carpeta, "a.dot"), "rb") as f:
+            texto = f.read()
+        comprobar(texto.count(b"[label=") == 60 and texto.endswith(b"}\n"), f"graph {texto[-80:]!r}")
+        comprobar(os.listdir(carpeta) == ["a.dot"], f"left behind: {os.listdir(carpeta)}")
 
 
 def entrada_no_legible(*orden):
