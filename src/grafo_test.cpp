@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -13,10 +14,17 @@
 
 namespace {
 
+// A folder of this test's own under the system's temporary one: test runs of other builds may
+// be going on beside this one.
+std::filesystem::path carpetaPropia(const char* nombre) {
+  const auto instante = std::chrono::steady_clock::now().time_since_epoch().count();
+  return std::filesystem::temp_directory_path() /
+         (std::string(nombre) + "_" + std::to_string(instante));
+}
+
 // Memory running out at any point of a rewrite leaves the last whole graph and nothing else.
 TEST(FicheroGrafo, SinMemoriaQuedaElGrafoAnteriorYNingunTemporal) {
-  const std::filesystem::path carpeta =
-      std::filesystem::temp_directory_path() / "arboles_prueba_grafo";
+  const std::filesystem::path carpeta = carpetaPropia("arboles_prueba_grafo");
   std::filesystem::remove_all(carpeta);
   std::filesystem::create_directories(carpeta);
   ConsolaDePrueba prueba;
@@ -53,7 +61,7 @@ TEST(FicheroGrafo, SinMemoriaQuedaElGrafoAnteriorYNingunTemporal) {
 // where this process could write it in place, and a replaced file keeps its read-only bits.
 TEST(FicheroGrafo, SoloSeReemplazaUnFicheroQueSePodriaEscribir) {
   namespace fs = std::filesystem;
-  const fs::path carpeta = fs::temp_directory_path() / "arboles_prueba_destinos";
+  const fs::path carpeta = carpetaPropia("arboles_prueba_destinos");
   fs::remove_all(carpeta);
   fs::create_directories(carpeta / "dentro");
   ConsolaDePrueba prueba;
