@@ -72,14 +72,13 @@ TEST(Consola, LeeEnterosComoUnaExtraccionConFormato) {
        "'abcdefghijklmnopqrstuvwxyzabcdefghijklmn...'\n"},
   };
   for (const CasoDeLectura& caso : casos) {
-    SCOPED_TRACE(caso.entrada);
     ConsolaDePrueba prueba(caso.entrada);
-    EXPECT_EQ(leerTodo(prueba.consola), caso.leido);
-    EXPECT_EQ(prueba.err.str(), caso.errores);
+    EXPECT_EQ(leerTodo(prueba.consola), caso.leido) << caso.entrada;
+    EXPECT_EQ(prueba.err.str(), caso.errores) << caso.entrada;
     // The end of input is final.
     int valor = 0;
-    EXPECT_EQ(prueba.consola.leerEntero(valor, ""), Consola::Lectura::fin);
-    EXPECT_TRUE(prueba.consola.terminada());
+    EXPECT_EQ(prueba.consola.leerEntero(valor, ""), Consola::Lectura::fin) << caso.entrada;
+    EXPECT_TRUE(prueba.consola.terminada()) << caso.entrada;
   }
 }
 

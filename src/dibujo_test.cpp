@@ -88,8 +88,8 @@ TEST(Dibujo, CadaFormaConSusLadosYSusNiveles) {
        "20 nodos, altura 20 (minima posible: 5)"},
   };
   for (const Caso& caso : casos) {
-    SCOPED_TRACE(caso.nombre);
-    EXPECT_EQ(dibujo(caso.valores), "\nFORMA DEL ARBOL\n" + caso.lineas + caso.resumen + "\n");
+    EXPECT_EQ(dibujo(caso.valores), "\nFORMA DEL ARBOL\n" + caso.lineas + caso.resumen + "\n")
+        << caso.nombre;
   }
 }
 
@@ -154,9 +154,9 @@ TEST(Dibujo, ElMargenDeCadaLineaSigueElCaminoDesdeLaRaiz) {
     for (int& v : valores) v = static_cast<int>(azar() % static_cast<unsigned>(distintos)) - 10;
     const Referencia referencia(valores);
     const std::string dibujado = dibujo(valores);
-    SCOPED_TRACE(::testing::PrintToString(valores));
     ASSERT_EQ(dibujado.substr(0, dibujado.rfind('\n', dibujado.size() - 2) + 1),
-              "\nFORMA DEL ARBOL\n" + referencia.lineas());
+              "\nFORMA DEL ARBOL\n" + referencia.lineas())
+        << ::testing::PrintToString(valores);
   }
 }
 

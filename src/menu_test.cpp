@@ -20,17 +20,17 @@ bool terminaEn(const std::string& texto, const std::string& final) {
 
 TEST(Sesion, TerminaConLaOpcion5OAlFinDeLaEntrada) {
   for (const char* entrada : {"5", "5 1 7 0", "", "1 7", "0 6 -3 abc 5"}) {
-    SCOPED_TRACE(entrada);
     ConsolaDePrueba prueba(entrada);
     const std::size_t antes = asignacionesVivas();
-    EXPECT_EQ(sesion(prueba.consola), 0);
-    EXPECT_EQ(asignacionesVivas(), antes);
+    EXPECT_EQ(sesion(prueba.consola), 0) << entrada;
+    EXPECT_EQ(asignacionesVivas(), antes) << entrada;
     const std::string salida = prueba.salida();
-    EXPECT_EQ(salida.find("*** OPCIONES DISPONIBLES ***\n\n1.  Insertar un nodo\n"), 0u);
+    EXPECT_EQ(salida.find("*** OPCIONES DISPONIBLES ***\n\n1.  Insertar un nodo\n"), 0u) << entrada;
     EXPECT_TRUE(terminaEn(salida, std::string(entrada) == "1 7"
                                       ? "Digite el valor a incluir (0 = Terminar): \nPrograma "
                                         "terminado... \nElimnando nodos del \xE1rbol...\n"
-                                      : kCierre));
+                                      : kCierre))
+        << entrada;
   }
 }
 
@@ -41,16 +41,18 @@ TEST(Sesion, CadaSesionGrabada) {
   for (const auto& fichero : std::filesystem::directory_iterator(ARBOLES_SESIONES)) {
     std::filesystem::path caso = fichero.path();
     if (caso.extension() != ".entrada") continue;
-    SCOPED_TRACE(caso.stem().string());
+    const std::string nombre = caso.stem().string();
     ++sesiones;
     ConsolaDePrueba prueba(leerFichero(caso.string()));
     const int estado = sesion(prueba.consola);
     caso.replace_extension(".estado");
-    EXPECT_EQ(estado, std::filesystem::exists(caso) ? std::stoi(leerFichero(caso.string())) : 0);
+    EXPECT_EQ(estado, std::filesystem::exists(caso) ? std::stoi(leerFichero(caso.string())) : 0)
+        << nombre;
     caso.replace_extension(".salida");
-    EXPECT_EQ(prueba.salida(), leerFichero(caso.string()));
+    EXPECT_EQ(prueba.salida(), leerFichero(caso.string())) << nombre;
     caso.replace_extension(".errores");
-    EXPECT_EQ(prueba.err.str(), std::filesystem::exists(caso) ? leerFichero(caso.string()) : "");
+    EXPECT_EQ(prueba.err.str(), std::filesystem::exists(caso) ? leerFichero(caso.string()) : "")
+        << nombre;
   }
   EXPECT_GE(sesiones, 14u);
 }

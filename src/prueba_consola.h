@@ -1,4 +1,7 @@
 // Test fakes: a console over in-memory streams, and a count of the program's live allocations.
+// The tests name a failing case in the assertion's message rather than with SCOPED_TRACE: on
+// Windows that starts a GoogleTest thread to watch the test's own, and under wine through qemu a
+// 32-bit process with that second thread blocked for ever, now and then, on its next file call.
 #ifndef ARBOLES_PRUEBA_CONSOLA_H
 #define ARBOLES_PRUEBA_CONSOLA_H
 
