@@ -1,22 +1,92 @@
 #include "carboles.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "consola.h"
-#include "dibujo.h"
-#include "recorrido.h"
 
 using recorrido::anticipar;
+
+namespace {
+
+// A held value and where it was read, as one word whose order is the listing order: the value
+// made unsigned in the upper half, the reading place in the lower one, inverted so that a later
+// equal value (which goes left) comes first.
+std::uint64_t clave(int valor, std::size_t leido) {
+  const auto sinSigno = static_cast<std::uint32_t>(valor) ^ 0x80000000u;
+  return std::uint64_t{sinSigno} << 32 | (0xFFFFFFFFu - static_cast<std::uint32_t>(leido));
+}
+int valorDe(std::uint64_t clave) {
+  return static_cast<int>(static_cast<std::uint32_t>(clave >> 32) ^ 0x80000000u);
+}
+std::uint32_t leidoDe(std::uint64_t clave) {
+  return 0xFFFFFFFFu - static_cast<std::uint32_t>(clave);
+}
+
+// A node's address kept in a key's room, and back.
+std::uint64_t comoClave(const void* nodo) {
+  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(nodo));
+}
+template <typename Nodo>
+Nodo* comoNodo(std::uint64_t clave) {
+  return reinterpret_cast<Nodo*>(static_cast<std::uintptr_t>(clave));
+}
+
+// Sorts a few keys in place. O(cuantos^2) time.
+void ordenarPocos(std::uint64_t* claves, std::size_t cuantos) {
+  for (std::size_t i = 1; i < cuantos; ++i) {
+    const std::uint64_t c = claves[i];
+    std::size_t j = i;
+    for (; j > 0 && claves[j - 1] > c; --j) claves[j] = claves[j - 1];
+    claves[j] = c;
+  }
+}
+
+// Sorts keys by their upper half, equal ones kept in the order they come in: a pass for each
+// digit of 11, 11 and 10 bits, skipped where every key has the same one. Returns where the keys
+// ended up, datos or aparte. O(cuantos) time, 24 KiB of stack.
+std::uint64_t* ordenarPorValor(std::uint64_t* datos, std::uint64_t* aparte, std::size_t cuantos) {
+  constexpr unsigned kDesde[] = {32, 43, 54};
+  constexpr std::uint64_t kCifra = 0x7FF;
+  std::array<std::array<std::uint32_t, kCifra + 1>, 3> cuenta{};
+  for (std::size_t i = 0; i < cuantos; ++i) {
+    const std::uint64_t c = datos[i];
+    ++cuenta[0][(c >> kDesde[0]) & kCifra];
+    ++cuenta[1][(c >> kDesde[1]) & kCifra];
+    ++cuenta[2][c >> kDesde[2]];
+  }
+  for (std::size_t pasada = 0; pasada < 3; ++pasada) {
+    auto& cubos = cuenta[pasada];
+    const unsigned desde = kDesde[pasada];
+    if (cubos[(datos[0] >> desde) & kCifra] == cuantos) continue;
+    std::uint32_t antes = 0;
+    for (std::uint32_t& cubo : cubos) antes += std::exchange(cubo, antes);
+    for (std::size_t i = 0; i < cuantos; ++i) {
+      const std::uint64_t c = datos[i];
+      aparte[cubos[(c >> desde) & kCifra]++] = c;
+    }
+    std::swap(datos, aparte);
+  }
+  return datos;
+}
+
+}  // namespace
 
 carboles::carboles() : carboles(Consola::estandar()) {}
 
 carboles::carboles(Consola& salidaYEntrada)
     : arbol(nullptr), aux(nullptr), hijo(nullptr), padre(nullptr), consola(salidaYEntrada) {}
 
-// Values read from input that is already there, whose nodes wait to be inserted together. They
-// go in when the group is full, before the console waits for more input, and when the entry
-// ends, also by an exception: the values read before a failed allocation stay in the tree.
+// Values read from input that is already there, whose nodes wait to be inserted together, linked
+// through izq in reading order. They go in when kTope are held, before the console waits for
+// more input, and when the entry ends, also by an exception: the values read before a failed
+// allocation stay in the tree.
+// A value that would hang right below the node inserted last goes in at once instead, as values
+// in order, in reverse order, runs of equal values and zigzags that close in all do.
 class carboles::Grupo final : public Consola::AlEsperar {
  public:
   explicit Grupo(carboles& arbol) : arbol_(arbol) { arbol_.consola.alEsperar(this); }
@@ -27,29 +97,100 @@ class carboles::Grupo final : public Consola::AlEsperar {
     arbol_.consola.alEsperar(nullptr);
   }
 
-  // The node is made at once, so that memory runs out at the same value as without grouping.
   void anadir(int valor) {
     // The value that makes the root goes in alone, with its message.
     if (arbol_.arbol == nullptr) {
       arbol_.incluir(valor);
       return;
     }
-    arbol_.aux = new nodo{valor, nullptr, nullptr};
-    ++arbol_.nodos_;
-    nuevos_[cuantos_++] = arbol_.aux;
-    if (cuantos_ == kGrupo) antesDeEsperar();
+    // The room to sort one more value comes before its node, or the held ones go in first.
+    if (cuantos_ == capacidad() && !crecer()) antesDeEsperar();
+    if (cuantos_ == 0 && arbol_.intervaloDedo_.contiene(valor)) {
+      arbol_.colgar(arbol_.dedo_, arbol_.intervaloDedo_, arbol_.nivelDedo_, nuevoNodo(valor));
+      return;
+    }
+    nodo* const nuevo = nuevoNodo(valor);
+    if (cuantos_ == 0) {
+      primero_ = nuevo;
+      creciente_ = noCreciente_ = true;
+    } else {
+      ultimo_->izq = nuevo;
+      creciente_ = creciente_ && ultimo_->info < valor;
+      noCreciente_ = noCreciente_ && ultimo_->info >= valor;
+    }
+    ultimo_ = nuevo;
+    if (++cuantos_ == kTope) antesDeEsperar();
   }
 
   void antesDeEsperar() override {
     if (cuantos_ == 0) return;
-    arbol_.incluirGrupo(nuevos_.data(), cuantos_);
+    if (cuantos_ <= kPocos) {
+      std::array<nodo*, kGrupo> nuevos;
+      nodo* n = primero_;
+      for (std::size_t i = 0; i < cuantos_; ++i) {
+        nuevos[i] = n;
+        n = std::exchange(n->izq, nullptr);
+      }
+      arbol_.incluirGrupo(nuevos.data(), cuantos_);
+    } else {
+      const Forma forma = creciente_     ? Forma::creciente
+                          : noCreciente_ ? Forma::noCreciente
+                                         : Forma::otra;
+      std::uint64_t* const orden = capacidad_ != 0 ? reserva_.get() : fija_.data();
+      arbol_.colocarGrupo(primero_, cuantos_, forma, orden, orden + capacidad());
+    }
     cuantos_ = 0;
   }
 
  private:
+  // Groups this small go down the tree together (incluirGrupo) rather than being sorted.
+  static constexpr std::size_t kPocos = 0;
+
+  std::size_t capacidad() const { return std::max(capacidad_, kGrupo); }
+
+  // Twice the room, if memory allows it and it is still asked for. O(1).
+  bool crecer() {
+    if (sinReserva_ || capacidad() == kTope) return false;
+    const std::size_t nueva = std::min(2 * capacidad(), kTope);
+    std::unique_ptr<std::uint64_t[]> mas(new (std::nothrow) std::uint64_t[2 * nueva]);
+    if (mas == nullptr) {
+      sinReserva_ = true;
+      return false;
+    }
+    reserva_ = std::move(mas);
+    capacidad_ = nueva;
+    return true;
+  }
+
+  // A node for the value. If memory is short, the held values go in and their room is given
+  // back first, so that memory runs out at the value where nodes alone would exhaust it.
+  nodo* nuevoNodo(int valor) {
+    nodo* nuevo = new (std::nothrow) nodo{valor, nullptr, nullptr};
+    if (nuevo == nullptr) {
+      antesDeEsperar();
+      reserva_.reset();
+      capacidad_ = 0;
+      sinReserva_ = true;
+      nuevo = new nodo{valor, nullptr, nullptr};
+    }
+    ++arbol_.nodos_;
+    arbol_.aux = nuevo;
+    return nuevo;
+  }
+
   carboles& arbol_;
-  std::array<nodo*, kGrupo> nuevos_;
+  nodo* primero_ = nullptr;
+  nodo* ultimo_ = nullptr;
   std::size_t cuantos_ = 0;
+  // Whether the held values were read in increasing order, or never increasing.
+  bool creciente_ = true;
+  bool noCreciente_ = true;
+  // Room to sort the held values: kGrupo of them in fija_, more in reserva_ (2 * capacidad_
+  // keys). After memory ran short none is asked for again in this entry.
+  std::array<std::uint64_t, 2 * kGrupo> fija_;
+  std::unique_ptr<std::uint64_t[]> reserva_;
+  std::size_t capacidad_ = 0;
+  bool sinReserva_ = false;
 };
 
 int carboles::leer_valor() {
@@ -64,9 +205,9 @@ int carboles::leer_valor() {
         break;
       case Consola::Lectura::entero:
         if (vr == 0) return 0;
-        if (camino_) {
+        if (observador_ != nullptr) {
           incluir(vr);
-          escribirCamino(arbol, vr, consola);
+          observador_->incluido(*this, *aux, padre, nivelDedo_);
         } else {
           grupo.anadir(vr);
         }
@@ -80,19 +221,23 @@ void carboles::incluir(int valor) {
   ++nodos_;
   if (arbol == nullptr) {
     arbol = aux;
+    padre = nullptr;
     dedo_ = arbol;
     intervaloDedo_ = Intervalo{};
+    nivelDedo_ = 1;
     consola.escribirLinea("Se incluyo un nuevo nodo en el arbol vacio.", arbol->info);
     return;
   }
-  if (intervaloDedo_.contiene(valor)) {
-    colgar(dedo_, intervaloDedo_, aux);
+  // From the finger when the value falls inside its interval, unless the level must be told and
+  // a group left it unknown.
+  if (intervaloDedo_.contiene(valor) && (nivelDedo_ != 0 || observador_ == nullptr)) {
+    colgar(dedo_, intervaloDedo_, nivelDedo_, aux);
   } else {
-    colgar(arbol, Intervalo{}, aux);
+    colgar(arbol, Intervalo{}, 1, aux);
   }
 }
 
-void carboles::colgar(nodo* desde, Intervalo dentro, nodo* nuevo) {
+void carboles::colgar(nodo* desde, Intervalo dentro, std::size_t nivel, nodo* nuevo) {
   // Descend until the link the value falls on is absent; equal values go left. Each step narrows
   // the interval by the node passed.
   const int valor = nuevo->info;
@@ -112,6 +257,7 @@ void carboles::colgar(nodo* desde, Intervalo dentro, nodo* nuevo) {
   if (dentro.alto == Intervalo::desconocido().alto) dentro.alto = valor;
   dedo_ = nuevo;
   intervaloDedo_ = dentro;
+  nivelDedo_ = nivel == 0 ? 0 : nivel + pasos;
   pasos_ += pasos;
 }
 
@@ -130,6 +276,7 @@ void carboles::incluirGrupo(nodo* const* nuevos, std::size_t cuantos) {
   // narrower interval that is still right (see colgar).
   nodo* const dedo = dedo_;
   const Intervalo intervaloDedo = intervaloDedo_;
+  const std::size_t nivelDedo = nivelDedo_;
   std::array<nodo*, kGrupo> cursor;
   std::array<std::size_t, kGrupo> activos;
   for (std::size_t i = 0; i < cuantos; ++i) {
@@ -156,15 +303,148 @@ void carboles::incluirGrupo(nodo* const* nuevos, std::size_t cuantos) {
   for (std::size_t i = 0; i < cuantos; ++i) {
     const int valor = nuevos[i]->info;
     if (i > 0 && intervaloDedo_.contiene(valor)) {
-      colgar(dedo_, intervaloDedo_, nuevos[i]);
+      colgar(dedo_, intervaloDedo_, nivelDedo_, nuevos[i]);
     } else if (cursor[i] == dedo && intervaloDedo.contiene(valor)) {
-      colgar(dedo, intervaloDedo, nuevos[i]);
+      colgar(dedo, intervaloDedo, nivelDedo, nuevos[i]);
     } else if (cursor[i] == arbol) {
-      colgar(arbol, Intervalo{}, nuevos[i]);
+      colgar(arbol, Intervalo{}, 1, nuevos[i]);
     } else {
-      colgar(cursor[i], Intervalo::desconocido(), nuevos[i]);
+      colgar(cursor[i], Intervalo::desconocido(), 0, nuevos[i]);
     }
   }
+}
+
+// Where a value falls among the nodes of the tree: the absent link of padre on that side, and
+// the values that fall there.
+struct carboles::Hueco {
+  nodo* padre = nullptr;
+  bool derecha = false;
+  Intervalo intervalo = Intervalo::desconocido();
+  void colgar(nodo* raiz) const { (derecha ? padre->der : padre->izq) = raiz; }
+};
+
+// The nodes of the last descent, each with its interval, the deepest kRecuerdo of them. The
+// next value, in sorted order, descends from the deepest one whose interval holds it; failing
+// that, from the finger or the root. Values near each other in the tree cost near nothing.
+class carboles::Camino {
+ public:
+  explicit Camino(const carboles& arbol) : arbol_(arbol) {}
+
+  // Where valor falls. The tree below the nodes kept must not have changed where valor falls.
+  // O(the nodes passed).
+  Hueco hueco(int valor) {
+    while (guardados_ != 0 && !nodos_[ultimo_].intervalo.contiene(valor)) {
+      ultimo_ = (ultimo_ + kRecuerdo - 1) % kRecuerdo;
+      --guardados_;
+    }
+    if (guardados_ == 0) {
+      guardar(arbol_.intervaloDedo_.contiene(valor) ? Paso{arbol_.dedo_, arbol_.intervaloDedo_}
+                                                    : Paso{arbol_.arbol, Intervalo{}});
+    }
+    nodo* n = nodos_[ultimo_].n;
+    Intervalo dentro = nodos_[ultimo_].intervalo;
+    for (;;) {
+      ++pasos_;
+      const bool derecha = n->info < valor;
+      (derecha ? dentro.bajo : dentro.alto) = n->info;
+      nodo* const siguiente = derecha ? n->der : n->izq;
+      if (siguiente == nullptr) return {n, derecha, dentro};
+      guardar({siguiente, dentro});
+      n = siguiente;
+    }
+  }
+
+  std::size_t pasos() const { return pasos_; }
+
+ private:
+  static constexpr std::size_t kRecuerdo = 128;
+  struct Paso {
+    nodo* n;
+    Intervalo intervalo;
+  };
+  void guardar(const Paso& paso) {
+    ultimo_ = (ultimo_ + 1) % kRecuerdo;
+    nodos_[ultimo_] = paso;
+    guardados_ = std::min(guardados_ + 1, kRecuerdo);
+  }
+
+  const carboles& arbol_;
+  std::array<Paso, kRecuerdo> nodos_;
+  std::size_t ultimo_ = 0;
+  std::size_t guardados_ = 0;
+  std::size_t pasos_ = 0;
+};
+
+void carboles::colocarGrupo(nodo* primero, std::size_t cuantos, Forma forma, std::uint64_t* orden,
+                            std::uint64_t* aparte) {
+  // The keys in listing order: values read in order already are, values never increasing are
+  // in reverse; others are sorted.
+  nodo* n = primero;
+  for (std::size_t i = 0; i < cuantos; ++i, n = n->izq) {
+    orden[forma == Forma::creciente ? i : cuantos - 1 - i] = clave(n->info, i);
+  }
+  if (forma == Forma::otra) {
+    if (cuantos <= kGrupo) {
+      ordenarPocos(orden, cuantos);
+    } else if (ordenarPorValor(orden, aparte, cuantos) == aparte) {
+      std::swap(orden, aparte);
+    }
+  }
+  // The k-th node made takes the k-th value in listing order. The values that fall in one place
+  // (hueco) are next to each other in that order; one insertion after another hangs them there
+  // as their Cartesian tree: each below the nearest earlier-read one of those beside it. It is
+  // built from left to right with its right spine on a stack: the nodes in aparte, where they
+  // were read in orden, whose first entries are read by then.
+  Camino camino(*this);
+  Hueco hueco;
+  std::size_t tope = 0;
+  nodo* siguiente = primero;
+  nodo* leidoUltimo = nullptr;
+  Intervalo intervaloUltimo;
+  bool faltaAlto = false;
+  int anterior = 0;
+  for (std::size_t s = 0; s < cuantos; ++s) {
+    const std::uint64_t c = orden[s];
+    const int valor = valorDe(c);
+    const std::uint32_t leido = leidoDe(c);
+    nodo* const nuevo = siguiente;
+    siguiente = nuevo->izq;
+    nuevo->info = valor;
+    nuevo->der = nullptr;
+    const bool primeroDelHueco = !hueco.intervalo.contiene(valor);
+    if (primeroDelHueco) {
+      if (tope != 0) hueco.colgar(comoNodo<nodo>(aparte[0]));
+      if (faltaAlto) intervaloUltimo.alto = hueco.intervalo.alto;
+      hueco = camino.hueco(valor);
+      tope = 0;
+    } else if (faltaAlto) {
+      intervaloUltimo.alto = valor;
+    }
+    faltaAlto = false;
+    // The later-read values of the spine go below this one, on its left.
+    nodo* izquierdo = nullptr;
+    while (tope != 0 && orden[tope - 1] > leido) {
+      izquierdo = comoNodo<nodo>(aparte[--tope]);
+    }
+    nuevo->izq = izquierdo;
+    if (tope != 0) comoNodo<nodo>(aparte[tope - 1])->der = nuevo;
+    aparte[tope] = comoClave(nuevo);
+    orden[tope] = leido;
+    ++tope;
+    if (leido == cuantos - 1) {
+      // The value read last becomes the finger: a leaf, between its neighbours in listing order.
+      leidoUltimo = nuevo;
+      intervaloUltimo.bajo = primeroDelHueco ? hueco.intervalo.bajo : anterior;
+      faltaAlto = true;
+    }
+    anterior = valor;
+  }
+  hueco.colgar(comoNodo<nodo>(aparte[0]));
+  if (faltaAlto) intervaloUltimo.alto = hueco.intervalo.alto;
+  dedo_ = leidoUltimo;
+  intervaloDedo_ = intervaloUltimo;
+  nivelDedo_ = 0;
+  pasos_ += camino.pasos();
 }
 
 void carboles::recorrerPre() {
@@ -228,8 +508,8 @@ void carboles::posorden(nodo* raiz) {
 }
 
 void carboles::enorden(nodo* raiz) {
-  recorrido::enOrden(raiz,
-                     [this](const nodo& n, std::size_t, recorrido::Lado) { escribirNodo(&n); });
+  recorrido::enOrden<rasgos>(
+      raiz, [this](const nodo& n, std::size_t, recorrido::Lado) { escribirNodo(&n); });
 }
 
 void carboles::escribirNodo(const nodo* n) { consola.escribirLinea("Info: ", n->info); }

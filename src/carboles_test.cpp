@@ -176,8 +176,8 @@ class EntradaATrozos : public std::streambuf {
   int_type underflow() override {
     if (arbol != nullptr) {
       std::size_t enElArbol = 0;
-      recorrido::enOrden(arbol->raiz(),
-                         [&](const carboles::nodo&, std::size_t, recorrido::Lado) { ++enElArbol; });
+      recorrido::enOrden<carboles::rasgos>(
+          arbol->raiz(), [&](const carboles::nodo&, std::size_t, recorrido::Lado) { ++enElArbol; });
       EXPECT_EQ(enElArbol, arbol->nodos());
     }
     if (dado_ == texto_.size()) return traits_type::eof();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -34,14 +35,16 @@ inline std::string leerFichero(const std::string& ruta) {
 }
 
 // An output stream whose room is reserved up front, so that writing to it allocates nothing and
-// counts of live allocations see only the program's own.
+// counts of live allocations see only the program's own. The room is left as it comes: the
+// system hands over only the pages that are written.
 class Memoria : public std::streambuf {
  public:
-  Memoria() : texto_(1 << 22, '\0') { setp(texto_.data(), texto_.data() + texto_.size()); }
+  Memoria() : texto_(new char[kTamano]) { setp(texto_.get(), texto_.get() + kTamano); }
   std::string str() const { return std::string(pbase(), pptr()); }
 
  private:
-  std::string texto_;
+  static constexpr std::size_t kTamano = 1 << 22;
+  std::unique_ptr<char[]> texto_;
 };
 
 struct ConsolaDePrueba {
