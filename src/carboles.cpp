@@ -105,11 +105,11 @@ class carboles::Grupo final : public Consola::AlEsperar {
     }
     // The room to sort one more value comes before its node, or the held ones go in first.
     if (cuantos_ == capacidad() && !crecer()) antesDeEsperar();
+    nodo* const nuevo = nuevoNodo(valor);
     if (cuantos_ == 0 && arbol_.intervaloDedo_.contiene(valor)) {
-      arbol_.colgar(arbol_.dedo_, arbol_.intervaloDedo_, arbol_.nivelDedo_, nuevoNodo(valor));
+      arbol_.colgar(arbol_.dedo_, arbol_.intervaloDedo_, arbol_.nivelDedo_, nuevo);
       return;
     }
-    nodo* const nuevo = nuevoNodo(valor);
     if (cuantos_ == 0) {
       primero_ = nuevo;
       creciente_ = noCreciente_ = true;
@@ -124,28 +124,15 @@ class carboles::Grupo final : public Consola::AlEsperar {
 
   void antesDeEsperar() override {
     if (cuantos_ == 0) return;
-    if (cuantos_ <= kPocos) {
-      std::array<nodo*, kGrupo> nuevos;
-      nodo* n = primero_;
-      for (std::size_t i = 0; i < cuantos_; ++i) {
-        nuevos[i] = n;
-        n = std::exchange(n->izq, nullptr);
-      }
-      arbol_.incluirGrupo(nuevos.data(), cuantos_);
-    } else {
-      const Forma forma = creciente_     ? Forma::creciente
-                          : noCreciente_ ? Forma::noCreciente
-                                         : Forma::otra;
-      std::uint64_t* const orden = capacidad_ != 0 ? reserva_.get() : fija_.data();
-      arbol_.colocarGrupo(primero_, cuantos_, forma, orden, orden + capacidad());
-    }
+    const Forma forma = creciente_     ? Forma::creciente
+                        : noCreciente_ ? Forma::noCreciente
+                                       : Forma::otra;
+    std::uint64_t* const orden = capacidad_ != 0 ? reserva_.get() : fija_.data();
+    arbol_.colocarGrupo(primero_, cuantos_, forma, orden, orden + capacidad());
     cuantos_ = 0;
   }
 
  private:
-  // Groups this small go down the tree together (incluirGrupo) rather than being sorted.
-  static constexpr std::size_t kPocos = 0;
-
   std::size_t capacidad() const { return std::max(capacidad_, kGrupo); }
 
   // Twice the room, if memory allows it and it is still asked for. O(1).
@@ -251,117 +238,70 @@ void carboles::colgar(nodo* desde, Intervalo dentro, std::size_t nivel, nodo* nu
     hijo = derecha ? padre->der : padre->izq;
   } while (hijo != nullptr);
   (padre->info < valor ? padre->der : padre->izq) = nuevo;
-  // A bound that no node passed gave, from a start whose interval was not known: the value
-  // itself bounds the new node's interval from within, which is narrower, so still right.
-  if (dentro.bajo == Intervalo::desconocido().bajo) dentro.bajo = std::int64_t{valor} - 1;
-  if (dentro.alto == Intervalo::desconocido().alto) dentro.alto = valor;
   dedo_ = nuevo;
   intervaloDedo_ = dentro;
   nivelDedo_ = nivel == 0 ? 0 : nivel + pasos;
   pasos_ += pasos;
 }
 
-void carboles::incluirGrupo(nodo* const* nuevos, std::size_t cuantos) {
-  // First every value descends the tree as it was, all together: each turn moves each descent one
-  // level down and asks for the load of the node it moves to at once, so that the group's loads
-  // overlap; a descent that meets an absent link leaves the turns. Then the values are hung in
-  // input order, each from where its descent stopped: a link filled meanwhile by an earlier value
-  // of the group is descended further, which gives each value the place one insertion after
-  // another would give it.
-  // A descent starts from the finger, the node inserted last, when its value falls inside the
-  // finger's interval; a value is hung from the node hung just before it in the same way, which
-  // is then deeper than where its own descent stopped. Sorted input so costs O(1) a value. The
-  // descents keep no interval of their own, which would cost random input a little on every
-  // level: one that did not move keeps its start's, and one that did hangs its value with a
-  // narrower interval that is still right (see colgar).
-  nodo* const dedo = dedo_;
-  const Intervalo intervaloDedo = intervaloDedo_;
-  const std::size_t nivelDedo = nivelDedo_;
-  std::array<nodo*, kGrupo> cursor;
-  std::array<std::size_t, kGrupo> activos;
-  for (std::size_t i = 0; i < cuantos; ++i) {
-    cursor[i] = intervaloDedo.contiene(nuevos[i]->info) ? dedo : arbol;
-    activos[i] = i;
-  }
-  // Each turn takes every active descent a level down: the steps are counted by the turn.
-  std::size_t pasos = 0;
-  for (std::size_t quedan = cuantos; quedan > 0;) {
-    pasos += quedan;
-    for (std::size_t k = 0; k < quedan;) {
-      const std::size_t i = activos[k];
-      nodo* const siguiente = cursor[i]->info < nuevos[i]->info ? cursor[i]->der : cursor[i]->izq;
-      if (siguiente == nullptr) {
-        activos[k] = activos[--quedan];
-        continue;
-      }
-      cursor[i] = siguiente;
-      anticipar(siguiente);
-      ++k;
-    }
-  }
-  pasos_ += pasos;
-  for (std::size_t i = 0; i < cuantos; ++i) {
-    const int valor = nuevos[i]->info;
-    if (i > 0 && intervaloDedo_.contiene(valor)) {
-      colgar(dedo_, intervaloDedo_, nivelDedo_, nuevos[i]);
-    } else if (cursor[i] == dedo && intervaloDedo.contiene(valor)) {
-      colgar(dedo, intervaloDedo, nivelDedo, nuevos[i]);
-    } else if (cursor[i] == arbol) {
-      colgar(arbol, Intervalo{}, 1, nuevos[i]);
-    } else {
-      colgar(cursor[i], Intervalo::desconocido(), 0, nuevos[i]);
-    }
-  }
-}
-
-// Where a value falls among the nodes of the tree: the absent link of padre on that side, and
-// the values that fall there.
-struct carboles::Hueco {
-  nodo* padre = nullptr;
-  bool derecha = false;
-  Intervalo intervalo = Intervalo::desconocido();
-  void colgar(nodo* raiz) const { (derecha ? padre->der : padre->izq) = raiz; }
-};
-
-// The nodes of the last descent, each with its interval, the deepest kRecuerdo of them. The
-// next value, in sorted order, descends from the deepest one whose interval holds it; failing
-// that, from the finger or the root. Values near each other in the tree cost near nothing.
+// The nodes that a value's descent passed, each with its interval, the deepest kRecuerdo of them:
+// greater values, taken in order, descend from the deepest one whose interval holds them, and
+// failing that from the finger or the root. Values near each other in the tree so start near
+// where they fall.
 class carboles::Camino {
  public:
-  explicit Camino(const carboles& arbol) : arbol_(arbol) {}
-
-  // Where valor falls. The tree below the nodes kept must not have changed where valor falls.
-  // O(the nodes passed).
-  Hueco hueco(int valor) {
-    while (guardados_ != 0 && !nodos_[ultimo_].intervalo.contiene(valor)) {
-      ultimo_ = (ultimo_ + kRecuerdo - 1) % kRecuerdo;
-      --guardados_;
-    }
-    if (guardados_ == 0) {
-      guardar(arbol_.intervaloDedo_.contiene(valor) ? Paso{arbol_.dedo_, arbol_.intervaloDedo_}
-                                                    : Paso{arbol_.arbol, Intervalo{}});
-    }
-    nodo* n = nodos_[ultimo_].n;
-    Intervalo dentro = nodos_[ultimo_].intervalo;
-    for (;;) {
-      ++pasos_;
-      const bool derecha = n->info < valor;
-      (derecha ? dentro.bajo : dentro.alto) = n->info;
-      nodo* const siguiente = derecha ? n->der : n->izq;
-      if (siguiente == nullptr) return {n, derecha, dentro};
-      guardar({siguiente, dentro});
-      n = siguiente;
-    }
-  }
-
-  std::size_t pasos() const { return pasos_; }
-
- private:
-  static constexpr std::size_t kRecuerdo = 128;
+  // A node and its interval, where a descent starts.
   struct Paso {
     nodo* n;
     Intervalo intervalo;
   };
+
+  explicit Camino(const carboles& arbol) : arbol_(arbol) {}
+
+  // Where the descent of valor starts: each valor given must be at least the one given before
+  // and at least the value whose descent is kept; the tree must not have changed where they
+  // fall. O(1) amortized over the values given.
+  Paso desde(int valor) {
+    while (saltados_ < guardados_ && !guardado(saltados_).intervalo.contiene(valor)) ++saltados_;
+    if (saltados_ < guardados_) return guardado(saltados_);
+    const Intervalo& dedo = arbol_.intervaloDedo_;
+    return dedo.contiene(valor) ? Paso{arbol_.dedo_, dedo} : Paso{arbol_.arbol, Intervalo{}};
+  }
+
+  // Keeps the descent of valor, the last value given to desde, instead. O(the nodes passed).
+  void seguir(int valor) {
+    Paso paso = desde(valor);
+    guardados_ -= saltados_;
+    ultimo_ = (ultimo_ + kRecuerdo - saltados_) % kRecuerdo;
+    saltados_ = 0;
+    if (guardados_ == 0) guardar(paso);
+    for (;;) {
+      const bool derecha = paso.n->info < valor;
+      (derecha ? paso.intervalo.bajo : paso.intervalo.alto) = paso.n->info;
+      paso.n = derecha ? paso.n->der : paso.n->izq;
+      if (paso.n == nullptr) return;
+      guardar(paso);
+    }
+  }
+
+  // The interval of the place where valor falls, from a start that holds it. O(the nodes
+  // passed).
+  static Intervalo hueco(Paso paso, int valor) {
+    for (const nodo* n = paso.n; n != nullptr;) {
+      const bool derecha = n->info < valor;
+      (derecha ? paso.intervalo.bajo : paso.intervalo.alto) = n->info;
+      n = derecha ? n->der : n->izq;
+    }
+    return paso.intervalo;
+  }
+
+ private:
+  static constexpr std::size_t kRecuerdo = 128;
+
+  // The node kept arriba places above the deepest one.
+  const Paso& guardado(std::size_t arriba) const {
+    return nodos_[(ultimo_ + kRecuerdo - arriba) % kRecuerdo];
+  }
   void guardar(const Paso& paso) {
     ultimo_ = (ultimo_ + 1) % kRecuerdo;
     nodos_[ultimo_] = paso;
@@ -372,7 +312,8 @@ class carboles::Camino {
   std::array<Paso, kRecuerdo> nodos_;
   std::size_t ultimo_ = 0;
   std::size_t guardados_ = 0;
-  std::size_t pasos_ = 0;
+  // How many of the nodes kept, from the deepest, hold none of the values given since.
+  std::size_t saltados_ = 0;
 };
 
 void carboles::colocarGrupo(nodo* primero, std::size_t cuantos, Forma forma, std::uint64_t* orden,
@@ -390,61 +331,103 @@ void carboles::colocarGrupo(nodo* primero, std::size_t cuantos, Forma forma, std
       std::swap(orden, aparte);
     }
   }
-  // The k-th node made takes the k-th value in listing order. The values that fall in one place
-  // (hueco) are next to each other in that order; one insertion after another hangs them there
-  // as their Cartesian tree: each below the nearest earlier-read one of those beside it. It is
-  // built from left to right with its right spine on a stack: the nodes in aparte, where they
-  // were read in orden, whose first entries are read by then.
+
+  // Where each value falls in the tree as it was: the parent of the absent link it falls on,
+  // kept in der of the node that will hold the value, which the k-th node made (the k-th value
+  // in listing order) takes at once. The values descend kGrupo at a time, each turn taking each
+  // one a level down and asking for the next node's load at once, so that the loads overlap; each
+  // starts from the deepest node that the last value before them passed and whose interval holds
+  // it.
   Camino camino(*this);
-  Hueco hueco;
+  Intervalo huecoDelUltimo;  // the interval of the place of the value read last
+  n = primero;
+  std::size_t pasos = 0;
+  for (std::size_t lote = 0; lote < cuantos; lote += kGrupo) {
+    const std::size_t m = std::min(kGrupo, cuantos - lote);
+    const std::uint64_t* const claves = orden + lote;
+    std::array<nodo*, kGrupo> cursor;
+    std::array<std::size_t, kGrupo> activos;
+    for (std::size_t i = 0; i < m; ++i) {
+      const Camino::Paso desde = camino.desde(valorDe(claves[i]));
+      cursor[i] = desde.n;
+      activos[i] = i;
+      if (leidoDe(claves[i]) == cuantos - 1) {
+        huecoDelUltimo = Camino::hueco(desde, valorDe(claves[i]));
+      }
+    }
+    for (std::size_t quedan = m; quedan > 0;) {
+      pasos += quedan;
+      for (std::size_t k = 0; k < quedan;) {
+        const std::size_t i = activos[k];
+        nodo* const siguiente =
+            cursor[i]->info < valorDe(claves[i]) ? cursor[i]->der : cursor[i]->izq;
+        if (siguiente == nullptr) {
+          activos[k] = activos[--quedan];
+          continue;
+        }
+        cursor[i] = siguiente;
+        anticipar(siguiente);
+        ++k;
+      }
+    }
+    for (std::size_t i = 0; i < m; ++i, n = n->izq) {
+      n->info = valorDe(claves[i]);
+      n->der = cursor[i];
+    }
+    camino.seguir(valorDe(claves[m - 1]));
+  }
+  pasos_ += pasos;
+
+  // The values that fall in one place are next to each other in listing order; one insertion
+  // after another hangs them there as their Cartesian tree: each below the nearest earlier-read
+  // one of those beside it. It is built from left to right with its right spine on a stack: the
+  // nodes in aparte, where they were read in orden, whose first entries are read by then.
+  nodo* padreHueco = nullptr;
+  bool derechaHueco = false;
   std::size_t tope = 0;
+  auto colgarHueco = [&] {
+    (derechaHueco ? padreHueco->der : padreHueco->izq) = comoNodo<nodo>(aparte[0]);
+  };
   nodo* siguiente = primero;
-  nodo* leidoUltimo = nullptr;
-  Intervalo intervaloUltimo;
   bool faltaAlto = false;
   int anterior = 0;
   for (std::size_t s = 0; s < cuantos; ++s) {
-    const std::uint64_t c = orden[s];
-    const int valor = valorDe(c);
-    const std::uint32_t leido = leidoDe(c);
     nodo* const nuevo = siguiente;
     siguiente = nuevo->izq;
-    nuevo->info = valor;
-    nuevo->der = nullptr;
-    const bool primeroDelHueco = !hueco.intervalo.contiene(valor);
+    const int valor = nuevo->info;
+    const std::uint32_t leido = leidoDe(orden[s]);
+    const bool derecha = nuevo->der->info < valor;
+    const bool primeroDelHueco = nuevo->der != padreHueco || derecha != derechaHueco;
     if (primeroDelHueco) {
-      if (tope != 0) hueco.colgar(comoNodo<nodo>(aparte[0]));
-      if (faltaAlto) intervaloUltimo.alto = hueco.intervalo.alto;
-      hueco = camino.hueco(valor);
+      if (tope != 0) colgarHueco();
+      padreHueco = nuevo->der;
+      derechaHueco = derecha;
       tope = 0;
-    } else if (faltaAlto) {
-      intervaloUltimo.alto = valor;
     }
-    faltaAlto = false;
+    if (faltaAlto) {
+      intervaloDedo_.alto = primeroDelHueco ? huecoDelUltimo.alto : valor;
+      faltaAlto = false;
+    }
     // The later-read values of the spine go below this one, on its left.
     nodo* izquierdo = nullptr;
-    while (tope != 0 && orden[tope - 1] > leido) {
-      izquierdo = comoNodo<nodo>(aparte[--tope]);
-    }
+    while (tope != 0 && orden[tope - 1] > leido) izquierdo = comoNodo<nodo>(aparte[--tope]);
     nuevo->izq = izquierdo;
+    nuevo->der = nullptr;
     if (tope != 0) comoNodo<nodo>(aparte[tope - 1])->der = nuevo;
     aparte[tope] = comoClave(nuevo);
     orden[tope] = leido;
     ++tope;
     if (leido == cuantos - 1) {
       // The value read last becomes the finger: a leaf, between its neighbours in listing order.
-      leidoUltimo = nuevo;
-      intervaloUltimo.bajo = primeroDelHueco ? hueco.intervalo.bajo : anterior;
+      dedo_ = nuevo;
+      intervaloDedo_.bajo = primeroDelHueco ? huecoDelUltimo.bajo : anterior;
       faltaAlto = true;
     }
     anterior = valor;
   }
-  hueco.colgar(comoNodo<nodo>(aparte[0]));
-  if (faltaAlto) intervaloUltimo.alto = hueco.intervalo.alto;
-  dedo_ = leidoUltimo;
-  intervaloDedo_ = intervaloUltimo;
+  colgarHueco();
+  if (faltaAlto) intervaloDedo_.alto = huecoDelUltimo.alto;
   nivelDedo_ = 0;
-  pasos_ += camino.pasos();
 }
 
 void carboles::recorrerPre() {
@@ -530,7 +513,7 @@ void carboles::eliminarnodo(nodo* raiz) {
   // empty takes over the right subtree of another lane's top.
   // The finger may be below raiz; insertion starts from the root again.
   dedo_ = nullptr;
-  intervaloDedo_ = Intervalo::desconocido();
+  intervaloDedo_ = Intervalo::vacio();
   std::array<nodo*, kCarriles> carril{};
   carril[0] = raiz->izq;
   carril[1] = raiz->der;

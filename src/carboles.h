@@ -89,9 +89,8 @@ class carboles {
  private:
   class Grupo;
   class Camino;
-  struct Hueco;
-  // Values held without memory beside their nodes, and the size of a group whose descents go
-  // down together: 64 took 3 to 29% less time than 32 into a large tree, 128 no less.
+  // Values held with no memory but their nodes', and how many descents go down the tree
+  // together.
   static constexpr std::size_t kGrupo = 64;
   // The most values held at once: their sorting room is 16 MiB.
   static constexpr std::size_t kTope = std::size_t{1} << 20;
@@ -106,25 +105,22 @@ class carboles {
     std::int64_t bajo = std::int64_t{INT32_MIN} - 1;
     std::int64_t alto = INT32_MAX;
     bool contiene(int valor) const { return bajo < valor && valor <= alto; }
-    // For a node whose interval is not known: bounds that no node can give (a value above
-    // INT32_MAX, none at most INT32_MIN - 1), which contain nothing.
-    static constexpr Intervalo desconocido() { return {INT32_MAX, std::int64_t{INT32_MIN} - 1}; }
+    // Holds no value: for a finger that is gone.
+    static constexpr Intervalo vacio() { return {INT32_MAX, std::int64_t{INT32_MIN} - 1}; }
   };
 
   // How the values of a held group stand in reading order: then no sort is needed.
   enum class Forma { creciente, noCreciente, otra };
 
   // Hangs the node below desde, a present node on its value's path whose interval is dentro
-  // (or not known) and whose level is nivel (or 0, not known), where its value falls, and makes
-  // it the finger. O(depth below desde) time.
+  // and whose level is nivel (0 if not known), where its value falls, and makes it the finger.
+  // O(depth below desde) time.
   void colgar(nodo* desde, Intervalo dentro, std::size_t nivel, nodo* nuevo);
-  // Hangs the nodes, made for values read in this order, where one insertion after another would.
-  // The tree must not be empty. O(total depth + cuantos^2) time, no allocation.
-  void incluirGrupo(nodo* const* nuevos, std::size_t cuantos);
-  // The same for the nodes of a list through izq (in reading order), laid out in listing order:
-  // the values, sorted, go into the nodes in the order the nodes were made. orden and aparte
-  // have room for cuantos keys each. O(cuantos + the descents to the places where they fall)
-  // time, no allocation.
+  // Hangs the nodes of a list through izq, made for values read in this order, where one
+  // insertion after another would, laid out in listing order: the values, sorted, go into the
+  // nodes in the order the nodes were made. The tree must not be empty; orden and aparte have
+  // room for cuantos keys each. O(cuantos + the descents to where the values fall) time, no
+  // allocation.
   void colocarGrupo(nodo* primero, std::size_t cuantos, Forma forma, std::uint64_t* orden,
                     std::uint64_t* aparte);
   void escribirNodo(const nodo* n);
