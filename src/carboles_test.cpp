@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
@@ -381,6 +382,65 @@ TEST(Carboles, LaEntradaOrdenadaCuestaPocosPasosPorValor) {
     carboles sinGrupo(unoAUno.consola);
     for (const int v : valores) sinGrupo.incluir(v);
     EXPECT_LE(sinGrupo.pasos(), 3 * valores.size());
+  }
+}
+
+// The values that an entry holds go into its nodes in listing order: a walk in order meets those
+// nodes in the order they were made, so that the listings and the teardown walk memory forward.
+TEST(Carboles, LosNodosDeUnGrupoQuedanEnOrdenDeListado) {
+  // 1000 makes the root and 2000 hangs right below it at once; from -5 on every value is held.
+  std::mt19937 azar(3);
+  std::string entrada = "1000 2000 -5 ";
+  for (int i = 0; i < 3000; ++i) {
+    const int v = static_cast<int>(azar() % 2 == 0 ? azar() % 1000 : azar() % 2000000) - 1000000;
+    entrada += std::to_string(v == 0 ? 1 : v) + " ";
+  }
+  ConsolaDePrueba prueba(entrada + "0");
+  carboles arbol(prueba.consola);
+  std::vector<const void*> hechos(4000);
+  anotarAsignaciones(hechos.data(), hechos.size());
+  arbol.leer_valor();
+  hechos.resize(asignacionesAnotadas());
+  anotarAsignaciones(nullptr, 0);
+  std::map<const void*, std::size_t> hecho;
+  for (std::size_t i = 0; i < hechos.size(); ++i) hecho[hechos[i]] = i;
+  std::vector<std::size_t> enOrden;
+  recorrido::enOrden<carboles::rasgos>(arbol.raiz(),
+                                       [&](const carboles::nodo& n, std::size_t, recorrido::Lado) {
+                                         if (n.info != 1000 && n.info != 2000)
+                                           enOrden.push_back(hecho.at(&n));
+                                       });
+  ASSERT_EQ(enOrden.size(), 3001u);
+  EXPECT_TRUE(std::is_sorted(enOrden.begin(), enOrden.end()));
+}
+
+// Memory that runs out in a large group, at any point of it: it runs out at the value where the
+// nodes alone would exhaust it, whatever room sorting took, and the values read before are in
+// the tree.
+TEST(Carboles, MemoriaAgotadaEnUnGrupoGrandeFallaEnElMismoValor) {
+  std::mt19937 azar(11);
+  std::vector<int> valores;
+  std::string entrada;
+  for (int i = 0; i < 3000; ++i) {
+    const int v = static_cast<int>(azar() % 4000) - 2000;
+    if (v == 0) continue;
+    valores.push_back(v);
+    entrada += std::to_string(v) + " ";
+  }
+  for (const std::size_t caben : {1u, 2u, 63u, 64u, 65u, 100u, 129u, 700u, 1000u, 2500u}) {
+    SCOPED_TRACE(caben);
+    ConsolaDePrueba prueba(entrada + "0");
+    const std::size_t antes = asignacionesVivas();
+    {
+      carboles arbol(prueba.consola);
+      limitarMemoria(memoriaViva() + (caben + 1) * sizeof(carboles::nodo) - 1);
+      EXPECT_THROW(arbol.leer_valor(), std::bad_alloc);
+      limitarMemoria(SIZE_MAX);
+      EXPECT_EQ(arbol.nodos(), caben);
+      const std::vector<int> leidos(valores.begin(), valores.begin() + static_cast<long>(caben));
+      EXPECT_TRUE(ArbolDeReferencia(leidos).igual(arbol.raiz()));
+    }
+    EXPECT_EQ(asignacionesVivas(), antes);
   }
 }
 
