@@ -206,7 +206,7 @@ long long comprobarDialogo(std::string_view salida, bool conDibujo) {
 // The graph of the tree, kept as the last text written, outside the count of allocations.
 class GrafoEnMemoria : public DestinoGrafo {
  public:
-  bool publicar(const carboles::nodo* raiz, const recorrido::Instantanea* antes,
+  bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
                 std::string&) override {
     registro_.vaciar();
     Hacia texto(registro_, false);

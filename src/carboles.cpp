@@ -1,22 +1,92 @@
 #include "carboles.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "consola.h"
-#include "dibujo.h"
-#include "recorrido.h"
 
 using recorrido::anticipar;
+
+namespace {
+
+// A held value and where it was read, as one word whose order is the listing order: the value
+// made unsigned in the upper half, the reading place in the lower one, inverted so that a later
+// equal value (which goes left) comes first.
+std::uint64_t clave(int valor, std::size_t leido) {
+  const auto sinSigno = static_cast<std::uint32_t>(valor) ^ 0x80000000u;
+  return std::uint64_t{sinSigno} << 32 | (0xFFFFFFFFu - static_cast<std::uint32_t>(leido));
+}
+int valorDe(std::uint64_t clave) {
+  return static_cast<int>(static_cast<std::uint32_t>(clave >> 32) ^ 0x80000000u);
+}
+std::uint32_t leidoDe(std::uint64_t clave) {
+  return 0xFFFFFFFFu - static_cast<std::uint32_t>(clave);
+}
+
+// A node's address kept in a key's room, and back.
+std::uint64_t comoClave(const void* nodo) {
+  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(nodo));
+}
+template <typename Nodo>
+Nodo* comoNodo(std::uint64_t clave) {
+  return reinterpret_cast<Nodo*>(static_cast<std::uintptr_t>(clave));
+}
+
+// Sorts a few keys in place. O(cuantos^2) time.
+void ordenarPocos(std::uint64_t* claves, std::size_t cuantos) {
+  for (std::size_t i = 1; i < cuantos; ++i) {
+    const std::uint64_t c = claves[i];
+    std::size_t j = i;
+    for (; j > 0 && claves[j - 1] > c; --j) claves[j] = claves[j - 1];
+    claves[j] = c;
+  }
+}
+
+// Sorts keys by their upper half, equal ones kept in the order they come in: a pass for each
+// digit of 11, 11 and 10 bits, skipped where every key has the same one. Returns where the keys
+// ended up, datos or aparte. O(cuantos) time, 24 KiB of stack.
+std::uint64_t* ordenarPorValor(std::uint64_t* datos, std::uint64_t* aparte, std::size_t cuantos) {
+  constexpr unsigned kDesde[] = {32, 43, 54};
+  constexpr std::uint64_t kCifra = 0x7FF;
+  std::array<std::array<std::uint32_t, kCifra + 1>, 3> cuenta{};
+  for (std::size_t i = 0; i < cuantos; ++i) {
+    const std::uint64_t c = datos[i];
+    ++cuenta[0][(c >> kDesde[0]) & kCifra];
+    ++cuenta[1][(c >> kDesde[1]) & kCifra];
+    ++cuenta[2][c >> kDesde[2]];
+  }
+  for (std::size_t pasada = 0; pasada < 3; ++pasada) {
+    auto& cubos = cuenta[pasada];
+    const unsigned desde = kDesde[pasada];
+    if (cubos[(datos[0] >> desde) & kCifra] == cuantos) continue;
+    std::uint32_t antes = 0;
+    for (std::uint32_t& cubo : cubos) antes += std::exchange(cubo, antes);
+    for (std::size_t i = 0; i < cuantos; ++i) {
+      const std::uint64_t c = datos[i];
+      aparte[cubos[(c >> desde) & kCifra]++] = c;
+    }
+    std::swap(datos, aparte);
+  }
+  return datos;
+}
+
+}  // namespace
 
 carboles::carboles() : carboles(Consola::estandar()) {}
 
 carboles::carboles(Consola& salidaYEntrada)
     : arbol(nullptr), aux(nullptr), hijo(nullptr), padre(nullptr), consola(salidaYEntrada) {}
 
-// Values read from input that is already there, whose nodes wait to be inserted together. They
-// go in when the group is full, before the console waits for more input, and when the entry
-// ends, also by an exception: the values read before a failed allocation stay in the tree.
+// Values read from input that is already there, whose nodes wait to be inserted together, linked
+// through izq in reading order. They go in when kTope are held, before the console waits for
+// more input, and when the entry ends, also by an exception: the values read before a failed
+// allocation stay in the tree.
+// A value that would hang right below the node inserted last goes in at once instead, as values
+// in order, in reverse order, runs of equal values and zigzags that close in all do.
 class carboles::Grupo final : public Consola::AlEsperar {
  public:
   explicit Grupo(carboles& arbol) : arbol_(arbol) { arbol_.consola.alEsperar(this); }
@@ -27,29 +97,87 @@ class carboles::Grupo final : public Consola::AlEsperar {
     arbol_.consola.alEsperar(nullptr);
   }
 
-  // The node is made at once, so that memory runs out at the same value as without grouping.
   void anadir(int valor) {
     // The value that makes the root goes in alone, with its message.
     if (arbol_.arbol == nullptr) {
       arbol_.incluir(valor);
       return;
     }
-    arbol_.aux = new nodo{valor, nullptr, nullptr};
-    ++arbol_.nodos_;
-    nuevos_[cuantos_++] = arbol_.aux;
-    if (cuantos_ == kGrupo) antesDeEsperar();
+    // The room to sort one more value comes before its node, or the held ones go in first.
+    if (cuantos_ == capacidad() && !crecer()) antesDeEsperar();
+    nodo* const nuevo = nuevoNodo(valor);
+    if (cuantos_ == 0 && arbol_.intervaloDedo_.contiene(valor)) {
+      arbol_.colgar(arbol_.dedo_, arbol_.intervaloDedo_, arbol_.nivelDedo_, nuevo);
+      return;
+    }
+    if (cuantos_ == 0) {
+      primero_ = nuevo;
+      creciente_ = noCreciente_ = true;
+    } else {
+      ultimo_->izq = nuevo;
+      creciente_ = creciente_ && ultimo_->info < valor;
+      noCreciente_ = noCreciente_ && ultimo_->info >= valor;
+    }
+    ultimo_ = nuevo;
+    if (++cuantos_ == kTope) antesDeEsperar();
   }
 
   void antesDeEsperar() override {
     if (cuantos_ == 0) return;
-    arbol_.incluirGrupo(nuevos_.data(), cuantos_);
+    const Forma forma = creciente_     ? Forma::creciente
+                        : noCreciente_ ? Forma::noCreciente
+                                       : Forma::otra;
+    std::uint64_t* const orden = capacidad_ != 0 ? reserva_.get() : fija_.data();
+    arbol_.colocarGrupo(primero_, cuantos_, forma, orden, orden + capacidad());
     cuantos_ = 0;
   }
 
  private:
+  std::size_t capacidad() const { return std::max(capacidad_, kGrupo); }
+
+  // Twice the room, if memory allows it and it is still asked for. O(1).
+  bool crecer() {
+    if (sinReserva_ || capacidad() == kTope) return false;
+    const std::size_t nueva = std::min(2 * capacidad(), kTope);
+    std::unique_ptr<std::uint64_t[]> mas(new (std::nothrow) std::uint64_t[2 * nueva]);
+    if (mas == nullptr) {
+      sinReserva_ = true;
+      return false;
+    }
+    reserva_ = std::move(mas);
+    capacidad_ = nueva;
+    return true;
+  }
+
+  // A node for the value. If memory is short, the held values go in and their room is given
+  // back first, so that memory runs out at the value where nodes alone would exhaust it.
+  nodo* nuevoNodo(int valor) {
+    nodo* nuevo = new (std::nothrow) nodo{valor, nullptr, nullptr};
+    if (nuevo == nullptr) {
+      antesDeEsperar();
+      reserva_.reset();
+      capacidad_ = 0;
+      sinReserva_ = true;
+      nuevo = new nodo{valor, nullptr, nullptr};
+    }
+    ++arbol_.nodos_;
+    arbol_.aux = nuevo;
+    return nuevo;
+  }
+
   carboles& arbol_;
-  std::array<nodo*, kGrupo> nuevos_;
+  nodo* primero_ = nullptr;
+  nodo* ultimo_ = nullptr;
   std::size_t cuantos_ = 0;
+  // Whether the held values were read in increasing order, or never increasing.
+  bool creciente_ = true;
+  bool noCreciente_ = true;
+  // Room to sort the held values: kGrupo of them in fija_, more in reserva_ (2 * capacidad_
+  // keys). After memory ran short none is asked for again in this entry.
+  std::array<std::uint64_t, 2 * kGrupo> fija_;
+  std::unique_ptr<std::uint64_t[]> reserva_;
+  std::size_t capacidad_ = 0;
+  bool sinReserva_ = false;
 };
 
 int carboles::leer_valor() {
@@ -64,9 +192,9 @@ int carboles::leer_valor() {
         break;
       case Consola::Lectura::entero:
         if (vr == 0) return 0;
-        if (camino_) {
+        if (observador_ != nullptr) {
           incluir(vr);
-          escribirCamino(arbol, vr, consola);
+          observador_->incluido(*this, *aux, padre, nivelDedo_);
         } else {
           grupo.anadir(vr);
         }
@@ -80,19 +208,23 @@ void carboles::incluir(int valor) {
   ++nodos_;
   if (arbol == nullptr) {
     arbol = aux;
+    padre = nullptr;
     dedo_ = arbol;
     intervaloDedo_ = Intervalo{};
+    nivelDedo_ = 1;
     consola.escribirLinea("Se incluyo un nuevo nodo en el arbol vacio.", arbol->info);
     return;
   }
-  if (intervaloDedo_.contiene(valor)) {
-    colgar(dedo_, intervaloDedo_, aux);
+  // From the finger when the value falls inside its interval, unless the level must be told and
+  // a group left it unknown.
+  if (intervaloDedo_.contiene(valor) && (nivelDedo_ != 0 || observador_ == nullptr)) {
+    colgar(dedo_, intervaloDedo_, nivelDedo_, aux);
   } else {
-    colgar(arbol, Intervalo{}, aux);
+    colgar(arbol, Intervalo{}, 1, aux);
   }
 }
 
-void carboles::colgar(nodo* desde, Intervalo dentro, nodo* nuevo) {
+void carboles::colgar(nodo* desde, Intervalo dentro, std::size_t nivel, nodo* nuevo) {
   // Descend until the link the value falls on is absent; equal values go left. Each step narrows
   // the interval by the node passed.
   const int valor = nuevo->info;
@@ -106,65 +238,196 @@ void carboles::colgar(nodo* desde, Intervalo dentro, nodo* nuevo) {
     hijo = derecha ? padre->der : padre->izq;
   } while (hijo != nullptr);
   (padre->info < valor ? padre->der : padre->izq) = nuevo;
-  // A bound that no node passed gave, from a start whose interval was not known: the value
-  // itself bounds the new node's interval from within, which is narrower, so still right.
-  if (dentro.bajo == Intervalo::desconocido().bajo) dentro.bajo = std::int64_t{valor} - 1;
-  if (dentro.alto == Intervalo::desconocido().alto) dentro.alto = valor;
   dedo_ = nuevo;
   intervaloDedo_ = dentro;
+  nivelDedo_ = nivel == 0 ? 0 : nivel + pasos;
   pasos_ += pasos;
 }
 
-void carboles::incluirGrupo(nodo* const* nuevos, std::size_t cuantos) {
-  // First every value descends the tree as it was, all together: each turn moves each descent one
-  // level down and asks for the load of the node it moves to at once, so that the group's loads
-  // overlap; a descent that meets an absent link leaves the turns. Then the values are hung in
-  // input order, each from where its descent stopped: a link filled meanwhile by an earlier value
-  // of the group is descended further, which gives each value the place one insertion after
-  // another would give it.
-  // A descent starts from the finger, the node inserted last, when its value falls inside the
-  // finger's interval; a value is hung from the node hung just before it in the same way, which
-  // is then deeper than where its own descent stopped. Sorted input so costs O(1) a value. The
-  // descents keep no interval of their own, which would cost random input a little on every
-  // level: one that did not move keeps its start's, and one that did hangs its value with a
-  // narrower interval that is still right (see colgar).
-  nodo* const dedo = dedo_;
-  const Intervalo intervaloDedo = intervaloDedo_;
-  std::array<nodo*, kGrupo> cursor;
-  std::array<std::size_t, kGrupo> activos;
-  for (std::size_t i = 0; i < cuantos; ++i) {
-    cursor[i] = intervaloDedo.contiene(nuevos[i]->info) ? dedo : arbol;
-    activos[i] = i;
+// The nodes that a value's descent passed, each with its interval, the deepest kRecuerdo of them:
+// greater values, taken in order, descend from the deepest one whose interval holds them, and
+// failing that from the finger or the root. Values near each other in the tree so start near
+// where they fall.
+class carboles::Camino {
+ public:
+  // A node and its interval, where a descent starts.
+  struct Paso {
+    nodo* n;
+    Intervalo intervalo;
+  };
+
+  explicit Camino(const carboles& arbol) : arbol_(arbol) {}
+
+  // Where the descent of valor starts: each valor given must be at least the one given before
+  // and at least the value whose descent is kept; the tree must not have changed where they
+  // fall. O(1) amortized over the values given.
+  Paso desde(int valor) {
+    while (saltados_ < guardados_ && !guardado(saltados_).intervalo.contiene(valor)) ++saltados_;
+    if (saltados_ < guardados_) return guardado(saltados_);
+    const Intervalo& dedo = arbol_.intervaloDedo_;
+    return dedo.contiene(valor) ? Paso{arbol_.dedo_, dedo} : Paso{arbol_.arbol, Intervalo{}};
   }
-  // Each turn takes every active descent a level down: the steps are counted by the turn.
-  std::size_t pasos = 0;
-  for (std::size_t quedan = cuantos; quedan > 0;) {
-    pasos += quedan;
-    for (std::size_t k = 0; k < quedan;) {
-      const std::size_t i = activos[k];
-      nodo* const siguiente = cursor[i]->info < nuevos[i]->info ? cursor[i]->der : cursor[i]->izq;
-      if (siguiente == nullptr) {
-        activos[k] = activos[--quedan];
-        continue;
-      }
-      cursor[i] = siguiente;
-      anticipar(siguiente);
-      ++k;
+
+  // Keeps the descent of valor, the last value given to desde, instead. O(the nodes passed).
+  void seguir(int valor) {
+    Paso paso = desde(valor);
+    guardados_ -= saltados_;
+    ultimo_ = (ultimo_ + kRecuerdo - saltados_) % kRecuerdo;
+    saltados_ = 0;
+    if (guardados_ == 0) guardar(paso);
+    for (;;) {
+      const bool derecha = paso.n->info < valor;
+      (derecha ? paso.intervalo.bajo : paso.intervalo.alto) = paso.n->info;
+      paso.n = derecha ? paso.n->der : paso.n->izq;
+      if (paso.n == nullptr) return;
+      guardar(paso);
     }
+  }
+
+  // The interval of the place where valor falls, from a start that holds it. O(the nodes
+  // passed).
+  static Intervalo hueco(Paso paso, int valor) {
+    for (const nodo* n = paso.n; n != nullptr;) {
+      const bool derecha = n->info < valor;
+      (derecha ? paso.intervalo.bajo : paso.intervalo.alto) = n->info;
+      n = derecha ? n->der : n->izq;
+    }
+    return paso.intervalo;
+  }
+
+ private:
+  static constexpr std::size_t kRecuerdo = 128;
+
+  // The node kept arriba places above the deepest one.
+  const Paso& guardado(std::size_t arriba) const {
+    return nodos_[(ultimo_ + kRecuerdo - arriba) % kRecuerdo];
+  }
+  void guardar(const Paso& paso) {
+    ultimo_ = (ultimo_ + 1) % kRecuerdo;
+    nodos_[ultimo_] = paso;
+    guardados_ = std::min(guardados_ + 1, kRecuerdo);
+  }
+
+  const carboles& arbol_;
+  std::array<Paso, kRecuerdo> nodos_;
+  std::size_t ultimo_ = 0;
+  std::size_t guardados_ = 0;
+  // How many of the nodes kept, from the deepest, hold none of the values given since.
+  std::size_t saltados_ = 0;
+};
+
+void carboles::colocarGrupo(nodo* primero, std::size_t cuantos, Forma forma, std::uint64_t* orden,
+                            std::uint64_t* aparte) {
+  // The keys in listing order: values read in order already are, values never increasing are
+  // in reverse; others are sorted.
+  nodo* n = primero;
+  for (std::size_t i = 0; i < cuantos; ++i, n = n->izq) {
+    orden[forma == Forma::creciente ? i : cuantos - 1 - i] = clave(n->info, i);
+  }
+  if (forma == Forma::otra) {
+    if (cuantos <= kGrupo) {
+      ordenarPocos(orden, cuantos);
+    } else if (ordenarPorValor(orden, aparte, cuantos) == aparte) {
+      std::swap(orden, aparte);
+    }
+  }
+
+  // Where each value falls in the tree as it was: the parent of the absent link it falls on,
+  // kept in der of the node that will hold the value, which the k-th node made (the k-th value
+  // in listing order) takes at once. The values descend kGrupo at a time, each turn taking each
+  // one a level down and asking for the next node's load at once, so that the loads overlap; each
+  // starts from the deepest node that the last value before them passed and whose interval holds
+  // it.
+  Camino camino(*this);
+  Intervalo huecoDelUltimo;  // the interval of the place of the value read last
+  n = primero;
+  std::size_t pasos = 0;
+  for (std::size_t lote = 0; lote < cuantos; lote += kGrupo) {
+    const std::size_t m = std::min(kGrupo, cuantos - lote);
+    const std::uint64_t* const claves = orden + lote;
+    std::array<nodo*, kGrupo> cursor;
+    std::array<std::size_t, kGrupo> activos;
+    for (std::size_t i = 0; i < m; ++i) {
+      const Camino::Paso desde = camino.desde(valorDe(claves[i]));
+      cursor[i] = desde.n;
+      activos[i] = i;
+      if (leidoDe(claves[i]) == cuantos - 1) {
+        huecoDelUltimo = Camino::hueco(desde, valorDe(claves[i]));
+      }
+    }
+    for (std::size_t quedan = m; quedan > 0;) {
+      pasos += quedan;
+      for (std::size_t k = 0; k < quedan;) {
+        const std::size_t i = activos[k];
+        nodo* const siguiente =
+            cursor[i]->info < valorDe(claves[i]) ? cursor[i]->der : cursor[i]->izq;
+        if (siguiente == nullptr) {
+          activos[k] = activos[--quedan];
+          continue;
+        }
+        cursor[i] = siguiente;
+        anticipar(siguiente);
+        ++k;
+      }
+    }
+    for (std::size_t i = 0; i < m; ++i, n = n->izq) {
+      n->info = valorDe(claves[i]);
+      n->der = cursor[i];
+    }
+    camino.seguir(valorDe(claves[m - 1]));
   }
   pasos_ += pasos;
-  for (std::size_t i = 0; i < cuantos; ++i) {
-    const int valor = nuevos[i]->info;
-    if (i > 0 && intervaloDedo_.contiene(valor)) {
-      colgar(dedo_, intervaloDedo_, nuevos[i]);
-    } else if (cursor[i] == dedo && intervaloDedo.contiene(valor)) {
-      colgar(dedo, intervaloDedo, nuevos[i]);
-    } else if (cursor[i] == arbol) {
-      colgar(arbol, Intervalo{}, nuevos[i]);
-    } else {
-      colgar(cursor[i], Intervalo::desconocido(), nuevos[i]);
+
+  // The values that fall in one place are next to each other in listing order; one insertion
+  // after another hangs them there as their Cartesian tree: each below the nearest earlier-read
+  // one of those beside it. It is built from left to right with its right spine on a stack: the
+  // nodes in aparte, where they were read in orden, whose first entries are read by then.
+  nodo* padreHueco = nullptr;
+  bool derechaHueco = false;
+  std::size_t tope = 0;
+  auto colgarHueco = [&] {
+    (derechaHueco ? padreHueco->der : padreHueco->izq) = comoNodo<nodo>(aparte[0]);
+  };
+  nodo* siguiente = primero;
+  bool faltaAlto = false;
+  int anterior = 0;
+  for (std::size_t s = 0; s < cuantos; ++s) {
+    nodo* const nuevo = siguiente;
+    siguiente = nuevo->izq;
+    const int valor = nuevo->info;
+    const std::uint32_t leido = leidoDe(orden[s]);
+    const bool derecha = nuevo->der->info < valor;
+    const bool primeroDelHueco = nuevo->der != padreHueco || derecha != derechaHueco;
+    if (primeroDelHueco) {
+      if (tope != 0) colgarHueco();
+      padreHueco = nuevo->der;
+      derechaHueco = derecha;
+      tope = 0;
     }
+    if (faltaAlto) {
+      intervaloDedo_.alto = primeroDelHueco ? huecoDelUltimo.alto : valor;
+      faltaAlto = false;
+    }
+    // The later-read values of the spine go below this one, on its left.
+    nodo* izquierdo = nullptr;
+    while (tope != 0 && orden[tope - 1] > leido) izquierdo = comoNodo<nodo>(aparte[--tope]);
+    nuevo->izq = izquierdo;
+    nuevo->der = nullptr;
+    if (tope != 0) comoNodo<nodo>(aparte[tope - 1])->der = nuevo;
+    aparte[tope] = comoClave(nuevo);
+    orden[tope] = leido;
+    ++tope;
+    if (leido == cuantos - 1) {
+      // The value read last becomes the finger: a leaf, between its neighbours in listing order.
+      dedo_ = nuevo;
+      intervaloDedo_.bajo = primeroDelHueco ? huecoDelUltimo.bajo : anterior;
+      faltaAlto = true;
+    }
+    anterior = valor;
   }
+  colgarHueco();
+  if (faltaAlto) intervaloDedo_.alto = huecoDelUltimo.alto;
+  nivelDedo_ = 0;
 }
 
 void carboles::recorrerPre() {
@@ -228,8 +491,8 @@ void carboles::posorden(nodo* raiz) {
 }
 
 void carboles::enorden(nodo* raiz) {
-  recorrido::enOrden(raiz,
-                     [this](const nodo& n, std::size_t, recorrido::Lado) { escribirNodo(&n); });
+  recorrido::enOrden<rasgos>(
+      raiz, [this](const nodo& n, std::size_t, recorrido::Lado) { escribirNodo(&n); });
 }
 
 void carboles::escribirNodo(const nodo* n) { consola.escribirLinea("Info: ", n->info); }
@@ -250,7 +513,7 @@ void carboles::eliminarnodo(nodo* raiz) {
   // empty takes over the right subtree of another lane's top.
   // The finger may be below raiz; insertion starts from the root again.
   dedo_ = nullptr;
-  intervaloDedo_ = Intervalo::desconocido();
+  intervaloDedo_ = Intervalo::vacio();
   std::array<nodo*, kCarriles> carril{};
   carril[0] = raiz->izq;
   carril[1] = raiz->der;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
@@ -59,7 +60,6 @@ TEST(Carboles, ListaCadaFormaEnLosTresOrdenes) {
       {"zigzag", {1, 100, 2, 99, 3}, {1, 100, 2, 99, 3}, {3, 99, 2, 100, 1}, {1, 2, 3, 99, 100}},
   };
   for (const Caso& caso : casos) {
-    SCOPED_TRACE(caso.nombre);
     ConsolaDePrueba prueba;
     {
       carboles arbol(prueba.consola);
@@ -75,7 +75,7 @@ TEST(Carboles, ListaCadaFormaEnLosTresOrdenes) {
     esperado += lineas("RECORRIDO EN PREORDEN", caso.pre) +
                 lineas("RECORRIDO EN POSORDEN", caso.pos) +
                 lineas("RECORRIDO EN ENORDEN", caso.ord) + kDespedida;
-    EXPECT_EQ(prueba.salida(), esperado);
+    EXPECT_EQ(prueba.salida(), esperado) << caso.nombre;
   }
 }
 
@@ -164,33 +164,41 @@ TEST(Carboles, EliminarnodoDejaLaRaizSinHijos) {
 
 namespace {
 
-// Input handed over a few bytes at a time, as a terminal or a slow pipe does, so that reads that
-// must wait come at every point of a line. Before each, every value read so far must be in the
-// tree: a value held back must not wait for input that may never come.
+// Input handed over a piece at a time, as a terminal or a pipe does, so that reads come at every
+// point of a line; given a seed, after a piece the next one may be there already (in_avail()
+// positive, as a file or a pipe that holds it says) or not yet. Before a read that may wait, every
+// value read so far must be in the tree: a value held back must not wait for input that may never
+// come.
 class EntradaATrozos : public std::streambuf {
  public:
-  EntradaATrozos(std::string texto, std::size_t trozo) : texto_(std::move(texto)), trozo_(trozo) {}
+  EntradaATrozos(std::string texto, std::size_t trozo, unsigned semilla = 0)
+      : texto_(std::move(texto)), trozo_(trozo), azar_(semilla), aVeces_(semilla != 0) {}
   const carboles* arbol = nullptr;
 
  protected:
+  std::streamsize showmanyc() override { return yaEsta_ ? 1 : 0; }
   int_type underflow() override {
-    if (arbol != nullptr) {
+    if (arbol != nullptr && !yaEsta_) {
       std::size_t enElArbol = 0;
-      recorrido::enOrden(arbol->raiz(),
-                         [&](const carboles::nodo&, std::size_t, recorrido::Lado) { ++enElArbol; });
+      recorrido::enOrden<carboles::rasgos>(
+          arbol->raiz(), [&](const carboles::nodo&, std::size_t, recorrido::Lado) { ++enElArbol; });
       EXPECT_EQ(enElArbol, arbol->nodos());
     }
     if (dado_ == texto_.size()) return traits_type::eof();
     const std::size_t cuantos = std::min(trozo_, texto_.size() - dado_);
     setg(&texto_[dado_], &texto_[dado_], &texto_[dado_] + cuantos);
     dado_ += cuantos;
+    yaEsta_ = aVeces_ && dado_ < texto_.size() && azar_() % 2 == 0;
     return traits_type::to_int_type(texto_[dado_ - cuantos]);
   }
 
  private:
   std::string texto_;
   const std::size_t trozo_;
+  std::mt19937 azar_;
+  const bool aVeces_;  // with no seed, the next piece is never there already
   std::size_t dado_ = 0;
+  bool yaEsta_ = false;
 };
 
 // The three listings of a tree, as its console writes them into salida.
@@ -245,16 +253,18 @@ struct ArbolDeReferencia {
   }
 };
 
-// Values typed together go in as a group, and every descent may start from the node inserted
-// last: the tree must be the one that descents from the root build one value after another,
-// whatever the values and however the input arrives; and inserting them one by one too.
+// Values read together go in as a group, laid out in listing order, and every descent may start
+// from the node inserted last: the tree must be the one that descents from the root build one
+// value after another, whatever the values and however the input arrives (pieces of 1 to 40
+// bytes, the next of which may be there already, or whole entries of up to 3,000 values); and
+// inserting them one by one too.
 TEST(Carboles, LosValoresEnGrupoDanElMismoArbolQueUnoTrasOtro) {
   std::mt19937 azar(5);
   for (int prueba = 0; prueba < 400; ++prueba) {
     std::string entrada;
     std::vector<int> valores;  // every value entered, in order
     for (int entrada_de_valores = 0; entrada_de_valores < 3; ++entrada_de_valores) {
-      const int cuantos = static_cast<int>(azar() % 150);
+      const int cuantos = static_cast<int>(azar() % 8 == 0 ? 150 + azar() % 2850 : azar() % 150);
       int corrida = static_cast<int>(azar() % 1000) - 500;
       int bajo = static_cast<int>(azar() % 100) - 200, alto = bajo + 300;
       for (int i = 0; i < cuantos; ++i) {
@@ -285,6 +295,9 @@ TEST(Carboles, LosValoresEnGrupoDanElMismoArbolQueUnoTrasOtro) {
           case 6:
             entrada += "basura ";
             continue;
+          case 7:
+            v = static_cast<int>(azar());
+            break;
           default:
             v = static_cast<int>(azar() % 200) - 100;
         }
@@ -294,24 +307,48 @@ TEST(Carboles, LosValoresEnGrupoDanElMismoArbolQueUnoTrasOtro) {
       }
       entrada += "0\n";
     }
-    SCOPED_TRACE(entrada);
     const ArbolDeReferencia esperado(valores);
 
     ConsolaDePrueba unoAUno;
     carboles sinGrupo(unoAUno.consola);
     for (const int v : valores) sinGrupo.incluir(v);
-    ASSERT_TRUE(esperado.igual(sinGrupo.raiz()));
+    ASSERT_TRUE(esperado.igual(sinGrupo.raiz())) << entrada;
 
-    EntradaATrozos trozos(entrada, 1 + azar() % 40);
+    const std::size_t trozo = azar() % 4 == 0 ? entrada.size() : 1 + azar() % 40;
+    EntradaATrozos trozos(entrada, trozo,
+                          static_cast<unsigned>(azar() % 2 == 0 ? 0 : 1 + azar() % 1000));
     ConsolaDePrueba enGrupo;
     Consola consola(trozos, enGrupo.out, enGrupo.err);
     carboles arbol(consola);
     trozos.arbol = &arbol;
     for (int i = 0; i < 3; ++i) arbol.leer_valor();
-    ASSERT_TRUE(esperado.igual(arbol.raiz()));
+    ASSERT_TRUE(esperado.igual(arbol.raiz())) << entrada;
     ASSERT_EQ(listados(arbol, consola, enGrupo.out),
-              listados(sinGrupo, unoAUno.consola, unoAUno.out));
-    EXPECT_EQ(arbol.nodos(), valores.size());
+              listados(sinGrupo, unoAUno.consola, unoAUno.out))
+        << entrada;
+    EXPECT_EQ(arbol.nodos(), valores.size()) << entrada;
+  }
+}
+
+// After a group the finger is its value read last, a leaf whose interval its neighbours in
+// listing order bound: a next value just beyond one of them must not hang below it.
+TEST(Carboles, TrasUnGrupoElSiguienteValorCaeDondeDesdeLaRaiz) {
+  const std::pair<const char*, std::vector<int>> casos[] = {
+      // 40 45 42 held: 42 lies between 40 and 45; 47 goes right of 45.
+      {"50 60 40 45 42 0 47 0", {50, 60, 40, 45, 42, 47}},
+      // 40 45 48 43 held: 43 lies between 40 and 45; 30 goes left of 40.
+      {"50 60 40 45 48 43 0 30 0", {50, 60, 40, 45, 48, 43, 30}},
+      // Equal values: the later one goes left of the earlier one, and so does the next.
+      {"50 60 40 45 45 0 45 44 0", {50, 60, 40, 45, 45, 45, 44}},
+      {"1 5 -2147483648 2147483647 3 0 2147483647 -2147483648 4 0",
+       {1, 5, INT_MIN, INT_MAX, 3, INT_MAX, INT_MIN, 4}},
+  };
+  for (const auto& [entrada, valores] : casos) {
+    ConsolaDePrueba prueba(entrada);
+    carboles arbol(prueba.consola);
+    arbol.leer_valor();
+    arbol.leer_valor();
+    EXPECT_TRUE(ArbolDeReferencia(valores).igual(arbol.raiz())) << entrada;
   }
 }
 
@@ -329,7 +366,6 @@ TEST(Carboles, LaEntradaOrdenadaCuestaPocosPasosPorValor) {
   }
   formas.push_back({"extremos", {INT_MAX, INT_MAX, INT_MAX, INT_MIN, INT_MIN, INT_MIN}});
   for (const auto& [nombre, valores] : formas) {
-    SCOPED_TRACE(nombre);
     std::string entrada;
     for (const int v : valores) entrada += std::to_string(v) + " ";
     // In pieces, so that groups of every size go in.
@@ -338,11 +374,69 @@ TEST(Carboles, LaEntradaOrdenadaCuestaPocosPasosPorValor) {
     Consola consola(trozos, enGrupo.out, enGrupo.err);
     carboles arbol(consola);
     arbol.leer_valor();
-    EXPECT_LE(arbol.pasos(), 3 * valores.size());
+    EXPECT_LE(arbol.pasos(), 3 * valores.size()) << nombre;
     ConsolaDePrueba unoAUno;
     carboles sinGrupo(unoAUno.consola);
     for (const int v : valores) sinGrupo.incluir(v);
-    EXPECT_LE(sinGrupo.pasos(), 3 * valores.size());
+    EXPECT_LE(sinGrupo.pasos(), 3 * valores.size()) << nombre;
+  }
+}
+
+// The values that an entry holds go into its nodes in listing order: a walk in order meets those
+// nodes in the order they were made, so that the listings and the teardown walk memory forward.
+TEST(Carboles, LosNodosDeUnGrupoQuedanEnOrdenDeListado) {
+  // 1000 makes the root and 2000 hangs right below it at once; from -5 on every value is held.
+  std::mt19937 azar(3);
+  std::string entrada = "1000 2000 -5 ";
+  for (int i = 0; i < 3000; ++i) {
+    const int v = static_cast<int>(azar() % 2 == 0 ? azar() % 1000 : azar() % 2000000) - 1000000;
+    entrada += std::to_string(v == 0 ? 1 : v) + " ";
+  }
+  ConsolaDePrueba prueba(entrada + "0");
+  carboles arbol(prueba.consola);
+  std::vector<const void*> hechos(4000);
+  anotarAsignaciones(hechos.data(), hechos.size());
+  arbol.leer_valor();
+  hechos.resize(asignacionesAnotadas());
+  anotarAsignaciones(nullptr, 0);
+  std::map<const void*, std::size_t> hecho;
+  for (std::size_t i = 0; i < hechos.size(); ++i) hecho[hechos[i]] = i;
+  std::vector<std::size_t> enOrden;
+  recorrido::enOrden<carboles::rasgos>(arbol.raiz(),
+                                       [&](const carboles::nodo& n, std::size_t, recorrido::Lado) {
+                                         if (n.info != 1000 && n.info != 2000)
+                                           enOrden.push_back(hecho.at(&n));
+                                       });
+  ASSERT_EQ(enOrden.size(), 3001u);
+  EXPECT_TRUE(std::is_sorted(enOrden.begin(), enOrden.end()));
+}
+
+// Memory that runs out in a large group, at any point of it: it runs out at the value where the
+// nodes alone would exhaust it, whatever room sorting took, and the values read before are in
+// the tree.
+TEST(Carboles, MemoriaAgotadaEnUnGrupoGrandeFallaEnElMismoValor) {
+  std::mt19937 azar(11);
+  std::vector<int> valores;
+  std::string entrada;
+  for (int i = 0; i < 3000; ++i) {
+    const int v = static_cast<int>(azar() % 4000) - 2000;
+    if (v == 0) continue;
+    valores.push_back(v);
+    entrada += std::to_string(v) + " ";
+  }
+  for (const std::size_t caben : {1u, 2u, 63u, 64u, 65u, 100u, 129u, 700u, 1000u, 2500u}) {
+    ConsolaDePrueba prueba(entrada + "0");
+    const std::size_t antes = asignacionesVivas();
+    {
+      carboles arbol(prueba.consola);
+      limitarMemoria(memoriaViva() + (caben + 1) * sizeof(carboles::nodo) - 1);
+      EXPECT_THROW(arbol.leer_valor(), std::bad_alloc) << caben;
+      limitarMemoria(SIZE_MAX);
+      EXPECT_EQ(arbol.nodos(), caben) << caben;
+      const std::vector<int> leidos(valores.begin(), valores.begin() + static_cast<long>(caben));
+      EXPECT_TRUE(ArbolDeReferencia(leidos).igual(arbol.raiz())) << caben;
+    }
+    EXPECT_EQ(asignacionesVivas(), antes) << caben;
   }
 }
 

@@ -165,11 +165,13 @@ void Consola::vaciar() {
   salida_.vaciar();
 }
 
-// The next input byte, left unread. Flushing first is the tie of input to output.
+// The next input byte, left unread. Before a read that may wait, the work held back for more
+// input is done and the output flushed: the tie of input to output. Input that is already there
+// (in_avail() positive: buffered, or the stream says so) is read without either.
 int Consola::mirar() {
   if (finEntrada_) return EOF;
-  const bool leeOtraVez = entrada_.in_avail() <= 0;
-  if (leeOtraVez) {
+  const bool puedeEsperar = entrada_.in_avail() <= 0;
+  if (puedeEsperar) {
     if (alEsperar_ != nullptr) alEsperar_->antesDeEsperar();
     vaciar();
   }
@@ -178,12 +180,12 @@ int Consola::mirar() {
     // End of input stays the end: a terminal is not asked again.
     finEntrada_ = true;
     // No standard input at all (a closed descriptor) is input that ends at once.
-    if (leeOtraVez && entradaEstandar_ != nullptr && entradaEstandar_->error() != 0 &&
+    if (entradaEstandar_ != nullptr && entradaEstandar_->error() != 0 &&
         entradaEstandar_->error() != EBADF && !errorDeLectura_) {
       errorDeLectura_ = true;
       avisar("no se pudo leer la entrada estandar: " + explicarError(entradaEstandar_->error()));
     }
-  } else if (leeOtraVez && terminal_.eco && entradaEstandar_ != nullptr) {
+  } else if (puedeEsperar && terminal_.eco && entradaEstandar_ != nullptr) {
     // The echo of what was just typed leaves the cursor at the start of a line only if it ended
     // with the line key (not with Ctrl-D).
     aMitadDeLinea_ = entradaEstandar_->ultimo() != '\n';

@@ -86,16 +86,17 @@ class Margen {
 
 }  // namespace
 
-void dibujar(const carboles::nodo* raiz, Consola& consola, const recorrido::Instantanea* antes) {
+void dibujar(const carboles::nodo* raiz, Consola& consola, const carboles::Instantanea* antes) {
   consola.escribir("\nFORMA DEL ARBOL");
   consola.finLinea();
   Margen margen;
   std::size_t nodos = 0, altura = 0;
-  recorrido::enOrden(raiz, [&](const carboles::nodo& n, std::size_t nivel, Lado lado) {
-    margen.escribir(consola, n, nivel, lado, antes != nullptr && antes->esNuevo(n));
-    ++nodos;
-    if (nivel > altura) altura = nivel;
-  });
+  recorrido::enOrden<carboles::rasgos>(
+      raiz, [&](const carboles::nodo& n, std::size_t nivel, Lado lado) {
+        margen.escribir(consola, n, nivel, lado, antes != nullptr && antes->esNuevo(n));
+        ++nodos;
+        if (nivel > altura) altura = nivel;
+      });
   escribirCuenta(consola, nodos);
   consola.escribir(nodos == 1 ? " nodo, altura " : " nodos, altura ");
   escribirCuenta(consola, altura);
@@ -113,32 +114,18 @@ std::size_t alturaMinima(std::size_t nodos) {
   return altura;
 }
 
-void escribirCamino(const carboles::nodo* raiz, int valor, Consola& consola) {
-  // The new node is the leaf where the descent ends; the comparisons are those of the nodes
-  // above it. Four are shown whole; more, as the first two, a count, and the last one.
+void escribirCamino(const carboles::nodo* raiz, int valor, const carboles::nodo* padre,
+                    std::size_t nivel, Consola& consola) {
+  // The comparisons are those of the nodes above the new one. Four are shown whole; more, as the
+  // first two, a count, and the last one.
   constexpr std::size_t kEnteros = 4;
   constexpr std::size_t kPrimeros = 2;
-  struct Paso {
-    int info;
-    bool derecha;
+  auto escribirPaso = [&](int info) {
+    consola.escribir(info);
+    consola.escribir(info < valor ? " derecha" : " izquierda");
+    if (info == valor) consola.escribir(" (igual)");
   };
-  std::array<Paso, kEnteros - 1> primeros{};
-  Paso penultimo{}, ultimo{};
-  std::size_t nivel = 0;
-  recorrido::descender(raiz, valor, [&](const carboles::nodo& n, bool derecha) {
-    if (nivel > 0) {
-      if (nivel - 1 < primeros.size()) primeros[nivel - 1] = ultimo;
-      penultimo = ultimo;
-    }
-    ultimo = {n.info, derecha};
-    ++nivel;
-  });
-  const std::size_t comparaciones = nivel - 1;  // the nodes above the new one
-  auto escribirPaso = [&](const Paso& paso) {
-    consola.escribir(paso.info);
-    consola.escribir(paso.derecha ? " derecha" : " izquierda");
-    if (paso.info == valor) consola.escribir(" (igual)");
-  };
+  const std::size_t comparaciones = nivel - 1;
   consola.empezarLinea();
   consola.escribir("  ");
   consola.escribir(valor);
@@ -149,19 +136,20 @@ void escribirCamino(const carboles::nodo* raiz, int valor, Consola& consola) {
   }
   consola.escribir(": ");
   const bool cortado = comparaciones > kEnteros;
-  const std::size_t mostrados = cortado ? kPrimeros : comparaciones - 1;
-  for (std::size_t i = 0; i < mostrados; ++i) {
-    escribirPaso(primeros[i]);
-    consola.escribir(", ");
-  }
+  // Every one but the last lies on the value's own descent from the root.
+  recorrido::descender<carboles::rasgos>(raiz, valor, cortado ? kPrimeros : comparaciones - 1,
+                                         [&](const carboles::nodo& n, bool) {
+                                           escribirPaso(n.info);
+                                           consola.escribir(", ");
+                                         });
   if (cortado) {
     consola.escribir("... ");
     escribirCuenta(consola, comparaciones - kPrimeros - 1);
     consola.escribir(" mas ..., ");
   }
-  escribirPaso(penultimo);
-  consola.escribir(penultimo.derecha ? " -> hijo derecho de " : " -> hijo izquierdo de ");
-  consola.escribir(penultimo.info);
+  escribirPaso(padre->info);
+  consola.escribir(padre->info < valor ? " -> hijo derecho de " : " -> hijo izquierdo de ");
+  consola.escribir(padre->info);
   consola.escribir(", nivel ");
   escribirCuenta(consola, nivel);
   consola.finLinea();

@@ -5,7 +5,6 @@
 #include <cstddef>
 
 #include "carboles.h"
-#include "recorrido.h"
 
 class Consola;
 
@@ -16,14 +15,29 @@ class Consola;
 // recursion.
 // With antes, the line of each node inserted since then ends with " *".
 void dibujar(const carboles::nodo* raiz, Consola& consola,
-             const recorrido::Instantanea* antes = nullptr);
+             const carboles::Instantanea* antes = nullptr);
 
-// One line for the value just inserted, a leaf of the tree under raiz: each comparison of its
-// descent from the root and the side taken, where it was hung and its level, such as
+// One line for a value just inserted into the tree under raiz, hung below padre (null for the
+// root) at level nivel: each comparison of its descent from the root and the side taken, where
+// it was hung and its level, such as
 // "  35: 50 izquierda, 30 derecha, 40 izquierda -> hijo izquierdo de 40, nivel 4". A long path
 // shows its first two and its last comparison and how many lie between: never more than 200
-// bytes. O(depth) time, O(1) memory.
-void escribirCamino(const carboles::nodo* raiz, int valor, Consola& consola);
+// bytes. O(1) time and memory: the first comparisons are the root's, the last is padre's.
+void escribirCamino(const carboles::nodo* raiz, int valor, const carboles::nodo* padre,
+                    std::size_t nivel, Consola& consola);
+
+// Writes each value's way down as the value entry inserts it (--camino).
+class CaminoEnConsola final : public carboles::AlIncluir {
+ public:
+  explicit CaminoEnConsola(Consola& consola) : consola_(consola) {}
+  void incluido(const carboles& arbol, const carboles::nodo& nuevo, const carboles::nodo* padre,
+                std::size_t nivel) override {
+    escribirCamino(arbol.raiz(), nuevo.info, padre, nivel, consola_);
+  }
+
+ private:
+  Consola& consola_;
+};
 
 // The least height of a binary tree of that many nodes: floor(log2(nodos)) + 1, 0 for none. O(1).
 std::size_t alturaMinima(std::size_t nodos);

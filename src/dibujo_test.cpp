@@ -192,7 +192,8 @@ namespace {
 std::string caminos(const std::string& entrada) {
   ConsolaDePrueba prueba(entrada);
   carboles arbol(prueba.consola);
-  arbol.mostrarCamino(true);
+  CaminoEnConsola camino(prueba.consola);
+  arbol.alIncluir(&camino);
   arbol.leer_valor();
   return prueba.salida();
 }
@@ -250,7 +251,8 @@ TEST(Camino, ElUltimoPasoEsElPadreDelNodoNuevo) {
     }
     ConsolaDePrueba conCamino(entrada + "0");
     carboles arbol(conCamino.consola);
-    arbol.mostrarCamino(true);
+    CaminoEnConsola camino(conCamino.consola);
+    arbol.alIncluir(&camino);
     arbol.leer_valor();
     ConsolaDePrueba enGrupo(entrada + "0");
     carboles otro(enGrupo.consola);

@@ -37,7 +37,7 @@ std::string explicar(int error, const plataforma::Reemplazo& reemplazo) {
 }  // namespace
 
 bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
-                   const recorrido::Instantanea* antes) {
+                   const carboles::Instantanea* antes) {
   Salida dot(salida);
   dot << "digraph arbol {\n";
   if (raiz != nullptr) {
@@ -49,7 +49,8 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
   // level above.
   std::vector<std::size_t> ultimo;
   std::size_t numero = 0;
-  recorrido::enOrden(raiz, [&](const carboles::nodo& n, std::size_t nivel, Lado lado) {
+  recorrido::enOrden<carboles::rasgos>(raiz, [&](const carboles::nodo& n, std::size_t nivel,
+                                                 Lado lado) {
     if (ultimo.size() <= nivel) ultimo.resize(2 * nivel);
     ultimo[nivel] = numero;
     dot << "  n" << numero << " [label=\"" << n.info << "\""
@@ -80,7 +81,7 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
   return dot.vaciar();
 }
 
-bool FicheroGrafo::publicar(const carboles::nodo* raiz, const recorrido::Instantanea* antes,
+bool FicheroGrafo::publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
                             std::string& porque) {
   // Checked at every rewrite: what the name leads to may have changed since the last one.
   plataforma::Reemplazo reemplazo;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "carboles.h"
-#include "recorrido.h"
 
 // Writes the tree under raiz (none if null) as a dot digraph: one node per tree node, named by
 // its place in in-order and labelled with its value, an edge to each child, and invisible
@@ -14,7 +13,7 @@
 // With antes, the nodes inserted since then are filled. Plain ASCII. Returns false as soon as
 // salida refuses a write. O(n) time, O(height) heap memory, no recursion.
 bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
-                   const recorrido::Instantanea* antes = nullptr);
+                   const carboles::Instantanea* antes = nullptr);
 
 // Where the graph goes each time the tree changes.
 class DestinoGrafo {
@@ -22,7 +21,7 @@ class DestinoGrafo {
   virtual ~DestinoGrafo() = default;
   // Writes the whole graph of the tree under raiz, the nodes inserted since antes (if given)
   // filled. On failure, says why in Spanish in porque.
-  virtual bool publicar(const carboles::nodo* raiz, const recorrido::Instantanea* antes,
+  virtual bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
                         std::string& porque) = 0;
   // What the user calls it, for messages.
   virtual const std::string& nombre() const = 0;
@@ -35,7 +34,7 @@ class DestinoGrafo {
 class FicheroGrafo : public DestinoGrafo {
  public:
   explicit FicheroGrafo(std::string nombre) : nombre_(std::move(nombre)) {}
-  bool publicar(const carboles::nodo* raiz, const recorrido::Instantanea* antes,
+  bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
                 std::string& porque) override;
   const std::string& nombre() const override { return nombre_; }
 

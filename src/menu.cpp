@@ -7,7 +7,6 @@
 #include "consola.h"
 #include "dibujo.h"
 #include "grafo.h"
-#include "recorrido.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ int leerOpcion(Consola& consola) {
 
 // Writes the graph of the tree; says why on standard error if it cannot.
 bool publicarGrafo(Consola& consola, DestinoGrafo& grafo, const carboles::nodo* raiz,
-                   const recorrido::Instantanea* antes) {
+                   const carboles::Instantanea* antes) {
   std::string porque;
   if (grafo.publicar(raiz, antes, porque)) return true;
   consola.avisar("no se pudo escribir ", grafo.nombre(), ": " + porque);
@@ -51,7 +50,7 @@ bool publicarGrafo(Consola& consola, DestinoGrafo& grafo, const carboles::nodo* 
 // What a value entry that inserted something shows, if asked for: the drawing, then the graph,
 // the nodes inserted since antes marked. False if the graph could not be rewritten.
 bool mostrar(Consola& consola, const Vistas& vistas, const carboles& arbol,
-             const recorrido::Instantanea& antes) {
+             const carboles::Instantanea& antes) {
   if (vistas.dibujar) dibujar(arbol.raiz(), consola, &antes);
   return vistas.grafo == nullptr || publicarGrafo(consola, *vistas.grafo, arbol.raiz(), &antes);
 }
@@ -63,7 +62,8 @@ int sesion(Consola& consola, const Vistas& vistas) {
   bool grafoPerdido = false;
   try {
     carboles arbolBin(consola);
-    arbolBin.mostrarCamino(vistas.camino);
+    CaminoEnConsola camino(consola);
+    if (vistas.camino) arbolBin.alIncluir(&camino);
     int opc = 0;
     do {
       escribirMenu(consola);
@@ -72,7 +72,7 @@ int sesion(Consola& consola, const Vistas& vistas) {
         case 1: {
           // The tree as it was, only where a view will mark what the entry adds.
           const bool vistasPedidas = vistas.dibujar || vistas.grafo != nullptr;
-          const recorrido::Instantanea antes(vistasPedidas ? arbolBin.raiz() : nullptr);
+          const carboles::Instantanea antes(vistasPedidas ? arbolBin.raiz() : nullptr);
           const std::size_t nodos = arbolBin.nodos();
           arbolBin.leer_valor();
           if (arbolBin.nodos() != nodos && !mostrar(consola, vistas, arbolBin, antes)) {

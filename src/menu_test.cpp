@@ -111,7 +111,7 @@ TEST(Sesion, MemoriaAgotadaAlIncluirTerminaConErrorYSinFugas) {
 // A graph kept in memory, or refused, as the run goes.
 class GrafoDePrueba : public DestinoGrafo {
  public:
-  bool publicar(const carboles::nodo* raiz, const recorrido::Instantanea* antes,
+  bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
                 std::string& porque) override {
     ++publicados;
     if (rechazar) {
@@ -178,7 +178,7 @@ TEST(Sesion, UnGrafoQueNoSePuedeEscribir) {
   // Later: the same message each time, the same dialogue as without a graph, status 1.
   {
     struct SoloElPrimero : GrafoDePrueba {
-      bool publicar(const carboles::nodo* raiz, const recorrido::Instantanea* antes,
+      bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
                     std::string& porque) override {
         rechazar = publicados > 0;
         return GrafoDePrueba::publicar(raiz, antes, porque);

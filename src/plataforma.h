@@ -27,6 +27,11 @@ bool terminalEnUtf8(int fd);
 // True when both descriptors are the same terminal (always false on Windows).
 bool mismaTerminal(int a, int b);
 
+// True when the descriptor holds input that a read takes without waiting: the rest of a file,
+// or what a pipe or a socket holds. Never for a terminal, whose typed lines are each dealt with
+// before the next is read. A few system calls.
+bool entradaLista(int fd);
+
 // One read from the descriptor: the bytes read, 0 at end of input, -1 on an error (errno set;
 // retried on interruption, and waited out on a descriptor left non-blocking). Blocks only until
 // some input is there, so a terminal yields one line at a time.

@@ -240,6 +240,22 @@ void abandonarReemplazo(int fd, Reemplazo& reemplazo) {
   dejarDeVigilar();
 }
 
+bool entradaLista(int fd) {
+  const auto manejador = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  switch (GetFileType(manejador)) {
+    case FILE_TYPE_DISK: {
+      const long long donde = _telli64(fd);
+      return donde >= 0 && donde < _filelengthi64(fd);
+    }
+    case FILE_TYPE_PIPE: {
+      DWORD hay = 0;
+      return PeekNamedPipe(manejador, nullptr, 0, nullptr, &hay, nullptr) != 0 && hay > 0;
+    }
+    default:
+      return false;  // the console, or a device
+  }
+}
+
 long leer(int fd, char* destino, std::size_t cuantos) {
   // _read takes an unsigned count; a console read returns far less than this anyway.
   const unsigned pedido = cuantos > (1u << 30) ? (1u << 30) : static_cast<unsigned>(cuantos);

@@ -20,6 +20,15 @@ std::size_t asignacionesVivas();
 // Lets n more allocations succeed, then makes every later one throw bad_alloc; a negative n
 // turns failures off again.
 void fallarAsignacionesTras(long n);
+// The bytes asked for by the allocations still live.
+std::size_t memoriaViva();
+// Makes any allocation fail that would take the bytes live past the limit, as memory that runs
+// out does; SIZE_MAX lifts it.
+void limitarMemoria(std::size_t bytes);
+// Notes the address of each of the next cuantas allocations in destino, in the order they are
+// made; asignacionesAnotadas() says how many so far.
+void anotarAsignaciones(const void** destino, std::size_t cuantas);
+std::size_t asignacionesAnotadas();
 
 // How many times trozo stands in texto.
 inline std::size_t contar(std::string_view texto, std::string_view trozo) {

@@ -1,4 +1,12 @@
-// The in-order walk that the listing, the drawing and the Graphviz export share.
+// The walks that the listing, the drawing and the Graphviz export share, for any binary tree.
+//
+// They reach a node's children through node traits, as Boost.Intrusive's algorithms do: a type
+// Rasgos with
+//   using nodo = ...;                                  the node type
+//   static const nodo* izq(const nodo&);              its left child, null if none
+//   static const nodo* der(const nodo&);              its right child, null if none
+//   static int info(const nodo&);                     its value (descender only)
+// so that they know nothing of the tree that owns the nodes.
 #ifndef ARBOLES_RECORRIDO_H
 #define ARBOLES_RECORRIDO_H
 
@@ -6,8 +14,6 @@
 #include <cstddef>
 #include <functional>
 #include <vector>
-
-#include "carboles.h"
 
 namespace recorrido {
 
@@ -25,61 +31,65 @@ enum class Lado : unsigned char { raiz, izquierdo, derecho };
 
 // Calls visita(nodo, nivel, lado) for every node of the tree under raiz (none if it is null), in
 // in-order; nivel is 1 at raiz. O(n) time, O(height) heap memory, no recursion.
-template <typename Visita>
-void enOrden(const carboles::nodo* raiz, Visita&& visita) {
+template <typename Rasgos, typename Visita>
+void enOrden(const typename Rasgos::nodo* raiz, Visita&& visita) {
+  using Nodo = typename Rasgos::nodo;
   // Descend the left spine, visit the lowest pending node, then do the same from its right child.
   struct Pendiente {
-    const carboles::nodo* nodo;
+    const Nodo* nodo;
     std::size_t nivel;
     Lado lado;
   };
   std::vector<Pendiente> pila;
-  const carboles::nodo* actual = raiz;
+  const Nodo* actual = raiz;
   std::size_t nivel = 1;
   Lado lado = Lado::raiz;
   while (actual != nullptr || !pila.empty()) {
     while (actual != nullptr) {
-      anticipar(actual->der);
+      anticipar(Rasgos::der(*actual));
       pila.push_back({actual, nivel, lado});
-      actual = actual->izq;
+      actual = Rasgos::izq(*actual);
       ++nivel;
       lado = Lado::izquierdo;
     }
     const Pendiente p = pila.back();
     pila.pop_back();
     visita(*p.nodo, p.nivel, p.lado);
-    actual = p.nodo->der;
+    actual = Rasgos::der(*p.nodo);
     nivel = p.nivel + 1;
     lado = Lado::derecho;
   }
 }
 
 // Calls paso(nodo, derecha) for each node that valor's descent from raiz passes, in order, with
-// the side it takes there (equal values go left), until the link it takes is absent. O(depth).
-template <typename Paso>
-void descender(const carboles::nodo* raiz, int valor, Paso&& paso) {
-  for (const carboles::nodo* n = raiz; n != nullptr;) {
-    const bool derecha = n->info < valor;
+// the side it takes there (equal values go left), until the link it takes is absent or pasos
+// nodes are passed. O(min(depth, pasos)) time.
+template <typename Rasgos, typename Paso>
+void descender(const typename Rasgos::nodo* raiz, int valor, std::size_t pasos, Paso&& paso) {
+  for (const typename Rasgos::nodo* n = raiz; n != nullptr && pasos != 0; --pasos) {
+    const bool derecha = Rasgos::info(*n) < valor;
     paso(*n, derecha);
-    n = derecha ? n->der : n->izq;
+    n = derecha ? Rasgos::der(*n) : Rasgos::izq(*n);
   }
 }
 
 // The nodes a tree had at one moment, to tell the nodes inserted since: a value entry's new
 // nodes, for the views to mark. O(n log n) time and O(n) memory to take, O(log n) a question.
+template <typename Rasgos>
 class Instantanea {
  public:
-  explicit Instantanea(const carboles::nodo* raiz) {
-    enOrden(raiz, [this](const carboles::nodo& n, std::size_t, Lado) { nodos_.push_back(&n); });
-    std::sort(nodos_.begin(), nodos_.end(), std::less<const carboles::nodo*>());
+  using Nodo = typename Rasgos::nodo;
+
+  explicit Instantanea(const Nodo* raiz) {
+    enOrden<Rasgos>(raiz, [this](const Nodo& n, std::size_t, Lado) { nodos_.push_back(&n); });
+    std::sort(nodos_.begin(), nodos_.end(), std::less<const Nodo*>());
   }
-  bool esNuevo(const carboles::nodo& n) const {
-    return !std::binary_search(nodos_.begin(), nodos_.end(), &n,
-                               std::less<const carboles::nodo*>());
+  bool esNuevo(const Nodo& n) const {
+    return !std::binary_search(nodos_.begin(), nodos_.end(), &n, std::less<const Nodo*>());
   }
 
  private:
-  std::vector<const carboles::nodo*> nodos_;
+  std::vector<const Nodo*> nodos_;
 };
 
 }  // namespace recorrido

@@ -14,6 +14,8 @@ Descriptor::int_type Descriptor::underflow() {
   return traits_type::to_int_type(entrada_[0]);
 }
 
+std::streamsize Descriptor::showmanyc() { return plataforma::entradaLista(fd_) ? 1 : 0; }
+
 std::streamsize Descriptor::xsputn(const char* datos, std::streamsize cuantos) {
   if (plataforma::escribir(fd_, datos, static_cast<std::size_t>(cuantos))) return cuantos;
   error_ = errno != 0 ? errno : EIO;

@@ -84,9 +84,9 @@ class Salida {
   char ultimo_ = '\n';
 };
 
-// A stream over a raw descriptor. Input takes what one read gives (a terminal gives a line);
-// output goes straight through, for a Salida to buffer. Keeps the error of a failed read or
-// write.
+// A stream over a raw descriptor. Input takes what one read gives (a terminal gives a line), and
+// says whether more is there to be read without waiting (in_avail() positive); output goes
+// straight through, for a Salida to buffer. Keeps the error of a failed read or write.
 class Descriptor : public std::streambuf {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -97,6 +97,7 @@ class Descriptor : public std::streambuf {
 
  protected:
   int_type underflow() override;
+  std::streamsize showmanyc() override;
   std::streamsize xsputn(const char* datos, std::streamsize cuantos) override;
   int_type overflow(int_type c) override;
 

@@ -65,6 +65,18 @@ bool hayQueEsperar(int error) { return error == EAGAIN || error == EWOULDBLOCK; 
 
 }  // namespace
 
+bool entradaLista(int fd) {
+  struct stat datos;
+  if (fstat(fd, &datos) != 0) return false;
+  if (S_ISREG(datos.st_mode)) {
+    const off_t donde = lseek(fd, 0, SEEK_CUR);
+    return donde >= 0 && donde < datos.st_size;
+  }
+  if (isatty(fd) != 0) return false;
+  pollfd espera{fd, POLLIN, 0};
+  return poll(&espera, 1, 0) == 1 && (espera.revents & POLLIN) != 0;
+}
+
 long leer(int fd, char* destino, std::size_t cuantos) {
   for (;;) {
     const ssize_t leidos = read(fd, destino, cuantos);
