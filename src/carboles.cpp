@@ -52,22 +52,26 @@ void ordenarPocos(std::uint64_t* claves, std::size_t cuantos) {
 std::uint64_t* ordenarPorValor(std::uint64_t* datos, std::uint64_t* aparte, std::size_t cuantos) {
   constexpr unsigned kDesde[] = {32, 43, 54};
   constexpr std::uint64_t kCifra = 0x7FF;
+  // The digit of a key from bit desde up, as an index (a 32-bit size_t holds it).
+  const auto cifra = [](std::uint64_t c, unsigned desde) {
+    return static_cast<std::size_t>((c >> desde) & kCifra);
+  };
   std::array<std::array<std::uint32_t, kCifra + 1>, 3> cuenta{};
   for (std::size_t i = 0; i < cuantos; ++i) {
     const std::uint64_t c = datos[i];
-    ++cuenta[0][(c >> kDesde[0]) & kCifra];
-    ++cuenta[1][(c >> kDesde[1]) & kCifra];
-    ++cuenta[2][c >> kDesde[2]];
+    ++cuenta[0][cifra(c, kDesde[0])];
+    ++cuenta[1][cifra(c, kDesde[1])];
+    ++cuenta[2][cifra(c, kDesde[2])];
   }
   for (std::size_t pasada = 0; pasada < 3; ++pasada) {
     auto& cubos = cuenta[pasada];
     const unsigned desde = kDesde[pasada];
-    if (cubos[(datos[0] >> desde) & kCifra] == cuantos) continue;
+    if (cubos[cifra(datos[0], desde)] == cuantos) continue;
     std::uint32_t antes = 0;
     for (std::uint32_t& cubo : cubos) antes += std::exchange(cubo, antes);
     for (std::size_t i = 0; i < cuantos; ++i) {
       const std::uint64_t c = datos[i];
-      aparte[cubos[(c >> desde) & kCifra]++] = c;
+      aparte[cubos[cifra(c, desde)]++] = c;
     }
     std::swap(datos, aparte);
   }
