@@ -1,7 +1,8 @@
 """Runs the program as a real process in conditions that a recorded session cannot set up.
 
 Usage: proceso.py CASE PROGRAM
-       proceso.py cadena_profunda --crlf DEPTH COMMAND...   (a Windows build, through wine)
+       proceso.py cadena_profunda --crlf DEPTH [ascendente|descendente] COMMAND...
+                  (a Windows build, through wine)
        proceso.py pila_testigo DEPTH COMMAND...
        proceso.py instalacion BUILD_DIR
 """
@@ -82,11 +83,16 @@ def pila_pequena():
 def cadena_profunda(programa, *resto):
     # 30,000 values in order make a chain as deep as the input: any recursion by depth would
     # overflow a 256 KiB stack long before the end. A Windows build sets its stack when it is
-    # linked; it comes with the depth to use and the command that runs it.
+    # linked; it comes with the depth to use, then optionally one direction (each run there is
+    # costly enough to be a test of its own), and the command that runs it.
     orden, preparar, fin, n = [programa], pila_pequena, b"\n", 30000
+    sentidos = ("ascendente", "descendente")
     if programa == "--crlf":
         orden, preparar, fin, n = list(resto[1:]), None, b"\r\n", int(resto[0])
-    for valores in (list(range(1, n + 1)), list(range(n, 0, -1))):
+        if orden[0] in sentidos:
+            sentidos = (orden.pop(0),)
+    cadenas = {"ascendente": list(range(1, n + 1)), "descendente": list(range(n, 0, -1))}
+    for valores in (cadenas[sentido] for sentido in sentidos):
         texto = " ".join(map(str, valores)).encode()
         hecho = ejecutar(orden, b"1\n" + texto + b"\n0\n2\n3\n4\n5\n", 800, preexec_fn=preparar)
         comprobar(hecho.returncode == 0, f"exit status {hecho.returncode}: {hecho.stderr!r}")
