@@ -1,0 +1,330 @@
+// The page's glue. The terminal pane is to the program what a terminal in canonical mode is to
+// the console program: the page echoes what is typed, edits the line (Backspace, Ctrl-U), hands
+// it over on Enter, takes Ctrl-D for the end of input, and turns each line break written into
+// CR LF. Every run is a fresh instance of the program (crearArboles), so nothing of the last run
+// is left over. The picture is Graphviz's drawing of the program's own --dot file, read from the
+// in-memory file system whenever the program waits for input or ends.
+"use strict";
+(() => {
+  // Graphviz lays the tree out on the page's only thread: past this many nodes (about 0.3 s of
+  // layout on a 2020 laptop, seconds on a phone) the picture is not redrawn.
+  const LIMITE_DE_NODOS = 300;
+  const FICHERO_DOT = "arbol.dot";
+  const $ = (id) => document.getElementById(id);
+  const utf8 = new TextEncoder();
+
+  const terminal = new Terminal({
+    screenReaderMode: true,
+    scrollback: 5000,
+    fontSize: 15,
+    fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace",
+  });
+  terminal.open($("terminal"));
+  const graphviz = Viz.instance();
+
+  // For the tests: everything handed to the terminal, while grabar is set.
+  const api = { grabar: false, bytes: [], dibujos: 0, estado: null, esperando: false };
+  window.arboles = api;
+
+  function mostrar(bytes) {
+    if (api.grabar) api.bytes.push(bytes);
+    terminal.write(bytes);
+  }
+
+  // LF to CR LF, as a terminal's output processing does (ONLCR).
+  function conRetornos(bytes) {
+    let saltos = 0;
+    for (let i = 0; i < bytes.length; i++) if (bytes[i] === 10) saltos++;
+    if (saltos === 0) return bytes;
+    const salida = new Uint8Array(bytes.length + saltos);
+    for (let i = 0, j = 0; i < bytes.length; i++) {
+      if (bytes[i] === 10) salida[j++] = 13;
+      salida[j++] = bytes[i];
+    }
+    return salida;
+  }
+
+  function unir(trozos) {
+    const todo = new Uint8Array(trozos.reduce((n, t) => n + t.length, 0));
+    let donde = 0;
+    for (const t of trozos) {
+      todo.set(t, donde);
+      donde += t.length;
+    }
+    return todo;
+  }
+
+  // The size in characters that fits the pane.
+  function ajustar() {
+    const celda = terminal._core?._renderService?.dimensions?.css?.cell;
+    const caja = $("terminal").getBoundingClientRect();
+    if (!celda || !celda.width || !celda.height) return;
+    const columnas = Math.max(20, Math.floor((caja.width - 8) / celda.width));
+    const filas = Math.max(5, Math.floor((caja.height - 8) / celda.height));
+    if (columnas !== terminal.cols || filas !== terminal.rows) terminal.resize(columnas, filas);
+  }
+  new ResizeObserver(ajustar).observe($("terminal"));
+
+  // Bytes as a string of one character each, which a test can take back byte for byte.
+  function latin1(trozos) {
+    const todo = unir(trozos);
+    let texto = "";
+    for (let i = 0; i < todo.length; i += 8192) {
+      texto += String.fromCharCode.apply(null, todo.subarray(i, i + 8192));
+    }
+    return texto;
+  }
+
+  class Ejecucion {
+    // entrada: the bytes of standard input when it is not the terminal (as from a file);
+    // memoria: the most memory the program may take, in bytes, if less than the usual 2 GiB.
+    constructor(argumentos, entrada, memoria) {
+      this.argumentos = argumentos;
+      this.enTerminal = entrada === undefined;
+      this.entrada = entrada;
+      this.leidos = 0;
+      this.cola = []; // lines handed over, and null for each Ctrl-D on an empty line
+      this.linea = []; // the characters of the line being edited
+      this.salida = { 1: [], 2: [] }; // kept when the output is not the terminal
+      this.pendiente = []; // written, not yet shown
+      this.alLlegar = null; // a wait for input
+      this.alPulsar = null; // the pause's wait for a key
+      this.memoria = memoria;
+      this.viva = true;
+    }
+
+    async ejecutar() {
+      const opciones = {
+        arbolesTerminal: this.enTerminal,
+        arbolesLeer: (cuantos) => this.leer(cuantos),
+        arbolesEsperar: () => this.esperar(),
+        arbolesEscribir: (fd, bytes) => this.escribir(fd, bytes),
+        arbolesTecla: () => this.esperarTecla(),
+        print: (texto) => console.log(texto),
+        printErr: (texto) => console.warn(texto),
+      };
+      if (this.memoria) {
+        const pagina = 65536;
+        opciones.wasmMemory = new WebAssembly.Memory({
+          initial: 256,
+          maximum: Math.max(256, Math.floor(this.memoria / pagina)),
+        });
+      }
+      const modulo = await crearArboles(opciones);
+      this.modulo = modulo;
+      const argv = modulo._malloc(4 * (this.argumentos.length + 2));
+      ["arboles", ...this.argumentos].forEach((argumento, i) => {
+        const bytes = utf8.encode(argumento + "\0");
+        const p = modulo._malloc(bytes.length);
+        modulo.HEAPU8.set(bytes, p);
+        modulo.HEAP32[(argv >> 2) + i] = p;
+      });
+      modulo.HEAP32[(argv >> 2) + this.argumentos.length + 1] = 0;
+      const argc = this.argumentos.length + 1;
+      const estado = await modulo.ccall("main", "number", ["number", "number"], [argc, argv], {
+        async: true,
+      });
+      this.vaciar();
+      return estado;
+    }
+
+    leer(cuantos) {
+      if (!this.enTerminal) {
+        const bytes = this.entrada.subarray(this.leidos, this.leidos + cuantos);
+        this.leidos += bytes.length;
+        return bytes;
+      }
+      if (this.cola.length === 0) return null;
+      const primera = this.cola[0];
+      if (primera === null) {
+        this.cola.shift();
+        return new Uint8Array(0);
+      }
+      if (primera.length <= cuantos) return this.cola.shift();
+      this.cola[0] = primera.subarray(cuantos);
+      return primera.subarray(0, cuantos);
+    }
+
+    esperar() {
+      this.vaciar();
+      api.esperando = true;
+      setTimeout(() => dibujar(this), 0);
+      return new Promise((llegada) => {
+        this.alLlegar = () => {
+          api.esperando = false;
+          llegada();
+        };
+      });
+    }
+
+    escribir(fd, bytes) {
+      if (!this.enTerminal) this.salida[fd].push(bytes);
+      this.pendiente.push(bytes);
+    }
+
+    vaciar() {
+      if (this.pendiente.length === 0 || !this.viva) return;
+      mostrar(conRetornos(unir(this.pendiente)));
+      this.pendiente = [];
+    }
+
+    // The pause: a key typed ahead serves, and whatever else was typed is dropped.
+    esperarTecla() {
+      this.vaciar();
+      const adelantada = this.cola.length > 0 || this.linea.length > 0;
+      this.cola = [];
+      this.linea = [];
+      if (adelantada) return Promise.resolve();
+      api.esperando = true;
+      return new Promise((pulsada) => {
+        this.alPulsar = () => {
+          api.esperando = false;
+          pulsada();
+        };
+      });
+    }
+
+    // What the terminal pane sends: keys, or a pasted block.
+    teclear(datos) {
+      if (this.alPulsar) {
+        const pulsada = this.alPulsar;
+        this.alPulsar = null;
+        pulsada();
+        return;
+      }
+      let eco = "";
+      for (const c of datos) {
+        if (c === "\r" || c === "\n") {
+          this.entregar(this.linea.join("") + "\n");
+          eco += "\r\n";
+        } else if (c === "\x7f" || c === "\b") {
+          if (this.linea.length > 0) {
+            this.linea.pop();
+            eco += "\b \b";
+          }
+        } else if (c === "\x15") {
+          eco += "\b \b".repeat(this.linea.length);
+          this.linea = [];
+        } else if (c === "\x04") {
+          // An empty line: the end of input. Otherwise the line as it is, with no line break.
+          if (this.linea.length === 0) this.cola.push(null);
+          else this.entregar(this.linea.join(""));
+        } else if (c >= " " || c === "\t") {
+          this.linea.push(c);
+          eco += c;
+        }
+        // Other control keys (arrows, Ctrl-C...) edit nothing here.
+      }
+      if (eco) mostrar(utf8.encode(eco));
+      if (this.cola.length > 0 && this.alLlegar) {
+        const llegada = this.alLlegar;
+        this.alLlegar = null;
+        llegada();
+      }
+    }
+
+    entregar(texto) {
+      this.cola.push(utf8.encode(texto));
+      this.linea = [];
+    }
+
+    abandonar() {
+      this.viva = false;
+      this.alLlegar = this.alPulsar = null;
+    }
+  }
+
+  // The picture of the tree in the --dot file, unless it is the one already drawn.
+  let dibujado = null;
+  async function dibujar(ejecucion) {
+    if (ejecucion !== actual || !ejecucion.argumentos.some((a) => a.startsWith("--dot="))) return;
+    let texto;
+    try {
+      texto = ejecucion.modulo.FS.readFile(FICHERO_DOT, { encoding: "utf8" });
+    } catch {
+      return; // not written yet
+    }
+    if (texto === dibujado) return;
+    dibujado = texto;
+    const nodos = (texto.match(/\[label=/g) || []).length;
+    const aviso = $("aviso-dibujo");
+    const dibujo = $("dibujo");
+    if (nodos > LIMITE_DE_NODOS) {
+      dibujo.replaceChildren();
+      dibujo.dataset.nodos = "";
+      aviso.textContent =
+        `El árbol tiene ${nodos} nodos: pasados ${LIMITE_DE_NODOS}, el dibujo no se rehace, ` +
+        "porque Graphviz tardaría segundos y la página dejaría de responder. " +
+        "La opción -d dibuja su forma en la consola.";
+    } else {
+      const svg = (await graphviz).renderSVGElement(texto);
+      if (ejecucion !== actual) return;
+      svg.setAttribute("role", "img");
+      svg.setAttribute("aria-label", `árbol de ${nodos} nodos`);
+      dibujo.replaceChildren(svg);
+      dibujo.dataset.nodos = String(nodos);
+      aviso.textContent = nodos === 0 ? "El árbol está vacío." : `${nodos} nodos.`;
+    }
+    api.dibujos++;
+  }
+
+  let actual = null;
+
+  function lineaDeOrdenes() {
+    const argumentos = [];
+    if ($("camino").checked) argumentos.push("-c");
+    if ($("dibujar").checked) argumentos.push("-d");
+    if ($("dot").checked) argumentos.push(`--dot=${FICHERO_DOT}`);
+    return argumentos;
+  }
+
+  function avisarOpciones() {
+    const siguiente = ["arboles", ...lineaDeOrdenes()].join(" ");
+    $("pendiente").textContent =
+      actual && siguiente !== $("orden").textContent ? `(al empezar de nuevo: ${siguiente})` : "";
+  }
+  for (const id of ["camino", "dibujar", "dot"]) $(id).addEventListener("change", avisarOpciones);
+
+  // Starts a run, the one going on abandoned; a promise of its exit status and of what it wrote
+  // where that was not the terminal.
+  api.empezar = async (argumentos = lineaDeOrdenes(), entrada, memoria) => {
+    if (actual) actual.abandonar();
+    const ejecucion = new Ejecucion(argumentos, entrada, memoria);
+    actual = ejecucion;
+    api.estado = null;
+    api.esperando = false;
+    dibujado = null;
+    terminal.reset();
+    $("dibujo").replaceChildren();
+    $("dibujo").dataset.nodos = "";
+    $("aviso-dibujo").textContent = argumentos.some((a) => a.startsWith("--dot="))
+      ? ""
+      : "Sin --dot no hay dibujo.";
+    $("orden").textContent = ["arboles", ...argumentos].join(" ");
+    $("estado").textContent = "En marcha.";
+    avisarOpciones();
+    let estado;
+    try {
+      estado = await ejecucion.ejecutar();
+    } catch (error) {
+      ejecucion.vaciar();
+      estado = `error: ${error}`;
+    }
+    if (ejecucion !== actual) return null;
+    ejecucion.viva = false;
+    dibujar(ejecucion);
+    $("estado").textContent = `El programa terminó con el estado ${estado}.`;
+    api.estado = estado;
+    $("empezar").focus();
+    return { estado, salida: latin1(ejecucion.salida[1]), errores: latin1(ejecucion.salida[2]) };
+  };
+  api.transcripcion = () => latin1(api.bytes);
+
+  terminal.onData((datos) => actual && actual.viva && actual.teclear(datos));
+  $("empezar").addEventListener("click", () => {
+    api.empezar();
+    terminal.focus();
+  });
+  api.empezar();
+  terminal.focus();
+})();
