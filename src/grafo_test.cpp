@@ -22,14 +22,14 @@ TEST(FicheroGrafo, SinMemoriaQuedaElGrafoAnteriorYNingunTemporal) {
   arbol.incluir(5);
   FicheroGrafo fichero((carpeta / "a.dot").string());
   std::string porque;
-  ASSERT_TRUE(fichero.publicar(arbol.raiz(), nullptr, porque));
+  ASSERT_TRUE(fichero.publicar(arbol.raiz(), nullptr, nullptr, porque));
   arbol.incluir(3);
   arbol.incluir(8);
   bool publicado = false;
   for (long asignaciones = 0; !publicado; ++asignaciones) {
     fallarAsignacionesTras(asignaciones);
     try {
-      publicado = fichero.publicar(arbol.raiz(), nullptr, porque);
+      publicado = fichero.publicar(arbol.raiz(), nullptr, nullptr, porque);
     } catch (const std::bad_alloc&) {
     }
     fallarAsignacionesTras(-1);
@@ -56,10 +56,11 @@ TEST(FicheroGrafo, SoloSeReemplazaUnFicheroQueSePodriaEscribir) {
   arbol.incluir(5);
   std::string porque;
 
-  EXPECT_FALSE(FicheroGrafo((carpeta / "dentro").string()).publicar(arbol.raiz(), nullptr, porque));
-  EXPECT_EQ(porque, "es un directorio");
   EXPECT_FALSE(
-      FicheroGrafo((carpeta / "no" / "a.dot").string()).publicar(arbol.raiz(), nullptr, porque));
+      FicheroGrafo((carpeta / "dentro").string()).publicar(arbol.raiz(), nullptr, nullptr, porque));
+  EXPECT_EQ(porque, "es un directorio");
+  EXPECT_FALSE(FicheroGrafo((carpeta / "no" / "a.dot").string())
+                   .publicar(arbol.raiz(), nullptr, nullptr, porque));
   EXPECT_EQ(porque, "no existe el fichero o el directorio");
 
   const fs::path soloLectura = carpeta / "solo_lectura.dot";
@@ -69,7 +70,8 @@ TEST(FicheroGrafo, SoloSeReemplazaUnFicheroQueSePodriaEscribir) {
   // Windows refuses a read-only file whoever runs the program (wine lets root open it).
   const bool enWindows = fs::path::preferred_separator == '\\';
   const bool escribible = !enWindows && std::ofstream(soloLectura, std::ios::app).is_open();
-  EXPECT_EQ(FicheroGrafo(soloLectura.string()).publicar(arbol.raiz(), nullptr, porque), escribible);
+  EXPECT_EQ(FicheroGrafo(soloLectura.string()).publicar(arbol.raiz(), nullptr, nullptr, porque),
+            escribible);
   if (escribible) {
     EXPECT_EQ(contar(leerFichero(soloLectura.string()), "[label="), 1u);
     EXPECT_EQ(fs::status(soloLectura).permissions() & fs::perms::owner_write, fs::perms::none);
@@ -80,9 +82,9 @@ TEST(FicheroGrafo, SoloSeReemplazaUnFicheroQueSePodriaEscribir) {
 
   // Rewritten over itself, with nothing left beside it.
   FicheroGrafo fichero((carpeta / "a.dot").string());
-  EXPECT_TRUE(fichero.publicar(arbol.raiz(), nullptr, porque));
+  EXPECT_TRUE(fichero.publicar(arbol.raiz(), nullptr, nullptr, porque));
   arbol.incluir(3);
-  EXPECT_TRUE(fichero.publicar(arbol.raiz(), nullptr, porque));
+  EXPECT_TRUE(fichero.publicar(arbol.raiz(), nullptr, nullptr, porque));
   EXPECT_EQ(contar(leerFichero((carpeta / "a.dot").string()), "[label="), 2u);
   std::size_t ficheros = 0;
   for ([[maybe_unused]] const auto& entrada : fs::directory_iterator(carpeta)) ++ficheros;
@@ -90,6 +92,27 @@ TEST(FicheroGrafo, SoloSeReemplazaUnFicheroQueSePodriaEscribir) {
 
   fs::permissions(soloLectura, fs::perms::owner_write, fs::perm_options::add);
   fs::remove_all(carpeta);
+}
+
+// The last value's way down: the edges from the root to its node, and no other, bold and
+// coloured; equal values go left on the way. Without it, the graph is the same but for those.
+TEST(Grafo, ElCaminoDelUltimoValor) {
+  ConsolaDePrueba prueba;
+  carboles arbol(prueba.consola);
+  for (int valor : {50, 30, 70, 40, 35, 40}) arbol.incluir(valor);
+  Memoria conCamino, sinCamino;
+  ASSERT_TRUE(escribirGrafo(arbol.raiz(), conCamino, nullptr, arbol.ultimo()));
+  ASSERT_TRUE(escribirGrafo(arbol.raiz(), sinCamino));
+  // In in-order: n0 30, n1 35, n2 the last 40, n3 the first 40, n4 50, n5 70.
+  const std::string marca = " [color=\"#d9480f\", penwidth=3]";
+  std::string quitado = conCamino.str();
+  for (const char* arista : {"n4 -> n0", "n0 -> n3", "n3 -> n1", "n1 -> n2"}) {
+    const std::string linea = std::string("  ") + arista + marca + ";\n";
+    const std::size_t donde = quitado.find(linea);
+    ASSERT_NE(donde, std::string::npos) << arista << " in\n" << conCamino.str();
+    quitado.erase(donde + 2 + std::string(arista).size(), marca.size());
+  }
+  EXPECT_EQ(quitado, sinCamino.str());
 }
 
 }  // namespace

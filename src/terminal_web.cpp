@@ -23,7 +23,7 @@ EM_JS(int, arboles_es_terminal, (), { return Module["arbolesTerminal"] ? 1 : 0; 
 
 EM_JS(int, arboles_leer, (char* destino, int cuantos), {
   const bytes = Module["arbolesLeer"](cuantos);
-  if (bytes === null) return -1;
+  if (bytes == = null) return -1;
   HEAPU8.set(bytes, destino);
   return bytes.length;
 });

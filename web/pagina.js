@@ -23,7 +23,17 @@
   const graphviz = Viz.instance();
 
   // For the tests: everything handed to the terminal, while grabar is set.
-  const api = { grabar: false, bytes: [], dibujos: 0, estado: null, esperando: false };
+  // For the tests: what the page is at. esperas counts the run's waits for input or a key.
+  const api = {
+    grabar: false,
+    bytes: [],
+    ejecuciones: 0,
+    esperas: 0,
+    esperando: false,
+    dibujos: 0,
+    estado: null,
+    limiteDeNodos: LIMITE_DE_NODOS,
+  };
   window.arboles = api;
 
   function mostrar(bytes) {
@@ -148,6 +158,7 @@
     esperar() {
       this.vaciar();
       api.esperando = true;
+      api.esperas++;
       setTimeout(() => dibujar(this), 0);
       return new Promise((llegada) => {
         this.alLlegar = () => {
@@ -176,6 +187,7 @@
       this.linea = [];
       if (adelantada) return Promise.resolve();
       api.esperando = true;
+      api.esperas++;
       return new Promise((pulsada) => {
         this.alPulsar = () => {
           api.esperando = false;
@@ -293,6 +305,9 @@
     actual = ejecucion;
     api.estado = null;
     api.esperando = false;
+    api.esperas = 0;
+    api.bytes = [];
+    api.ejecuciones++;
     dibujado = null;
     terminal.reset();
     $("dibujo").replaceChildren();
@@ -319,6 +334,18 @@
     return { estado, salida: latin1(ejecucion.salida[1]), errores: latin1(ejecucion.salida[2]) };
   };
   api.transcripcion = () => latin1(api.bytes);
+  // The terminal's text, a line of the screen or of its scrollback each.
+  api.pantalla = () => {
+    const buffer = terminal.buffer.active;
+    const lineas = [];
+    for (let i = 0; i < buffer.length; i++) {
+      const linea = buffer.getLine(i);
+      const texto = linea.translateToString(true);
+      if (linea.isWrapped && lineas.length) lineas[lineas.length - 1] += texto;
+      else lineas.push(texto);
+    }
+    return lineas.join("\n").replace(/\n+$/, "");
+  };
 
   terminal.onData((datos) => actual && actual.viva && actual.teclear(datos));
   $("empezar").addEventListener("click", () => {
