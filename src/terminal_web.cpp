@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 
 #include "plataforma.h"
 
@@ -23,7 +25,7 @@ EM_JS(int, arboles_es_terminal, (), { return Module["arbolesTerminal"] ? 1 : 0; 
 
 EM_JS(int, arboles_leer, (char* destino, int cuantos), {
   const bytes = Module["arbolesLeer"](cuantos);
-  if (bytes == = null) return -1;
+  if (!bytes) return -1;  // nothing has come yet
   HEAPU8.set(bytes, destino);
   return bytes.length;
 });
@@ -38,6 +40,24 @@ EM_ASYNC_JS(void, arboles_tecla, (), { await Module["arbolesTecla"](); });
 namespace plataforma {
 
 namespace {
+
+// Emscripten allocates a thrown exception with malloc: when memory has run out, bad_alloc itself
+// would find none, and end the run with no word instead of 'memoria agotada'. A reserve is kept
+// for it, and freed at the first allocation that fails, just before bad_alloc is thrown.
+void* reserva = nullptr;
+
+void sinMemoria() {
+  std::free(reserva);
+  reserva = nullptr;
+  std::set_new_handler(nullptr);
+  throw std::bad_alloc();
+}
+
+const bool reservada = [] {
+  reserva = std::malloc(4096);
+  std::set_new_handler(sinMemoria);
+  return true;
+}();
 
 bool estandar(int fd) { return fd >= 0 && fd <= 2; }
 

@@ -168,9 +168,10 @@
       });
     }
 
+    // Output that does not go to the terminal is kept for whoever started the run, not shown.
     escribir(fd, bytes) {
-      if (!this.enTerminal) this.salida[fd].push(bytes);
-      this.pendiente.push(bytes);
+      if (this.enTerminal) this.pendiente.push(bytes);
+      else this.salida[fd].push(bytes);
     }
 
     vaciar() {
@@ -316,7 +317,9 @@
       ? ""
       : "Sin --dot no hay dibujo.";
     $("orden").textContent = ["arboles", ...argumentos].join(" ");
-    $("estado").textContent = "En marcha.";
+    $("estado").textContent = entrada
+      ? "En marcha, con la entrada de un fichero: la salida no se muestra aquí."
+      : "En marcha.";
     avisarOpciones();
     let estado;
     try {
@@ -335,7 +338,9 @@
   };
   api.transcripcion = () => latin1(api.bytes);
   // The terminal's text, a line of the screen or of its scrollback each.
-  api.pantalla = () => {
+  api.pantalla = async () => {
+    // Once the terminal has taken in everything written to it so far.
+    await new Promise((hecho) => terminal.write("", hecho));
     const buffer = terminal.buffer.active;
     const lineas = [];
     for (let i = 0; i < buffer.length; i++) {

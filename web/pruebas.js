@@ -200,7 +200,7 @@ prueba("the pause takes one key, an arrow's whole sequence, and nothing typed af
 
 prueba("a bad value, then Ctrl-D in the middle of an entry and on an empty line", async (pagina) => {
   await empezarEnTerminal(pagina, { camino: true, dot: false });
-  for (const grupo of ["1\r", "9\r", "x9\r", "-3", "\x04", "\x04"]) {
+  for (const grupo of ["1\r", "9\r", "x9\r", "-3\x04", "\x04"]) {
     const n = await esperas(pagina);
     await teclear(pagina, grupo);
     await esperarLaEspera(pagina, n, JSON.stringify(grupo));
