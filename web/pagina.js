@@ -159,6 +159,7 @@
       this.vaciar();
       api.esperando = true;
       api.esperas++;
+      api.esperaDesde = performance.now();
       setTimeout(() => dibujar(this), 0);
       return new Promise((llegada) => {
         this.alLlegar = () => {
@@ -337,10 +338,11 @@
     return { estado, salida: latin1(ejecucion.salida[1]), errores: latin1(ejecucion.salida[2]) };
   };
   api.transcripcion = () => latin1(api.bytes);
+  // A promise kept once the terminal has taken in everything written to it so far.
+  api.alDia = () => new Promise((hecho) => terminal.write("", hecho));
   // The terminal's text, a line of the screen or of its scrollback each.
   api.pantalla = async () => {
-    // Once the terminal has taken in everything written to it so far.
-    await new Promise((hecho) => terminal.write("", hecho));
+    await api.alDia();
     const buffer = terminal.buffer.active;
     const lineas = [];
     for (let i = 0; i < buffer.length; i++) {
