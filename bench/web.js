@@ -10,8 +10,8 @@ const zlib = require("zlib");
 const { pathToFileURL } = require("url");
 
 const [carpeta, chromium] = process.argv.slice(2);
-const VALORES = 100000;
-const VECES = 5;
+const VALORES = Number(process.env.VALORES || 100000);
+const VECES = Number(process.env.VECES || 5);
 
 // The same values every time: a fixed linear congruential sequence over the 32-bit range.
 function entrada() {
@@ -61,7 +61,9 @@ async function enNode(texto) {
 }
 
 async function enLaPagina(pagina, texto) {
-  await pagina.evaluate(() => window.arboles.empezar([]));
+  await pagina.evaluate(() => {
+    window.arboles.empezar([]); // a fresh run, not waited for: it ends only at option 5
+  });
   await pagina.waitForFunction(() => window.arboles.esperas > 0, { timeout: 60000 });
   return pagina.evaluate(async (texto) => {
     const a = window.arboles;
@@ -77,11 +79,13 @@ async function enLaPagina(pagina, texto) {
       new ClipboardEvent("paste", { clipboardData: datos, bubbles: true, cancelable: true })
     );
     await espera;
+    const teclado = a.tiempos.teclado;
+    const vaciado = a.tiempos.vaciado;
     const programa = a.esperaDesde - inicio;
     await a.alDia();
     const terminal = performance.now() - inicio;
     await new Promise((hecho) => requestAnimationFrame(() => requestAnimationFrame(hecho)));
-    return { programa, terminal, total: performance.now() - inicio };
+    return { teclado, programa, vaciado, terminal, total: performance.now() - inicio };
   }, texto);
 }
 
@@ -116,17 +120,18 @@ async function main() {
   const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
   const ms = (x) => `${x.toFixed(0)} ms`;
   const n = mediana(nodo);
-  const p = {
-    programa: mediana(medidas.map((m) => m.programa)),
-    terminal: mediana(medidas.map((m) => m.terminal)),
-    total: mediana(medidas.map((m) => m.total)),
-  };
+  const m = (clave) => mediana(medidas.map((x) => x[clave]));
+  const total = m("total");
   console.log(`${VALORES} values pasted one a line, then option 4; median of ${VECES} runs`);
-  console.log(`  under node (same arboles.js, input not a terminal)   ${ms(n)}`);
-  console.log(`  in the page, until the program waits again           ${ms(p.programa)}`);
-  console.log(`  in the page, until the terminal has taken it all in  ${ms(p.terminal)}`);
-  console.log(`  in the page, until it is painted                     ${ms(p.total)}`);
-  console.log(`  page / node: ${(p.total / n).toFixed(2)} (target: at most 2)`);
+  console.log(`  under node (same arboles.js, input not a terminal)       ${ms(n)}`);
+  console.log(`  in the page, from the paste until it is painted          ${ms(total)}`);
+  console.log(`    the paste: lines queued, echo made                     ${ms(m("teclado"))}`);
+  console.log(`    the program, until it waits again                      ` +
+              ms(m("programa") - m("teclado") - m("vaciado")));
+  console.log(`    its output and the echo handed to xterm.js             ${ms(m("vaciado"))}`);
+  console.log(`    xterm.js taking it in                                  ${ms(m("terminal") - m("programa"))}`);
+  console.log(`    painting                                               ${ms(total - m("terminal"))}`);
+  console.log(`  page / node: ${(total / n).toFixed(2)} (target: at most 2)`);
   console.log(`arboles.html: ${kb(html.length)}, ${kb(gz(html))} gzipped (target: at most 800 KB);` +
               ` of which the program (arboles.js) ${kb(programa.length)}, ${kb(gz(programa))} gzipped`);
 }

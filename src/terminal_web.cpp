@@ -17,7 +17,8 @@
 // - arbolesLeer(cuantos): at most cuantos bytes of standard input, as a terminal gives them (one
 //   line at most), none at its end, or null when nothing has come yet;
 // - arbolesEsperar(): a promise kept when standard input has something, or has ended;
-// - arbolesEscribir(fd, bytes): shows or keeps bytes written to standard output (1) or error (2);
+// - arbolesEscribir(fd, bytes): shows or keeps bytes written to standard output (1) or error (2),
+//   a view of the program's memory that it copies;
 // - arbolesTecla(): a promise kept when one key has been pressed in the terminal.
 // Only the waits unwind the program's stack (Asyncify): input that is there is read at once.
 
@@ -33,7 +34,7 @@ EM_JS(int, arboles_leer, (char* destino, int cuantos), {
 EM_ASYNC_JS(void, arboles_esperar, (), { await Module["arbolesEsperar"](); });
 
 EM_JS(void, arboles_escribir, (int fd, const char* datos, int cuantos),
-      { Module["arbolesEscribir"](fd, HEAPU8.slice(datos, datos + cuantos)); });
+      { Module["arbolesEscribir"](fd, HEAPU8.subarray(datos, datos + cuantos)); });
 
 EM_ASYNC_JS(void, arboles_tecla, (), { await Module["arbolesTecla"](); });
 

@@ -10,12 +10,16 @@
   // layout on a 2020 laptop, seconds on a phone) the picture is not redrawn.
   const LIMITE_DE_NODOS = 300;
   const FICHERO_DOT = "arbol.dot";
+  const ATRAS = 1000; // lines of scrollback
+  // What a key or a paste is made of: a line break, another control character, an escape
+  // sequence (an arrow, a function key), or a run of anything else.
+  const TROZOS = /\x1b(?:\[[0-?]*[ -\/]*[@-~]|O.)?|[\x00-\x1f\x7f]|[^\x00-\x1f\x7f]+/g;
   const $ = (id) => document.getElementById(id);
   const utf8 = new TextEncoder();
 
   const terminal = new Terminal({
     screenReaderMode: true,
-    scrollback: 5000,
+    scrollback: ATRAS,
     fontSize: 15,
     fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace",
   });
@@ -33,19 +37,35 @@
     dibujos: 0,
     estado: null,
     limiteDeNodos: LIMITE_DE_NODOS,
+    limiteDeLineas: ATRAS, // lines the terminal keeps above its screen
+    tiempos: {}, // ms: the last keys' or paste's handling, the last output's handing over
   };
   window.arboles = api;
 
+  // The terminal keeps its screen and ATRAS lines above it; a block larger than that goes in
+  // cut to its last lines, which is all the terminal would keep of it. Parsing what scrolls out
+  // at once was nearly all of the page's time on a pasted 10^5 values (6 MB of output). The
+  // cut falls after a line break, and nothing the page shows holds an escape sequence.
   function mostrar(bytes) {
     if (api.grabar) api.bytes.push(bytes);
-    terminal.write(bytes);
+    let lineas = terminal.rows + ATRAS;
+    let desde = 0;
+    for (let i = bytes.length - 1; i >= 0; i--) {
+      if (bytes[i] === 10 && --lineas < 0) {
+        desde = i + 1;
+        break;
+      }
+    }
+    // What was cut ended its lines: the rest starts on a line of its own.
+    if (desde) terminal.write("\r\n");
+    terminal.write(desde ? bytes.subarray(desde) : bytes);
   }
 
   // LF to CR LF, as a terminal's output processing does (ONLCR).
   function conRetornos(bytes) {
     let saltos = 0;
     for (let i = 0; i < bytes.length; i++) if (bytes[i] === 10) saltos++;
-    if (saltos === 0) return bytes;
+    if (saltos === 0) return bytes.slice();
     const salida = new Uint8Array(bytes.length + saltos);
     for (let i = 0, j = 0; i < bytes.length; i++) {
       if (bytes[i] === 10) salida[j++] = 13;
@@ -93,10 +113,15 @@
       this.enTerminal = entrada === undefined;
       this.entrada = entrada;
       this.leidos = 0;
-      this.cola = []; // lines handed over, and null for each Ctrl-D on an empty line
-      this.linea = []; // the characters of the line being edited
+      this.cola = []; // lines handed over, and null for each Ctrl-D on an empty line,
+      this.primera = 0; // from this one on: a pasted block queues many, taken one by one
+      this.linea = ""; // the line being edited
+      this.porEntregar = ""; // lines ended, not yet queued
       this.salida = { 1: [], 2: [] }; // kept when the output is not the terminal
-      this.pendiente = []; // written, not yet shown
+      this.pendiente = new Uint8Array(1 << 16); // written by the program, not yet shown
+      this.usados = 0; // bytes of it
+      this.listo = []; // ready to be shown, line breaks as CR LF
+      this.vaciado = null; // a timer that shows it
       this.alLlegar = null; // a wait for input
       this.alPulsar = null; // the pause's wait for a key
       this.memoria = memoria;
@@ -144,15 +169,19 @@
         this.leidos += bytes.length;
         return bytes;
       }
-      if (this.cola.length === 0) return null;
-      const primera = this.cola[0];
-      if (primera === null) {
-        this.cola.shift();
-        return new Uint8Array(0);
+      if (this.primera === this.cola.length) return null;
+      const primera = this.cola[this.primera];
+      if (primera !== null && primera.length > cuantos) {
+        this.cola[this.primera] = primera.subarray(cuantos);
+        return primera.subarray(0, cuantos);
       }
-      if (primera.length <= cuantos) return this.cola.shift();
-      this.cola[0] = primera.subarray(cuantos);
-      return primera.subarray(0, cuantos);
+      this.cola[this.primera++] = undefined;
+      if (this.primera === this.cola.length) this.cola.length = this.primera = 0;
+      return primera === null ? new Uint8Array(0) : primera;
+    }
+
+    hayEntrada() {
+      return this.primera < this.cola.length;
     }
 
     esperar() {
@@ -170,23 +199,59 @@
     }
 
     // Output that does not go to the terminal is kept for whoever started the run, not shown.
+    // The terminal's output gathers in one buffer that grows by doubling: the program writes a
+    // line at a time, and a pasted block makes hundreds of thousands of lines.
     escribir(fd, bytes) {
-      if (this.enTerminal) this.pendiente.push(bytes);
-      else this.salida[fd].push(bytes);
+      if (!this.enTerminal) {
+        this.salida[fd].push(bytes.slice());
+        return;
+      }
+      if (this.usados + bytes.length > this.pendiente.length) {
+        const mayor = new Uint8Array(Math.max(2 * this.pendiente.length, this.usados + bytes.length));
+        mayor.set(this.pendiente.subarray(0, this.usados));
+        this.pendiente = mayor;
+      }
+      this.pendiente.set(bytes, this.usados);
+      this.usados += bytes.length;
+    }
+
+    // The echo joins what the program wrote before it, and goes out with what it writes next:
+    // when it waits, or at once if it does not run.
+    mostrarEco(eco) {
+      this.convertir();
+      this.listo.push(utf8.encode(eco));
+      if (!this.vaciado) this.vaciado = setTimeout(() => this.vaciar(), 0);
+    }
+
+    convertir() {
+      if (this.usados === 0) return;
+      this.listo.push(conRetornos(this.pendiente.subarray(0, this.usados)));
+      this.usados = 0;
+      if (this.pendiente.length > 1 << 20) this.pendiente = new Uint8Array(1 << 16);
     }
 
     vaciar() {
-      if (this.pendiente.length === 0 || !this.viva) return;
-      mostrar(conRetornos(unir(this.pendiente)));
-      this.pendiente = [];
+      const inicio = performance.now();
+      this.mostrarListo();
+      api.tiempos.vaciado = performance.now() - inicio;
+    }
+
+    mostrarListo() {
+      clearTimeout(this.vaciado);
+      this.vaciado = null;
+      this.convertir();
+      if (this.listo.length === 0 || !this.viva) return;
+      mostrar(unir(this.listo));
+      this.listo = [];
     }
 
     // The pause: a key typed ahead serves, and whatever else was typed is dropped.
     esperarTecla() {
       this.vaciar();
-      const adelantada = this.cola.length > 0 || this.linea.length > 0;
+      const adelantada = this.hayEntrada() || this.linea !== "";
       this.cola = [];
-      this.linea = [];
+      this.primera = 0;
+      this.linea = "";
       if (adelantada) return Promise.resolve();
       api.esperando = true;
       api.esperas++;
@@ -198,8 +263,18 @@
       });
     }
 
-    // What the terminal pane sends: keys, or a pasted block.
+    // What the terminal pane sends: keys, or a pasted block. A run of printable characters is
+    // taken whole, so that a pasted block costs a few operations a line, not a few a character.
     teclear(datos) {
+      const inicio = performance.now();
+      try {
+        this.tomarTeclas(datos);
+      } finally {
+        api.tiempos.teclado = performance.now() - inicio;
+      }
+    }
+
+    tomarTeclas(datos) {
       if (this.alPulsar) {
         const pulsada = this.alPulsar;
         this.alPulsar = null;
@@ -207,39 +282,61 @@
         return;
       }
       let eco = "";
-      for (const c of datos) {
-        if (c === "\r" || c === "\n") {
-          this.entregar(this.linea.join("") + "\n");
+      for (const trozo of datos.match(TROZOS) || []) {
+        if (trozo === "\r" || trozo === "\n") {
+          this.entregar(this.linea + "\n");
           eco += "\r\n";
-        } else if (c === "\x7f" || c === "\b") {
-          if (this.linea.length > 0) {
-            this.linea.pop();
+        } else if (trozo === "\x7f" || trozo === "\b") {
+          if (this.linea) {
+            this.linea = this.linea.replace(/[\s\S]$/u, "");
             eco += "\b \b";
           }
-        } else if (c === "\x15") {
-          eco += "\b \b".repeat(this.linea.length);
-          this.linea = [];
-        } else if (c === "\x04") {
+        } else if (trozo === "\x15") {
+          eco += "\b \b".repeat([...this.linea].length);
+          this.linea = "";
+        } else if (trozo === "\x04") {
           // An empty line: the end of input. Otherwise the line as it is, with no line break.
-          if (this.linea.length === 0) this.cola.push(null);
-          else this.entregar(this.linea.join(""));
-        } else if (c >= " " || c === "\t") {
-          this.linea.push(c);
-          eco += c;
+          if (this.linea) this.entregar(this.linea);
+          else {
+            this.entregarTodo();
+            this.cola.push(null);
+          }
+        } else if (trozo === "\t" || trozo.charCodeAt(0) >= 32) {
+          if (trozo.charCodeAt(0) !== 0x7f) {
+            this.linea += trozo;
+            eco += trozo;
+          }
         }
-        // Other control keys (arrows, Ctrl-C...) edit nothing here.
+        // Other control keys, and the sequences of arrows and function keys, edit nothing here.
       }
-      if (eco) mostrar(utf8.encode(eco));
-      if (this.cola.length > 0 && this.alLlegar) {
+      this.entregarTodo();
+      if (eco) this.mostrarEco(eco);
+      if (this.hayEntrada() && this.alLlegar) {
         const llegada = this.alLlegar;
         this.alLlegar = null;
         llegada();
       }
     }
 
+    // Whole lines gather in porEntregar and are encoded at once, then cut at each line break.
     entregar(texto) {
-      this.cola.push(utf8.encode(texto));
-      this.linea = [];
+      this.porEntregar += texto;
+      this.linea = "";
+      if (!texto.endsWith("\n")) this.entregarTodo(); // Ctrl-D: a piece with no line break
+    }
+
+    entregarTodo() {
+      if (!this.porEntregar) return;
+      const bytes = utf8.encode(this.porEntregar);
+      this.porEntregar = "";
+      let desde = 0;
+      for (let i = 0; i < bytes.length; i++) {
+        if (bytes[i] === 10) {
+          this.cola.push(bytes.subarray(desde, i + 1));
+          desde = i + 1;
+        }
+      }
+      if (desde < bytes.length) this.cola.push(bytes.subarray(desde));
     }
 
     abandonar() {

@@ -278,6 +278,24 @@ prueba("past the node limit the picture is not redrawn, and the pane says why", 
   }
 });
 
+prueba("a pasted block of 10^5 values: the terminal ends as the program's output does", async (pagina) => {
+  const valores = Array.from({ length: 100000 }, (_, i) => ((i * 7919) % 200003) - 100000);
+  const texto = ["1", ...valores, "0", "4"].join("\n") + "\n";
+  const hecho = await ejecutar(pagina, [], Buffer.from(texto));
+  await empezarEnTerminal(pagina, { dot: false });
+  const n = await esperas(pagina);
+  await pegar(pagina, texto);
+  await esperarLaEspera(pagina, n, "the pasted block");
+  const pantalla = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
+  // As the program wrote it up to its last prompt (from a file, it then read the end of input).
+  const fin = hecho.salida.lastIndexOf("Digite su opcion: ");
+  const esperado = hecho.salida.slice(0, fin + "Digite su opcion: ".length).split("\n");
+  const filas = await pagina.evaluate(() => window.arboles.limiteDeLineas);
+  const [a, b] = [pantalla.slice(-filas), esperado.slice(-filas)];
+  const i = a.findIndex((l, k) => l !== b[k]);
+  if (i >= 0) throw new Error(`line ${i} of the last ${filas}: ${JSON.stringify(a.slice(i, i + 3))} instead of ${JSON.stringify(b.slice(i, i + 3))}; ${pantalla.length} lines`);
+});
+
 prueba("memory running out: 'memoria agotada' and status 1", async (pagina) => {
   // 17 MiB in all, 1 MiB past what the program starts with: a million values do not fit. The
   // input is made in the page, not sent to it.
