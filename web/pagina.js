@@ -6,8 +6,9 @@
 // in-memory file system whenever the program waits for input or ends.
 "use strict";
 (() => {
-  // Graphviz lays the tree out on the page's only thread: past this many nodes (about 0.3 s of
-  // layout on a 2020 laptop, seconds on a phone) the picture is not redrawn.
+  // Graphviz lays the tree out on the page's only thread, which stops responding meanwhile. In
+  // Chromium on a shared 2-core machine: 300 nodes 0.06-0.14 s, 500 nodes 0.2 s, 1000 nodes
+  // 0.7-1.4 s (a phone is several times slower). Past this many nodes the picture is not redrawn.
   const LIMITE_DE_NODOS = 300;
   const FICHERO_DOT = "arbol.dot";
   const ATRAS = 1000; // lines of scrollback
