@@ -18,13 +18,19 @@
   const $ = (id) => document.getElementById(id);
   const utf8 = new TextEncoder();
 
+  // xterm.js's screen-reader mode, on unless the screen is only touched: in that mode it drops
+  // the text that on-screen keyboards send as input events. The box turns it on or off.
+  $("lector").checked = !matchMedia("(pointer: coarse)").matches;
   const terminal = new Terminal({
-    screenReaderMode: true,
+    screenReaderMode: $("lector").checked,
     scrollback: ATRAS,
     fontSize: 15,
     fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace",
   });
   terminal.open($("terminal"));
+  $("lector").addEventListener("change", () => {
+    terminal.options.screenReaderMode = $("lector").checked;
+  });
   const graphviz = Viz.instance();
 
   // For the tests: everything handed to the terminal, while grabar is set.
@@ -350,22 +356,28 @@
   let dibujado = null;
   async function dibujar(ejecucion) {
     if (ejecucion !== actual || !ejecucion.argumentos.some((a) => a.startsWith("--dot="))) return;
+    const FS = ejecucion.modulo.FS;
     let texto;
+    let nodos;
     try {
-      texto = ejecucion.modulo.FS.readFile(FICHERO_DOT, { encoding: "utf8" });
+      // A file far larger than any graph of LIMITE_DE_NODOS nodes (under 300 bytes a node) is
+      // not read: it may hold millions.
+      const { size, mtime } = FS.stat(FICHERO_DOT);
+      if (size > 400 * LIMITE_DE_NODOS) texto = `${size} ${mtime.getTime()}`;
+      else texto = FS.readFile(FICHERO_DOT, { encoding: "utf8" });
+      if (texto === dibujado) return;
+      dibujado = texto;
+      nodos = size > 400 * LIMITE_DE_NODOS ? null : (texto.match(/\[label=/g) || []).length;
     } catch {
       return; // not written yet
     }
-    if (texto === dibujado) return;
-    dibujado = texto;
-    const nodos = (texto.match(/\[label=/g) || []).length;
     const aviso = $("aviso-dibujo");
     const dibujo = $("dibujo");
-    if (nodos > LIMITE_DE_NODOS) {
+    if (nodos === null || nodos > LIMITE_DE_NODOS) {
       dibujo.replaceChildren();
       dibujo.dataset.nodos = "";
       aviso.textContent =
-        `El árbol tiene ${nodos} nodos: pasados ${LIMITE_DE_NODOS}, el dibujo no se rehace, ` +
+        `El árbol tiene ${nodos ?? `más de ${LIMITE_DE_NODOS}`} nodos: pasados ${LIMITE_DE_NODOS}, el dibujo no se rehace, ` +
         "porque Graphviz tardaría segundos y la página dejaría de responder. " +
         "La opción -d dibuja su forma en la consola.";
     } else {

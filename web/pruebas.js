@@ -367,14 +367,28 @@ prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
   // From the page's start, Tab reaches the toggles, the button and the terminal, in that order.
   await pagina.evaluate(() => document.activeElement.blur());
   const orden = [];
-  for (let i = 0; i < 8; i++) {
+  for (let i = 0; i < 9; i++) {
     await pagina.keyboard.press("Tab");
     orden.push(await pagina.evaluate(() => document.activeElement.id || document.activeElement.className));
   }
-  for (const id of ["camino", "dibujar", "dot", "empezar", "xterm-helper-textarea"]) {
+  for (const id of ["camino", "dibujar", "dot", "lector", "empezar", "xterm-helper-textarea"]) {
     if (!orden.some((o) => o.includes(id))) throw new Error(`Tab never reaches ${id}: ${orden}`);
   }
   iguales("screen-reader mode", await pagina.evaluate(() => document.querySelector(".xterm-accessibility") !== null), true);
+  // An on-screen keyboard's text comes as input events, which the screen-reader mode drops.
+  await pagina.click("#lector");
+  await empezarEnTerminal(pagina, { camino: true, dot: false });
+  for (const grupo of ["1", "-7", "0"]) {
+    const n = await esperas(pagina);
+    await pagina.keyboard.sendCharacter(grupo);
+    await pagina.keyboard.press("Enter");
+    await esperarLaEspera(pagina, n, JSON.stringify(grupo));
+  }
+  await pagina.click("#lector");
+  const pantalla = await pagina.evaluate(() => window.arboles.pantalla());
+  if (!pantalla.includes("Se incluyo un nuevo nodo en el arbol vacio.-7")) {
+    throw new Error(`text from input events:\n${pantalla}`);
+  }
 });
 
 async function main() {
