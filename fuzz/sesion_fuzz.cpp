@@ -207,10 +207,10 @@ long long comprobarDialogo(std::string_view salida, bool conDibujo) {
 class GrafoEnMemoria : public DestinoGrafo {
  public:
   bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
-                std::string&) override {
+                const carboles::nodo* camino, std::string&) override {
     registro_.vaciar();
     Hacia texto(registro_, false);
-    exigir(escribirGrafo(raiz, texto, antes), "the graph is written whole");
+    exigir(escribirGrafo(raiz, texto, antes, camino), "the graph is written whole");
     return true;
   }
   const std::string& nombre() const override { return nombre_; }

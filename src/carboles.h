@@ -74,6 +74,9 @@ class carboles {
   // observador (which must outlive that) where it went. O(1) a value more.
   void alIncluir(AlIncluir* observador) { observador_ = observador; }
 
+  // The node inserted last, null while the tree is empty. O(1).
+  const nodo* ultimo() const { return dedo_; }
+
   // How many values have been inserted. O(1).
   std::size_t nodos() const { return nodos_; }
   // How many nodes the descents of insertion have passed so far: what insertion costs, for the

@@ -1,6 +1,8 @@
 #include "grafo.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <vector>
 
 #include "consola.h"
@@ -37,7 +39,23 @@ std::string explicar(int error, const plataforma::Reemplazo& reemplazo) {
 }  // namespace
 
 bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
-                   const carboles::Instantanea* antes) {
+                   const carboles::Instantanea* antes, const carboles::nodo* camino) {
+  // The nodes on camino's way down from the root, sorted, to tell the edges that lead to them.
+  std::vector<const carboles::nodo*> enCamino;
+  if (camino != nullptr) {
+    recorrido::descender<carboles::rasgos>(raiz, camino->info, SIZE_MAX,
+                                           [&](const carboles::nodo& n, bool) {
+                                             if (enCamino.empty() || enCamino.back() != camino)
+                                               enCamino.push_back(&n);
+                                           });
+    std::sort(enCamino.begin(), enCamino.end(), std::less<const carboles::nodo*>());
+  }
+  const auto arista = [&](const carboles::nodo* hijo) {
+    return std::binary_search(enCamino.begin(), enCamino.end(), hijo,
+                              std::less<const carboles::nodo*>())
+               ? " [color=\"#d9480f\", penwidth=3]"
+               : "";
+  };
   Salida dot(salida);
   dot << "digraph arbol {\n";
   if (raiz != nullptr) {
@@ -56,9 +74,11 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
     dot << "  n" << numero << " [label=\"" << n.info << "\""
         << (antes != nullptr && antes->esNuevo(n) ? ", style=filled, fillcolor=\"#cfe8ff\"" : "")
         << "];\n";
-    if (lado == Lado::derecho) dot << "  n" << ultimo[nivel - 1] << " -> n" << numero << ";\n";
+    if (lado == Lado::derecho) {
+      dot << "  n" << ultimo[nivel - 1] << " -> n" << numero << arista(&n) << ";\n";
+    }
     if (n.izq != nullptr) {
-      dot << "  n" << numero << " -> n" << ultimo[nivel + 1] << ";\n";
+      dot << "  n" << numero << " -> n" << ultimo[nivel + 1] << arista(n.izq) << ";\n";
     } else if (n.der != nullptr) {
       // An invisible left placeholder keeps a lone right child on the right.
       dot << "  i" << numero << " [style=invis];\n  n" << numero << " -> i" << numero
@@ -82,7 +102,7 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
 }
 
 bool FicheroGrafo::publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
-                            std::string& porque) {
+                            const carboles::nodo* camino, std::string& porque) {
   // Checked at every rewrite: what the name leads to may have changed since the last one.
   plataforma::Reemplazo reemplazo;
   if (const int error = plataforma::prepararReemplazo(nombre_, reemplazo)) {
@@ -103,7 +123,7 @@ bool FicheroGrafo::publicar(const carboles::nodo* raiz, const carboles::Instanta
   Descriptor salida(fd);
   int error = 0;
   try {
-    if (!escribirGrafo(raiz, salida, antes)) error = salida.error();
+    if (!escribirGrafo(raiz, salida, antes, camino)) error = salida.error();
   } catch (...) {
     // Memory ran out while writing: no temporary file is left behind.
     plataforma::abandonarReemplazo(fd, reemplazo);

@@ -10,19 +10,21 @@
 // Writes the tree under raiz (none if null) as a dot digraph: one node per tree node, named by
 // its place in in-order and labelled with its value, an edge to each child, and invisible
 // placeholders that put every left child left of its parent and every right child right of it.
-// With antes, the nodes inserted since then are filled. Plain ASCII. Returns false as soon as
-// salida refuses a write. O(n) time, O(height) heap memory, no recursion.
+// With antes, the nodes inserted since then are filled; with camino, the edges of that node's way
+// down from the root are bold and coloured. Plain ASCII. Returns false as soon as salida refuses
+// a write. O(n) time, O(height) heap memory, no recursion.
 bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
-                   const carboles::Instantanea* antes = nullptr);
+                   const carboles::Instantanea* antes = nullptr,
+                   const carboles::nodo* camino = nullptr);
 
 // Where the graph goes each time the tree changes.
 class DestinoGrafo {
  public:
   virtual ~DestinoGrafo() = default;
   // Writes the whole graph of the tree under raiz, the nodes inserted since antes (if given)
-  // filled. On failure, says why in Spanish in porque.
+  // filled, the way down to camino (if given) drawn. On failure, says why in Spanish in porque.
   virtual bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
-                        std::string& porque) = 0;
+                        const carboles::nodo* camino, std::string& porque) = 0;
   // What the user calls it, for messages.
   virtual const std::string& nombre() const = 0;
 };
@@ -35,7 +37,7 @@ class FicheroGrafo : public DestinoGrafo {
  public:
   explicit FicheroGrafo(std::string nombre) : nombre_(std::move(nombre)) {}
   bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
-                std::string& porque) override;
+                const carboles::nodo* camino, std::string& porque) override;
   const std::string& nombre() const override { return nombre_; }
 
  private:

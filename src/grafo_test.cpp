@@ -32,7 +32,7 @@ TEST(FicheroGrafo, SinMemoriaQuedaElGrafoAnteriorYNingunTemporal) {
   arbol.incluir(5);
   FicheroGrafo fichero((carpeta / "a.dot").string());
   std::string porque;
-  ASSERT_TRUE(fichero.publicar(arbol.raiz(), nullptr, porque));
+  ASSERT_TRUE(fichero.publicar(arbol.raiz(), nullptr, nullptr, porque));
   arbol.incluir(3);
   arbol.incluir(8);
   // A rewrite of three nodes makes far fewer allocations than this.
@@ -42,7 +42,7 @@ TEST(FicheroGrafo, SinMemoriaQuedaElGrafoAnteriorYNingunTemporal) {
     ASSERT_LT(asignaciones, kMaximo) << "the rewrite never succeeds, however many allocations";
     fallarAsignacionesTras(asignaciones);
     try {
-      publicado = fichero.publicar(arbol.raiz(), nullptr, porque);
+      publicado = fichero.publicar(arbol.raiz(), nullptr, nullptr, porque);
     } catch (const std::bad_alloc&) {
     }
     fallarAsignacionesTras(-1);
@@ -69,10 +69,11 @@ TEST(FicheroGrafo, SoloSeReemplazaUnFicheroQueSePodriaEscribir) {
   arbol.incluir(5);
   std::string porque;
 
-  EXPECT_FALSE(FicheroGrafo((carpeta / "dentro").string()).publicar(arbol.raiz(), nullptr, porque));
-  EXPECT_EQ(porque, "es un directorio");
   EXPECT_FALSE(
-      FicheroGrafo((carpeta / "no" / "a.dot").string()).publicar(arbol.raiz(), nullptr, porque));
+      FicheroGrafo((carpeta / "dentro").string()).publicar(arbol.raiz(), nullptr, nullptr, porque));
+  EXPECT_EQ(porque, "es un directorio");
+  EXPECT_FALSE(FicheroGrafo((carpeta / "no" / "a.dot").string())
+                   .publicar(arbol.raiz(), nullptr, nullptr, porque));
   EXPECT_EQ(porque, "no existe el fichero o el directorio");
 
   const fs::path soloLectura = carpeta / "solo_lectura.dot";
@@ -82,7 +83,8 @@ TEST(FicheroGrafo, SoloSeReemplazaUnFicheroQueSePodriaEscribir) {
   // Windows refuses a read-only file whoever runs the program (wine lets root open it).
   const bool enWindows = fs::path::preferred_separator == '\\';
   const bool escribible = !enWindows && std::ofstream(soloLectura, std::ios::app).is_open();
-  EXPECT_EQ(FicheroGrafo(soloLectura.string()).publicar(arbol.raiz(), nullptr, porque), escribible);
+  EXPECT_EQ(FicheroGrafo(soloLectura.string()).publicar(arbol.raiz(), nullptr, nullptr, porque),
+            escribible);
   if (escribible) {
     EXPECT_EQ(contar(leerFichero(soloLectura.string()), "[label="), 1u);
     EXPECT_EQ(fs::status(soloLectura).permissions() & fs::perms::owner_write, fs::perms::none);
@@ -93,9 +95,9 @@ TEST(FicheroGrafo, SoloSeReemplazaUnFicheroQueSePodriaEscribir) {
 
   // Rewritten over itself, with nothing left beside it.
   FicheroGrafo fichero((carpeta / "a.dot").string());
-  EXPECT_TRUE(fichero.publicar(arbol.raiz(), nullptr, porque));
+  EXPECT_TRUE(fichero.publicar(arbol.raiz(), nullptr, nullptr, porque));
   arbol.incluir(3);
-  EXPECT_TRUE(fichero.publicar(arbol.raiz(), nullptr, porque));
+  EXPECT_TRUE(fichero.publicar(arbol.raiz(), nullptr, nullptr, porque));
   EXPECT_EQ(contar(leerFichero((carpeta / "a.dot").string()), "[label="), 2u);
   std::size_t ficheros = 0;
   for ([[maybe_unused]] const auto& entrada : fs::directory_iterator(carpeta)) ++ficheros;
@@ -134,6 +136,27 @@ TEST(NombreTemporal, SeReconoceElDeCadaGraficoConSuProceso) {
                                      {".a.000000000x-00000001.arboles-tmp", "a"}}) {
     EXPECT_FALSE(plataforma::esTemporalDe(nombre, base, 255, proceso)) << nombre;
   }
+}
+
+// The last value's way down: the edges from the root to its node, and no other, bold and
+// coloured; equal values go left on the way. Without it, the graph is the same but for those.
+TEST(Grafo, ElCaminoDelUltimoValor) {
+  ConsolaDePrueba prueba;
+  carboles arbol(prueba.consola);
+  for (int valor : {50, 30, 70, 40, 35, 40}) arbol.incluir(valor);
+  Memoria conCamino, sinCamino;
+  ASSERT_TRUE(escribirGrafo(arbol.raiz(), conCamino, nullptr, arbol.ultimo()));
+  ASSERT_TRUE(escribirGrafo(arbol.raiz(), sinCamino));
+  // In in-order: n0 30, n1 35, n2 the last 40, n3 the first 40, n4 50, n5 70.
+  const std::string marca = " [color=\"#d9480f\", penwidth=3]";
+  std::string quitado = conCamino.str();
+  for (const char* arista : {"n4 -> n0", "n0 -> n3", "n3 -> n1", "n1 -> n2"}) {
+    const std::string linea = std::string("  ") + arista + marca + ";\n";
+    const std::size_t donde = quitado.find(linea);
+    ASSERT_NE(donde, std::string::npos) << arista << " in\n" << conCamino.str();
+    quitado.erase(donde + 2 + std::string(arista).size(), marca.size());
+  }
+  EXPECT_EQ(quitado, sinCamino.str());
 }
 
 }  // namespace

@@ -40,25 +40,28 @@ int leerOpcion(Consola& consola) {
 
 // Writes the graph of the tree; says why on standard error if it cannot.
 bool publicarGrafo(Consola& consola, DestinoGrafo& grafo, const carboles::nodo* raiz,
-                   const carboles::Instantanea* antes) {
+                   const carboles::Instantanea* antes, const carboles::nodo* camino) {
   std::string porque;
-  if (grafo.publicar(raiz, antes, porque)) return true;
+  if (grafo.publicar(raiz, antes, camino, porque)) return true;
   consola.avisar("no se pudo escribir ", grafo.nombre(), ": " + porque);
   return false;
 }
 
 // What a value entry that inserted something shows, if asked for: the drawing, then the graph,
-// the nodes inserted since antes marked. False if the graph could not be rewritten.
+// the nodes inserted since antes marked, and with camino the last value's way down in the graph.
+// False if the graph could not be rewritten.
 bool mostrar(Consola& consola, const Vistas& vistas, const carboles& arbol,
              const carboles::Instantanea& antes) {
   if (vistas.dibujar) dibujar(arbol.raiz(), consola, &antes);
-  return vistas.grafo == nullptr || publicarGrafo(consola, *vistas.grafo, arbol.raiz(), &antes);
+  return vistas.grafo == nullptr || publicarGrafo(consola, *vistas.grafo, arbol.raiz(), &antes,
+                                                  vistas.camino ? arbol.ultimo() : nullptr);
 }
 
 }  // namespace
 
 int sesion(Consola& consola, const Vistas& vistas) {
-  if (vistas.grafo != nullptr && !publicarGrafo(consola, *vistas.grafo, nullptr, nullptr)) return 2;
+  if (vistas.grafo != nullptr && !publicarGrafo(consola, *vistas.grafo, nullptr, nullptr, nullptr))
+    return 2;
   bool grafoPerdido = false;
   try {
     carboles arbolBin(consola);

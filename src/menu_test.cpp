@@ -112,14 +112,14 @@ TEST(Sesion, MemoriaAgotadaAlIncluirTerminaConErrorYSinFugas) {
 class GrafoDePrueba : public DestinoGrafo {
  public:
   bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
-                std::string& porque) override {
+                const carboles::nodo* camino, std::string& porque) override {
     ++publicados;
     if (rechazar) {
       porque = "no queda espacio en el dispositivo";
       return false;
     }
     Memoria texto;
-    EXPECT_TRUE(escribirGrafo(raiz, texto, antes));
+    EXPECT_TRUE(escribirGrafo(raiz, texto, antes, camino));
     ultimo = texto.str();
     return true;
   }
@@ -179,9 +179,9 @@ TEST(Sesion, UnGrafoQueNoSePuedeEscribir) {
   {
     struct SoloElPrimero : GrafoDePrueba {
       bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
-                    std::string& porque) override {
+                    const carboles::nodo* camino, std::string& porque) override {
         rechazar = publicados > 0;
-        return GrafoDePrueba::publicar(raiz, antes, porque);
+        return GrafoDePrueba::publicar(raiz, antes, camino, porque);
       }
     } grafo;
     Vistas vistas;

@@ -1,0 +1,474 @@
+// The page's glue. The terminal pane is to the program what a terminal in canonical mode is to
+// the console program: the page echoes what is typed, edits the line (Backspace, Ctrl-U), hands
+// it over on Enter, takes Ctrl-D for the end of input, and turns each line break written into
+// CR LF. Every run is a fresh instance of the program (crearArboles), so nothing of the last run
+// is left over. The picture is Graphviz's drawing of the program's own --dot file, read from the
+// in-memory file system whenever the program waits for input or ends.
+"use strict";
+(() => {
+  // Graphviz lays the tree out on the page's only thread, which stops responding meanwhile. In
+  // Chromium on a shared 2-core machine: 300 nodes 0.06-0.14 s, 500 nodes 0.2 s, 1000 nodes
+  // 0.7-1.4 s (a phone is several times slower). Past this many nodes the picture is not redrawn.
+  const LIMITE_DE_NODOS = 300;
+  const FICHERO_DOT = "arbol.dot";
+  const ATRAS = 1000; // lines of scrollback
+  // What a key or a paste is made of: a line break, another control character, an escape
+  // sequence (an arrow, a function key), or a run of anything else.
+  const TROZOS = /\x1b(?:\[[0-?]*[ -\/]*[@-~]|O.)?|[\x00-\x1f\x7f]|[^\x00-\x1f\x7f]+/g;
+  const $ = (id) => document.getElementById(id);
+  const utf8 = new TextEncoder();
+
+  // xterm.js's screen-reader mode, on unless the screen is only touched: in that mode it drops
+  // the text that on-screen keyboards send as input events. The box turns it on or off.
+  $("lector").checked = !matchMedia("(pointer: coarse)").matches;
+  const terminal = new Terminal({
+    screenReaderMode: $("lector").checked,
+    scrollback: ATRAS,
+    fontSize: 15,
+    fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace",
+  });
+  terminal.open($("terminal"));
+  $("lector").addEventListener("change", () => {
+    terminal.options.screenReaderMode = $("lector").checked;
+  });
+  const graphviz = Viz.instance();
+
+  // For the tests: everything handed to the terminal, while grabar is set.
+  // For the tests: what the page is at. esperas counts the run's waits for input or a key.
+  const api = {
+    grabar: false,
+    bytes: [],
+    ejecuciones: 0,
+    esperas: 0,
+    esperando: false,
+    dibujos: 0,
+    estado: null,
+    limiteDeNodos: LIMITE_DE_NODOS,
+    limiteDeLineas: ATRAS, // lines the terminal keeps above its screen
+    tiempos: {}, // ms: the last keys' or paste's handling, the last output's handing over
+  };
+  window.arboles = api;
+
+  // The terminal keeps its screen and ATRAS lines above it; a block larger than that goes in
+  // cut to its last lines, which is all the terminal would keep of it. Parsing what scrolls out
+  // at once was nearly all of the page's time on a pasted 10^5 values (6 MB of output). The
+  // cut falls after a line break, and nothing the page shows holds an escape sequence.
+  function mostrar(bytes) {
+    if (api.grabar) api.bytes.push(bytes);
+    let lineas = terminal.rows + ATRAS;
+    let desde = 0;
+    for (let i = bytes.length - 1; i >= 0; i--) {
+      if (bytes[i] === 10 && --lineas < 0) {
+        desde = i + 1;
+        break;
+      }
+    }
+    // What was cut ended its lines: the rest starts on a line of its own.
+    if (desde) terminal.write("\r\n");
+    terminal.write(desde ? bytes.subarray(desde) : bytes);
+  }
+
+  // LF to CR LF, as a terminal's output processing does (ONLCR).
+  function conRetornos(bytes) {
+    let saltos = 0;
+    for (let i = 0; i < bytes.length; i++) if (bytes[i] === 10) saltos++;
+    if (saltos === 0) return bytes.slice();
+    const salida = new Uint8Array(bytes.length + saltos);
+    for (let i = 0, j = 0; i < bytes.length; i++) {
+      if (bytes[i] === 10) salida[j++] = 13;
+      salida[j++] = bytes[i];
+    }
+    return salida;
+  }
+
+  function unir(trozos) {
+    const todo = new Uint8Array(trozos.reduce((n, t) => n + t.length, 0));
+    let donde = 0;
+    for (const t of trozos) {
+      todo.set(t, donde);
+      donde += t.length;
+    }
+    return todo;
+  }
+
+  // The size in characters that fits the pane.
+  function ajustar() {
+    const celda = terminal._core?._renderService?.dimensions?.css?.cell;
+    const caja = $("terminal").getBoundingClientRect();
+    if (!celda || !celda.width || !celda.height) return;
+    const columnas = Math.max(20, Math.floor((caja.width - 8) / celda.width));
+    const filas = Math.max(5, Math.floor((caja.height - 8) / celda.height));
+    if (columnas !== terminal.cols || filas !== terminal.rows) terminal.resize(columnas, filas);
+  }
+  new ResizeObserver(ajustar).observe($("terminal"));
+
+  // Bytes as a string of one character each, which a test can take back byte for byte.
+  function latin1(trozos) {
+    const todo = unir(trozos);
+    let texto = "";
+    for (let i = 0; i < todo.length; i += 8192) {
+      texto += String.fromCharCode.apply(null, todo.subarray(i, i + 8192));
+    }
+    return texto;
+  }
+
+  class Ejecucion {
+    // entrada: the bytes of standard input when it is not the terminal (as from a file);
+    // memoria: the most memory the program may take, in bytes, if less than the usual 2 GiB.
+    constructor(argumentos, entrada, memoria) {
+      this.argumentos = argumentos;
+      this.enTerminal = entrada === undefined;
+      this.entrada = entrada;
+      this.leidos = 0;
+      this.cola = []; // lines handed over, and null for each Ctrl-D on an empty line,
+      this.primera = 0; // from this one on: a pasted block queues many, taken one by one
+      this.linea = ""; // the line being edited
+      this.porEntregar = ""; // lines ended, not yet queued
+      this.salida = { 1: [], 2: [] }; // kept when the output is not the terminal
+      this.pendiente = new Uint8Array(1 << 16); // written by the program, not yet shown
+      this.usados = 0; // bytes of it
+      this.listo = []; // ready to be shown, line breaks as CR LF
+      this.vaciado = null; // a timer that shows it
+      this.alLlegar = null; // a wait for input
+      this.alPulsar = null; // the pause's wait for a key
+      this.memoria = memoria;
+      this.viva = true;
+    }
+
+    async ejecutar() {
+      const opciones = {
+        arbolesTerminal: this.enTerminal,
+        arbolesLeer: (cuantos) => this.leer(cuantos),
+        arbolesEsperar: () => this.esperar(),
+        arbolesEscribir: (fd, bytes) => this.escribir(fd, bytes),
+        arbolesTecla: () => this.esperarTecla(),
+        print: (texto) => console.log(texto),
+        printErr: (texto) => console.warn(texto),
+      };
+      if (this.memoria) {
+        const pagina = 65536;
+        opciones.wasmMemory = new WebAssembly.Memory({
+          initial: 256,
+          maximum: Math.max(256, Math.floor(this.memoria / pagina)),
+        });
+      }
+      const modulo = await crearArboles(opciones);
+      this.modulo = modulo;
+      const argv = modulo._malloc(4 * (this.argumentos.length + 2));
+      ["arboles", ...this.argumentos].forEach((argumento, i) => {
+        const bytes = utf8.encode(argumento + "\0");
+        const p = modulo._malloc(bytes.length);
+        modulo.HEAPU8.set(bytes, p);
+        modulo.HEAP32[(argv >> 2) + i] = p;
+      });
+      modulo.HEAP32[(argv >> 2) + this.argumentos.length + 1] = 0;
+      const argc = this.argumentos.length + 1;
+      const estado = await modulo.ccall("main", "number", ["number", "number"], [argc, argv], {
+        async: true,
+      });
+      this.vaciar();
+      return estado;
+    }
+
+    leer(cuantos) {
+      if (!this.enTerminal) {
+        const bytes = this.entrada.subarray(this.leidos, this.leidos + cuantos);
+        this.leidos += bytes.length;
+        return bytes;
+      }
+      if (this.primera === this.cola.length) return null;
+      const primera = this.cola[this.primera];
+      if (primera !== null && primera.length > cuantos) {
+        this.cola[this.primera] = primera.subarray(cuantos);
+        return primera.subarray(0, cuantos);
+      }
+      this.cola[this.primera++] = undefined;
+      if (this.primera === this.cola.length) this.cola.length = this.primera = 0;
+      return primera === null ? new Uint8Array(0) : primera;
+    }
+
+    hayEntrada() {
+      return this.primera < this.cola.length;
+    }
+
+    esperar() {
+      this.vaciar();
+      api.esperando = true;
+      api.esperas++;
+      api.esperaDesde = performance.now();
+      setTimeout(() => dibujar(this), 0);
+      return new Promise((llegada) => {
+        this.alLlegar = () => {
+          api.esperando = false;
+          llegada();
+        };
+      });
+    }
+
+    // Output that does not go to the terminal is kept for whoever started the run, not shown.
+    // The terminal's output gathers in one buffer that grows by doubling: the program writes a
+    // line at a time, and a pasted block makes hundreds of thousands of lines.
+    escribir(fd, bytes) {
+      if (!this.enTerminal) {
+        this.salida[fd].push(bytes.slice());
+        return;
+      }
+      if (this.usados + bytes.length > this.pendiente.length) {
+        const mayor = new Uint8Array(Math.max(2 * this.pendiente.length, this.usados + bytes.length));
+        mayor.set(this.pendiente.subarray(0, this.usados));
+        this.pendiente = mayor;
+      }
+      this.pendiente.set(bytes, this.usados);
+      this.usados += bytes.length;
+    }
+
+    // The echo joins what the program wrote before it, and goes out with what it writes next:
+    // when it waits, or at once if it does not run.
+    mostrarEco(eco) {
+      this.convertir();
+      this.listo.push(utf8.encode(eco));
+      if (!this.vaciado) this.vaciado = setTimeout(() => this.vaciar(), 0);
+    }
+
+    convertir() {
+      if (this.usados === 0) return;
+      this.listo.push(conRetornos(this.pendiente.subarray(0, this.usados)));
+      this.usados = 0;
+      if (this.pendiente.length > 1 << 20) this.pendiente = new Uint8Array(1 << 16);
+    }
+
+    vaciar() {
+      const inicio = performance.now();
+      this.mostrarListo();
+      api.tiempos.vaciado = performance.now() - inicio;
+    }
+
+    mostrarListo() {
+      clearTimeout(this.vaciado);
+      this.vaciado = null;
+      this.convertir();
+      if (this.listo.length === 0 || !this.viva) return;
+      mostrar(unir(this.listo));
+      this.listo = [];
+    }
+
+    // The pause: a key typed ahead serves, and whatever else was typed is dropped.
+    esperarTecla() {
+      this.vaciar();
+      const adelantada = this.hayEntrada() || this.linea !== "";
+      this.cola = [];
+      this.primera = 0;
+      this.linea = "";
+      if (adelantada) return Promise.resolve();
+      api.esperando = true;
+      api.esperas++;
+      return new Promise((pulsada) => {
+        this.alPulsar = () => {
+          api.esperando = false;
+          pulsada();
+        };
+      });
+    }
+
+    // What the terminal pane sends: keys, or a pasted block. A run of printable characters is
+    // taken whole, so that a pasted block costs a few operations a line, not a few a character.
+    teclear(datos) {
+      const inicio = performance.now();
+      try {
+        this.tomarTeclas(datos);
+      } finally {
+        api.tiempos.teclado = performance.now() - inicio;
+      }
+    }
+
+    tomarTeclas(datos) {
+      if (this.alPulsar) {
+        const pulsada = this.alPulsar;
+        this.alPulsar = null;
+        pulsada();
+        return;
+      }
+      let eco = "";
+      for (const trozo of datos.match(TROZOS) || []) {
+        if (trozo === "\r" || trozo === "\n") {
+          this.entregar(this.linea + "\n");
+          eco += "\r\n";
+        } else if (trozo === "\x7f" || trozo === "\b") {
+          if (this.linea) {
+            this.linea = this.linea.replace(/[\s\S]$/u, "");
+            eco += "\b \b";
+          }
+        } else if (trozo === "\x15") {
+          eco += "\b \b".repeat([...this.linea].length);
+          this.linea = "";
+        } else if (trozo === "\x04") {
+          // An empty line: the end of input. Otherwise the line as it is, with no line break.
+          if (this.linea) this.entregar(this.linea);
+          else {
+            this.entregarTodo();
+            this.cola.push(null);
+          }
+        } else if (trozo === "\t" || trozo.charCodeAt(0) >= 32) {
+          if (trozo.charCodeAt(0) !== 0x7f) {
+            this.linea += trozo;
+            eco += trozo;
+          }
+        }
+        // Other control keys, and the sequences of arrows and function keys, edit nothing here.
+      }
+      this.entregarTodo();
+      if (eco) this.mostrarEco(eco);
+      if (this.hayEntrada() && this.alLlegar) {
+        const llegada = this.alLlegar;
+        this.alLlegar = null;
+        llegada();
+      }
+    }
+
+    // Whole lines gather in porEntregar and are encoded at once, then cut at each line break.
+    entregar(texto) {
+      this.porEntregar += texto;
+      this.linea = "";
+      if (!texto.endsWith("\n")) this.entregarTodo(); // Ctrl-D: a piece with no line break
+    }
+
+    entregarTodo() {
+      if (!this.porEntregar) return;
+      const bytes = utf8.encode(this.porEntregar);
+      this.porEntregar = "";
+      let desde = 0;
+      for (let i = 0; i < bytes.length; i++) {
+        if (bytes[i] === 10) {
+          this.cola.push(bytes.subarray(desde, i + 1));
+          desde = i + 1;
+        }
+      }
+      if (desde < bytes.length) this.cola.push(bytes.subarray(desde));
+    }
+
+    abandonar() {
+      this.viva = false;
+      this.alLlegar = this.alPulsar = null;
+    }
+  }
+
+  // The picture of the tree in the --dot file, unless it is the one already drawn.
+  let dibujado = null;
+  async function dibujar(ejecucion) {
+    if (ejecucion !== actual || !ejecucion.argumentos.some((a) => a.startsWith("--dot="))) return;
+    const FS = ejecucion.modulo.FS;
+    let texto;
+    let nodos;
+    try {
+      // A file far larger than any graph of LIMITE_DE_NODOS nodes (under 300 bytes a node) is
+      // not read: it may hold millions.
+      const { size, mtime } = FS.stat(FICHERO_DOT);
+      if (size > 400 * LIMITE_DE_NODOS) texto = `${size} ${mtime.getTime()}`;
+      else texto = FS.readFile(FICHERO_DOT, { encoding: "utf8" });
+      if (texto === dibujado) return;
+      dibujado = texto;
+      nodos = size > 400 * LIMITE_DE_NODOS ? null : (texto.match(/\[label=/g) || []).length;
+    } catch {
+      return; // not written yet
+    }
+    const aviso = $("aviso-dibujo");
+    const dibujo = $("dibujo");
+    if (nodos === null || nodos > LIMITE_DE_NODOS) {
+      dibujo.replaceChildren();
+      dibujo.dataset.nodos = "";
+      aviso.textContent =
+        `El árbol tiene ${nodos ?? `más de ${LIMITE_DE_NODOS}`} nodos: pasados ${LIMITE_DE_NODOS}, el dibujo no se rehace, ` +
+        "porque Graphviz tardaría segundos y la página dejaría de responder. " +
+        "La opción -d dibuja su forma en la consola.";
+    } else {
+      const svg = (await graphviz).renderSVGElement(texto);
+      if (ejecucion !== actual) return;
+      svg.setAttribute("role", "img");
+      svg.setAttribute("aria-label", `árbol de ${nodos} nodos`);
+      dibujo.replaceChildren(svg);
+      dibujo.dataset.nodos = String(nodos);
+      aviso.textContent = nodos === 0 ? "El árbol está vacío." : `${nodos} nodos.`;
+    }
+    api.dibujos++;
+  }
+
+  let actual = null;
+
+  function lineaDeOrdenes() {
+    const argumentos = [];
+    if ($("camino").checked) argumentos.push("-c");
+    if ($("dibujar").checked) argumentos.push("-d");
+    if ($("dot").checked) argumentos.push(`--dot=${FICHERO_DOT}`);
+    return argumentos;
+  }
+
+  function avisarOpciones() {
+    const siguiente = ["arboles", ...lineaDeOrdenes()].join(" ");
+    $("pendiente").textContent =
+      actual && siguiente !== $("orden").textContent ? `(al empezar de nuevo: ${siguiente})` : "";
+  }
+  for (const id of ["camino", "dibujar", "dot"]) $(id).addEventListener("change", avisarOpciones);
+
+  // Starts a run, the one going on abandoned; a promise of its exit status and of what it wrote
+  // where that was not the terminal.
+  api.empezar = async (argumentos = lineaDeOrdenes(), entrada, memoria) => {
+    if (actual) actual.abandonar();
+    const ejecucion = new Ejecucion(argumentos, entrada, memoria);
+    actual = ejecucion;
+    api.estado = null;
+    api.esperando = false;
+    api.esperas = 0;
+    api.bytes = [];
+    api.ejecuciones++;
+    dibujado = null;
+    terminal.reset();
+    $("dibujo").replaceChildren();
+    $("dibujo").dataset.nodos = "";
+    $("aviso-dibujo").textContent = argumentos.some((a) => a.startsWith("--dot="))
+      ? ""
+      : "Sin --dot no hay dibujo.";
+    $("orden").textContent = ["arboles", ...argumentos].join(" ");
+    $("estado").textContent = entrada
+      ? "En marcha, con la entrada de un fichero: la salida no se muestra aquí."
+      : "En marcha.";
+    avisarOpciones();
+    let estado;
+    try {
+      estado = await ejecucion.ejecutar();
+    } catch (error) {
+      ejecucion.vaciar();
+      estado = `error: ${error}`;
+    }
+    if (ejecucion !== actual) return null;
+    ejecucion.viva = false;
+    dibujar(ejecucion);
+    $("estado").textContent = `El programa terminó con el estado ${estado}.`;
+    api.estado = estado;
+    $("empezar").focus();
+    return { estado, salida: latin1(ejecucion.salida[1]), errores: latin1(ejecucion.salida[2]) };
+  };
+  api.transcripcion = () => latin1(api.bytes);
+  // A promise kept once the terminal has taken in everything written to it so far.
+  api.alDia = () => new Promise((hecho) => terminal.write("", hecho));
+  // The terminal's text, a line of the screen or of its scrollback each.
+  api.pantalla = async () => {
+    await api.alDia();
+    const buffer = terminal.buffer.active;
+    const lineas = [];
+    for (let i = 0; i < buffer.length; i++) {
+      const linea = buffer.getLine(i);
+      const texto = linea.translateToString(true);
+      if (linea.isWrapped && lineas.length) lineas[lineas.length - 1] += texto;
+      else lineas.push(texto);
+    }
+    return lineas.join("\n").replace(/\n+$/, "");
+  };
+
+  terminal.onData((datos) => actual && actual.viva && actual.teclear(datos));
+  $("empezar").addEventListener("click", () => {
+    api.empezar();
+    terminal.focus();
+  });
+  api.empezar();
+  terminal.focus();
+})();
