@@ -124,3 +124,13 @@ void pausar() {
 }
 
 }  // namespace plataforma
+
+// An allocation that may fail without an exception is asked of malloc alone: were it to run the
+// handler above, a failure that the program expects and gets over (a sort's room it can do
+// without) would spend the reserve, and the next bad_alloc would end the run with no word.
+void* operator new(std::size_t tamano, const std::nothrow_t&) noexcept {
+  return std::malloc(tamano == 0 ? 1 : tamano);
+}
+void* operator new[](std::size_t tamano, const std::nothrow_t&) noexcept {
+  return std::malloc(tamano == 0 ? 1 : tamano);
+}
