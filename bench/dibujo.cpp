@@ -75,16 +75,21 @@ int main(int argc, char** argv) {
   const long n = std::atol(argv[2]);
   const int veces = std::atoi(argv[3]);
 
-  Fichero fichero;
-  std::stringbuf entrada, errores;
-  Consola consola(entrada, fichero, errores);
-  carboles arbol(consola);
+  // The tree is built as the value entry builds it from a file: its values read as one entry.
+  std::string texto;
   std::mt19937 azar(2);
   std::uniform_int_distribution<int> valores(INT_MIN, INT_MAX);
-  fichero.abrir(argv[4]);
   for (long i = 1; i <= n; ++i) {
-    arbol.incluir(forma == "azar" ? valores(azar) : static_cast<int>(i));
+    const int v = forma == "azar" ? valores(azar) : static_cast<int>(i);
+    texto += std::to_string(v == 0 ? 1 : v) + " ";
   }
+  Fichero fichero;
+  std::stringbuf entrada(texto + "0\n"), errores;
+  Consola consola(entrada, fichero, errores);
+  carboles arbol(consola);
+  fichero.abrir("/dev/null");
+  arbol.leer_valor();
+  consola.vaciar();
 
   // Option 4 as the menu runs it, and the drawing of the same tree.
   const double listado = medir(fichero, argv[4], consola, veces, [&] { arbol.recorrerOrd(); });

@@ -51,17 +51,15 @@ void ordenarPocos(std::uint64_t* claves, std::size_t cuantos) {
 // ended up, datos or aparte. O(cuantos) time, 24 KiB of stack.
 std::uint64_t* ordenarPorValor(std::uint64_t* datos, std::uint64_t* aparte, std::size_t cuantos) {
   constexpr unsigned kDesde[] = {32, 43, 54};
-  constexpr std::uint64_t kCifra = 0x7FF;
-  // The digit of a key from bit desde up, as an index (a 32-bit size_t holds it).
-  const auto cifra = [](std::uint64_t c, unsigned desde) {
-    return static_cast<std::size_t>((c >> desde) & kCifra);
+  constexpr std::size_t kCubos = 2048;
+  // The digit from bit desde: the 11 bits there, or the 10 left at the top.
+  auto cifra = [](std::uint64_t clave, unsigned desde) {
+    return static_cast<std::size_t>((clave >> desde) & (kCubos - 1));
   };
-  std::array<std::array<std::uint32_t, kCifra + 1>, 3> cuenta{};
+  std::array<std::array<std::uint32_t, kCubos>, 3> cuenta{};
   for (std::size_t i = 0; i < cuantos; ++i) {
-    const std::uint64_t c = datos[i];
-    ++cuenta[0][cifra(c, kDesde[0])];
-    ++cuenta[1][cifra(c, kDesde[1])];
-    ++cuenta[2][cifra(c, kDesde[2])];
+    for (std::size_t pasada = 0; pasada < 3; ++pasada)
+      ++cuenta[pasada][cifra(datos[i], kDesde[pasada])];
   }
   for (std::size_t pasada = 0; pasada < 3; ++pasada) {
     auto& cubos = cuenta[pasada];
@@ -69,10 +67,7 @@ std::uint64_t* ordenarPorValor(std::uint64_t* datos, std::uint64_t* aparte, std:
     if (cubos[cifra(datos[0], desde)] == cuantos) continue;
     std::uint32_t antes = 0;
     for (std::uint32_t& cubo : cubos) antes += std::exchange(cubo, antes);
-    for (std::size_t i = 0; i < cuantos; ++i) {
-      const std::uint64_t c = datos[i];
-      aparte[cubos[cifra(c, desde)]++] = c;
-    }
+    for (std::size_t i = 0; i < cuantos; ++i) aparte[cubos[cifra(datos[i], desde)]++] = datos[i];
     std::swap(datos, aparte);
   }
   return datos;

@@ -259,8 +259,13 @@ struct ArbolDeReferencia {
 // bytes, the next of which may be there already, or whole entries of up to 3,000 values); and
 // inserting them one by one too.
 TEST(Carboles, LosValoresEnGrupoDanElMismoArbolQueUnoTrasOtro) {
+#ifdef ARBOLES_SANITIZADO
+  constexpr int kPruebas = 100;  // each allocation costs many times more there
+#else
+  constexpr int kPruebas = 400;
+#endif
   std::mt19937 azar(5);
-  for (int prueba = 0; prueba < 400; ++prueba) {
+  for (int prueba = 0; prueba < kPruebas; ++prueba) {
     std::string entrada;
     std::vector<int> valores;  // every value entered, in order
     for (int entrada_de_valores = 0; entrada_de_valores < 3; ++entrada_de_valores) {
