@@ -585,11 +585,12 @@ def grafo_destinos(programa):
                   f"left behind: {os.listdir(carpeta)}")
 
 
-def como_otro_usuario(carpeta):
-    """A preexec function that runs the program as nobody, owner of carpeta; None when this
-    process may not change its user."""
+def como_otro_usuario(carpeta, programa):
+    """A preexec function that runs the program as nobody, owner of carpeta. Skips the test
+    (status 77) where this process may not change its user or nobody may not run the program."""
     if os.geteuid() != 0:
-        return None
+        print("skipped: needs root to act as another user")
+        sys.exit(77)
     nadie = 65534
     os.chown(carpeta, nadie, nadie)
 
@@ -597,6 +598,11 @@ def como_otro_usuario(carpeta):
         os.setgroups([])
         os.setgid(nadie)
         os.setuid(nadie)
+    try:
+        ejecutar([programa, "--version"], b"", preexec_fn=cambiar)
+    except PermissionError:
+        print(f"skipped: another user may not run {programa}")
+        sys.exit(77)
     return cambiar
 
 
@@ -606,15 +612,7 @@ def grafo_ajeno(programa):
     # the temporary file is refused naming the folder.
     with tempfile.TemporaryDirectory() as carpeta:
         os.chmod(carpeta, 0o755)
-        ajeno = como_otro_usuario(carpeta)
-        if ajeno is None:
-            print("skipped: needs root to act as another user")
-            sys.exit(77)
-        try:
-            ejecutar([programa, "--version"], b"", preexec_fn=ajeno)
-        except PermissionError:
-            print(f"skipped: another user may not run {programa}")
-            sys.exit(77)
+        ajeno = como_otro_usuario(carpeta, programa)
         suyo = os.path.join(carpeta, "suyo.dot")
         with open(suyo, "wb") as f:
             f.write(b"viejo\n")
@@ -661,15 +659,7 @@ def grafo_pegajoso(programa):
         def ruta(nombre):
             return os.path.join(carpeta, nombre)
         os.mkdir(ruta("suya"))
-        como_nadie = como_otro_usuario(ruta("suya"))
-        if como_nadie is None:
-            print("skipped: needs root to act as another user")
-            sys.exit(77)
-        try:
-            ejecutar([programa, "--version"], b"", preexec_fn=como_nadie)
-        except PermissionError:
-            print(f"skipped: another user may not run {programa}")
-            sys.exit(77)
+        como_nadie = como_otro_usuario(ruta("suya"), programa)
         nadie = 65534
         for nombre, modo in (("compartida", 0o1777), ("abierta", 0o777), ("pegajosa", 0o1755),
                              ("otra", 0o755)):
