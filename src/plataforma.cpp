@@ -22,6 +22,9 @@
 #include <unistd.h>
 
 #include <clocale>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #endif
 
 namespace plataforma {
@@ -49,6 +52,8 @@ std::string nombreTemporal(const std::string& carpeta, const std::string& base,
 #ifdef _WIN32
 
 void prepararProceso() {}
+
+void antesDeLiberarMuchos() {}
 
 bool esTerminal(int fd) { return _isatty(fd) != 0; }
 
@@ -222,6 +227,15 @@ void pausar() { static_cast<void>(std::system("PAUSE")); }
 void prepararProceso() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void antesDeLiberarMuchos() {
+#ifdef __GLIBC__
+  // glibc keeps small released blocks apart, unmerged, until a large one is released (at exit,
+  // a buffer): then it merges them all in one sweep, a tenth of a session of 10^7 random
+  // values. Merged as each is released, in the teardown's order of addresses, they cost less.
+  mallopt(M_MXFAST, 0);
+#endif
 }
 
 bool esTerminal(int fd) { return isatty(fd) != 0; }
