@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "consola.h"
+#include "plataforma.h"
 
 using recorrido::anticipar;
 
@@ -500,6 +501,7 @@ carboles::~carboles() {
   consola.escribir("Elimnando nodos del \xE1rbol...");
   consola.finLinea();
   if (arbol == nullptr) return;
+  plataforma::antesDeLiberarMuchos();
   eliminarnodo(arbol);
   delete arbol;
   arbol = nullptr;

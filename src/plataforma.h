@@ -14,6 +14,11 @@ namespace plataforma {
 // Call once, before the first write.
 void prepararProceso();
 
+// Before a great many small blocks are released one after another (a tree's teardown): where
+// the C library would keep them apart to merge them later, has each merged as it goes, which
+// costs less in all. Nothing where there is no such difference.
+void antesDeLiberarMuchos();
+
 // True when the descriptor is an interactive terminal (a console on Windows).
 bool esTerminal(int fd);
 

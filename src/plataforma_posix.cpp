@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -23,6 +26,15 @@ namespace plataforma {
 void prepararProceso() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void antesDeLiberarMuchos() {
+#ifdef __GLIBC__
+  // glibc keeps small released blocks apart, unmerged, until a large one is released (at exit,
+  // a buffer): then it merges them all in one sweep, a tenth of a session of 10^7 random
+  // values. Merged as each is released, in the teardown's order of addresses, they cost less.
+  mallopt(M_MXFAST, 0);
+#endif
 }
 
 namespace {

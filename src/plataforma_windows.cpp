@@ -17,6 +17,8 @@ namespace plataforma {
 
 void prepararProceso() {}
 
+void antesDeLiberarMuchos() {}
+
 bool esTerminal(int fd) { return _isatty(fd) != 0; }
 
 bool localeEnUtf8() { return false; }
