@@ -43,6 +43,7 @@ async function enNode(texto) {
       leidos += trozo.length;
       return trozo;
     },
+    arbolesHayEntrada: () => leidos < bytes.length,
     arbolesEsperar: () => {
       fin(performance.now() - inicio);
       return new Promise(() => {});
@@ -108,6 +109,7 @@ async function main() {
     const pagina = await navegador.newPage();
     await pagina.setViewport({ width: 1280, height: 800 });
     await pagina.goto(pathToFileURL(path.resolve(carpeta, "arboles.html")).href);
+    if (process.env.LECTOR === "0") await pagina.evaluate(() => { const l = document.getElementById("lector"); l.checked = false; l.dispatchEvent(new Event("change")); });
     for (let i = 0; i < VECES; i++) medidas.push(await enLaPagina(pagina, texto));
   } finally {
     await navegador.close();

@@ -1,5 +1,6 @@
 #include "consola.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -97,7 +98,7 @@ Consola& Consola::estandar() {
   static Consola consola = [] {
     plataforma::prepararProceso();
     Terminal terminal;
-    terminal.lineaALinea = plataforma::esTerminal(1);
+    terminal.lineaALinea = plataforma::seVeAlEscribir(1);
     terminal.pausa = true;
     terminal.utf8 = plataforma::terminalEnUtf8(1);
     terminal.errorCompartido = plataforma::mismaTerminal(1, 2);
@@ -116,9 +117,15 @@ void Consola::escribir(std::string_view texto) {
   salida_.escribir(texto);
 }
 
-// The dialogue's texts are Latin-1; a byte from 0x80 becomes its two-byte UTF-8 form.
+// The dialogue's texts are Latin-1; a byte from 0x80 becomes its two-byte UTF-8 form. Nearly
+// all of them are ASCII, which goes as it is.
 void Consola::escribirEnUtf8(std::string_view texto) {
-  for (const char c : texto) {
+  const auto ascii = static_cast<std::size_t>(
+      std::find_if(texto.begin(), texto.end(),
+                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+      texto.begin());
+  salida_.escribir(texto.substr(0, ascii));
+  for (const char c : texto.substr(ascii)) {
     const auto byte = static_cast<unsigned char>(c);
     char* p = salida_.reservar(2);
     if (byte < 0x80) {

@@ -22,6 +22,11 @@ void antesDeLiberarMuchos();
 // True when the descriptor is an interactive terminal (a console on Windows).
 bool esTerminal(int fd);
 
+// True when what is written to the descriptor is seen as it is written, as on a terminal: the
+// output then goes out a line at a time. A web page's terminal shows nothing until the program
+// waits, so there it goes out only then.
+bool seVeAlEscribir(int fd);
+
 // True when the locale of the environment writes UTF-8: the first of LC_ALL, LC_CTYPE and LANG
 // that is set names it (".UTF-8", ".utf8"), installed or not, or its character set is UTF-8.
 // Always false on Windows, whose console keeps the program's own code page.
@@ -33,8 +38,9 @@ bool terminalEnUtf8(int fd);
 bool mismaTerminal(int a, int b);
 
 // True when the descriptor holds input that a read takes without waiting: the rest of a file,
-// or what a pipe or a socket holds. Never for a terminal, whose typed lines are each dealt with
-// before the next is read. A few system calls.
+// or what a pipe or a socket holds. Never for a console's terminal, whose typed lines are each
+// dealt with before the next is read; in a web page, the lines already typed. A few system
+// calls.
 bool entradaLista(int fd);
 
 // One read from the descriptor: the bytes read, 0 at end of input, -1 on an error (errno set;

@@ -21,6 +21,8 @@ void antesDeLiberarMuchos() {}
 
 bool esTerminal(int fd) { return _isatty(fd) != 0; }
 
+bool seVeAlEscribir(int fd) { return esTerminal(fd); }
+
 bool localeEnUtf8() { return false; }
 
 bool terminalEnUtf8(int) { return false; }

@@ -21,6 +21,8 @@ namespace plataforma {
 
 bool esTerminal(int fd) { return isatty(fd) != 0; }
 
+bool seVeAlEscribir(int fd) { return esTerminal(fd); }
+
 bool localeEnUtf8() {
   // The variable that decides the character set, as setlocale takes them; its name tells UTF-8
   // also where that locale is not installed and setlocale would fail.

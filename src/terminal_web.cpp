@@ -14,8 +14,9 @@
 
 // The page hands these to the module it creates (see web/pagina.js):
 // - arbolesTerminal: true when the three standard streams are its terminal, a UTF-8 one;
-// - arbolesLeer(cuantos): at most cuantos bytes of standard input, as a terminal gives them (one
-//   line at most), none at its end, or null when nothing has come yet;
+// - arbolesLeer(cuantos): at most cuantos bytes of standard input, as a terminal gives them (the
+//   lines ended so far), none at its end, or null when nothing has come yet;
+// - arbolesHayEntrada(): true when a read would give something (or the end) without waiting;
 // - arbolesEsperar(): a promise kept when standard input has something, or has ended;
 // - arbolesEscribir(fd, bytes): shows or keeps bytes written to standard output (1) or error (2),
 //   a view of the program's memory that it copies;
@@ -30,6 +31,8 @@ EM_JS(int, arboles_leer, (char* destino, int cuantos), {
   HEAPU8.set(bytes, destino);
   return bytes.length;
 });
+
+EM_JS(int, arboles_hay_entrada, (), { return Module["arbolesHayEntrada"]() ? 1 : 0; });
 
 EM_ASYNC_JS(void, arboles_esperar, (), { await Module["arbolesEsperar"](); });
 
@@ -70,6 +73,8 @@ constexpr std::size_t kTamanoPieza = kPieza;
 
 bool esTerminal(int fd) { return estandar(fd) && arboles_es_terminal() != 0; }
 
+bool seVeAlEscribir(int) { return false; }
+
 // The page's terminal shows UTF-8; bytes that go elsewhere are written as in the "C" locale.
 bool localeEnUtf8() { return arboles_es_terminal() != 0; }
 
@@ -77,9 +82,12 @@ bool terminalEnUtf8(int fd) { return esTerminal(fd); }
 
 bool mismaTerminal(int a, int b) { return esTerminal(a) && esTerminal(b); }
 
-// The page gives standard input as it comes, and says nothing of what is still to come: each
-// read's values go in before the next, as a terminal's lines do.
-bool entradaLista(int) { return false; }
+// Lines the page holds are there to be read, as a pipe's are: a pasted block goes in as one
+// value entry, not a line at a time. Unlike a console's terminal, the page shows nothing while
+// the program runs, so no line's answer is seen any sooner for being written before the next
+// line is read; and the page echoed the whole block before any of it, so its messages are
+// placed as the screen shows it.
+bool entradaLista(int fd) { return fd == 0 && arboles_hay_entrada() != 0; }
 
 long leer(int fd, char* destino, std::size_t cuantos) {
   if (fd == 0) {

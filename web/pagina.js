@@ -15,6 +15,8 @@
   // What a key or a paste is made of: a line break, another control character, an escape
   // sequence (an arrow, a function key), or a run of anything else.
   const TROZOS = /\x1b(?:\[[0-?]*[ -\/]*[@-~]|O.)?|[\x00-\x1f\x7f]|[^\x00-\x1f\x7f]+/g;
+  // Keys that edit: anything but printable text, tabs and line breaks.
+  const EDICION = /[\x00-\x08\x0b\x0c\x0e-\x1f\x7f]/;
   const $ = (id) => document.getElementById(id);
   const utf8 = new TextEncoder();
 
@@ -49,23 +51,25 @@
   };
   window.arboles = api;
 
-  // The terminal keeps its screen and ATRAS lines above it; a block larger than that goes in
-  // cut to its last lines, which is all the terminal would keep of it. Parsing what scrolls out
-  // at once was nearly all of the page's time on a pasted 10^5 values (6 MB of output). The
-  // cut falls after a line break, and nothing the page shows holds an escape sequence.
-  function mostrar(bytes) {
-    if (api.grabar) api.bytes.push(bytes);
+  // Where the last lines that the terminal keeps (its screen and ATRAS lines above it) begin:
+  // just after a line break, or 0 if the bytes hold no more lines than that.
+  function corte(bytes) {
     let lineas = terminal.rows + ATRAS;
-    let desde = 0;
     for (let i = bytes.length - 1; i >= 0; i--) {
-      if (bytes[i] === 10 && --lineas < 0) {
-        desde = i + 1;
-        break;
-      }
+      if (bytes[i] === 10 && --lineas < 0) return i + 1;
     }
-    // What was cut ended its lines: the rest starts on a line of its own.
-    if (desde) terminal.write("\r\n");
-    terminal.write(desde ? bytes.subarray(desde) : bytes);
+    return 0;
+  }
+
+  // Shows bytes whose line breaks are LF alone. A block larger than the terminal keeps goes in
+  // cut to its last lines, which is all the terminal would keep of it. Parsing what scrolls out
+  // at once was nearly all of the page's time on a pasted 10^5 values (6 MB of output). Nothing
+  // the page shows holds an escape sequence.
+  function mostrar(bytes) {
+    if (api.grabar) api.bytes.push(conRetornos(bytes));
+    const desde = corte(bytes);
+    // From the line break that ends what was cut: the rest starts on a line of its own.
+    terminal.write(conRetornos(desde ? bytes.subarray(desde - 1) : bytes));
   }
 
   // LF to CR LF, as a terminal's output processing does (ONLCR).
@@ -121,13 +125,13 @@
       this.entrada = entrada;
       this.leidos = 0;
       this.cola = []; // lines handed over, and null for each Ctrl-D on an empty line,
-      this.primera = 0; // from this one on: a pasted block queues many, taken one by one
+      this.primera = 0; // from this one on
       this.linea = ""; // the line being edited
       this.porEntregar = ""; // lines ended, not yet queued
       this.salida = { 1: [], 2: [] }; // kept when the output is not the terminal
       this.pendiente = new Uint8Array(1 << 16); // written by the program, not yet shown
       this.usados = 0; // bytes of it
-      this.listo = []; // ready to be shown, line breaks as CR LF
+      this.listo = []; // ready to be shown
       this.vaciado = null; // a timer that shows it
       this.alLlegar = null; // a wait for input
       this.alPulsar = null; // the pause's wait for a key
@@ -139,6 +143,8 @@
       const opciones = {
         arbolesTerminal: this.enTerminal,
         arbolesLeer: (cuantos) => this.leer(cuantos),
+        arbolesHayEntrada: () =>
+          this.enTerminal ? this.hayEntrada() : this.leidos < this.entrada.length,
         arbolesEsperar: () => this.esperar(),
         arbolesEscribir: (fd, bytes) => this.escribir(fd, bytes),
         arbolesTecla: () => this.esperarTecla(),
@@ -177,14 +183,31 @@
         return bytes;
       }
       if (this.primera === this.cola.length) return null;
-      const primera = this.cola[this.primera];
-      if (primera !== null && primera.length > cuantos) {
-        this.cola[this.primera] = primera.subarray(cuantos);
-        return primera.subarray(0, cuantos);
+      if (this.cola[this.primera] === null) {
+        this.sacar();
+        return new Uint8Array(0);
       }
+      // Every line ended so far, up to an end of input, which the next read gives.
+      const trozos = [];
+      let total = 0;
+      while (total < cuantos && this.hayEntrada() && this.cola[this.primera] !== null) {
+        const trozo = this.cola[this.primera];
+        const cabe = cuantos - total;
+        if (trozo.length > cabe) {
+          this.cola[this.primera] = trozo.subarray(cabe);
+          trozos.push(trozo.subarray(0, cabe));
+          break;
+        }
+        trozos.push(trozo);
+        total += trozo.length;
+        this.sacar();
+      }
+      return trozos.length === 1 ? trozos[0] : unir(trozos);
+    }
+
+    sacar() {
       this.cola[this.primera++] = undefined;
       if (this.primera === this.cola.length) this.cola.length = this.primera = 0;
-      return primera === null ? new Uint8Array(0) : primera;
     }
 
     hayEntrada() {
@@ -222,17 +245,24 @@
       this.usados += bytes.length;
     }
 
-    // The echo joins what the program wrote before it, and goes out with what it writes next:
-    // when it waits, or at once if it does not run.
+    // The echo (bytes) joins what the program wrote before it, and goes out with what it writes
+    // next: when it waits, or at once if it does not run.
     mostrarEco(eco) {
       this.convertir();
-      this.listo.push(utf8.encode(eco));
+      this.listo.push(eco);
       if (!this.vaciado) this.vaciado = setTimeout(() => this.vaciar(), 0);
     }
 
     convertir() {
       if (this.usados === 0) return;
-      this.listo.push(conRetornos(this.pendiente.subarray(0, this.usados)));
+      let escrito = this.pendiente.subarray(0, this.usados);
+      // Only what the terminal keeps is worth keeping, unless all is recorded.
+      const desde = api.grabar ? 0 : corte(escrito);
+      if (desde) {
+        this.listo = []; // what came before scrolls out
+        escrito = escrito.subarray(desde - 1); // from the line break: the cut shows
+      }
+      this.listo.push(escrito.slice());
       this.usados = 0;
       if (this.pendiente.length > 1 << 20) this.pendiente = new Uint8Array(1 << 16);
     }
@@ -288,11 +318,15 @@
         pulsada();
         return;
       }
+      if (!EDICION.test(datos)) {
+        this.tomarTexto(datos);
+        return;
+      }
       let eco = "";
       for (const trozo of datos.match(TROZOS) || []) {
         if (trozo === "\r" || trozo === "\n") {
           this.entregar(this.linea + "\n");
-          eco += "\r\n";
+          eco += "\n";
         } else if (trozo === "\x7f" || trozo === "\b") {
           if (this.linea) {
             this.linea = this.linea.replace(/[\s\S]$/u, "");
@@ -317,7 +351,30 @@
         // Other control keys, and the sequences of arrows and function keys, edit nothing here.
       }
       this.entregarTodo();
-      if (eco) this.mostrarEco(eco);
+      if (eco) this.mostrarEco(utf8.encode(eco));
+      this.avisarLlegada();
+    }
+
+    // Text and line breaks alone, as a paste mostly is: the lines go at once, not key by key.
+    // Worked on as bytes: a string's replace takes ten times as long on a large paste.
+    tomarTexto(datos) {
+      const ultimo = Math.max(datos.lastIndexOf("\r"), datos.lastIndexOf("\n"));
+      if (ultimo < 0) {
+        this.linea += datos;
+        if (datos) this.mostrarEco(utf8.encode(datos));
+        return;
+      }
+      const lineas = utf8.encode(datos.slice(0, ultimo + 1));
+      for (let i = lineas.indexOf(13); i >= 0; i = lineas.indexOf(13, i + 1)) lineas[i] = 10;
+      if (this.linea) this.cola.push(utf8.encode(this.linea));
+      this.cola.push(lineas);
+      this.linea = datos.slice(ultimo + 1);
+      this.mostrarEco(lineas); // neither it nor the queue's copy is changed from now on
+      if (this.linea) this.mostrarEco(utf8.encode(this.linea));
+      this.avisarLlegada();
+    }
+
+    avisarLlegada() {
       if (this.hayEntrada() && this.alLlegar) {
         const llegada = this.alLlegar;
         this.alLlegar = null;
@@ -325,7 +382,7 @@
       }
     }
 
-    // Whole lines gather in porEntregar and are encoded at once, then cut at each line break.
+    // Whole lines gather in porEntregar and are queued at once, encoded.
     entregar(texto) {
       this.porEntregar += texto;
       this.linea = "";
@@ -334,16 +391,8 @@
 
     entregarTodo() {
       if (!this.porEntregar) return;
-      const bytes = utf8.encode(this.porEntregar);
+      this.cola.push(utf8.encode(this.porEntregar));
       this.porEntregar = "";
-      let desde = 0;
-      for (let i = 0; i < bytes.length; i++) {
-        if (bytes[i] === 10) {
-          this.cola.push(bytes.subarray(desde, i + 1));
-          desde = i + 1;
-        }
-      }
-      if (desde < bytes.length) this.cola.push(bytes.subarray(desde));
     }
 
     abandonar() {
