@@ -1,7 +1,10 @@
 // The page against the same WebAssembly program under node, on 10^5 values pasted at once (one
 // a line) and then a listing, until the program waits for input again; where the page's time
 // goes; and the page's size, gzipped. Measures and prints; asserts nothing.
-// Usage: bench/web (builds the web preset first); or node bench/web.js BUILD_WEB_FOLDER CHROMIUM
+// With a second build folder (bench/web --anterior REV), that revision's page and program are
+// measured too, in turns with this one's.
+// Usage: bench/web [--anterior REV] (builds the web preset first); or
+//        node bench/web.js CHROMIUM BUILD_WEB_FOLDER [PREVIOUS_BUILD_WEB_FOLDER LABEL]
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -9,7 +12,7 @@ const path = require("path");
 const zlib = require("zlib");
 const { pathToFileURL } = require("url");
 
-const [carpeta, chromium] = process.argv.slice(2);
+const [chromium, carpeta, carpetaAnterior, nombreAnterior] = process.argv.slice(2);
 const VALORES = Number(process.env.VALORES || 100000);
 const VECES = Number(process.env.VECES || 5);
 
@@ -25,10 +28,13 @@ function entrada() {
   return lineas.join("\n") + "\n";
 }
 
+// Each instance under node listens to the process's errors: no leak, many instances.
+process.setMaxListeners(0);
+
 const mediana = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // Under node: standard input given whole, not a terminal; timed until the program waits.
-async function enNode(texto) {
+async function enNode(carpeta, texto) {
   const crearArboles = require(path.resolve(carpeta, "arboles.js"));
   const bytes = Buffer.from(texto);
   let leidos = 0;
@@ -92,8 +98,13 @@ async function enLaPagina(pagina, texto) {
 
 async function main() {
   const texto = entrada();
-  const nodo = [];
-  for (let i = 0; i < VECES; i++) nodo.push(await enNode(texto));
+  const versiones = [{ nombre: "this revision", carpeta }];
+  if (carpetaAnterior) versiones.push({ nombre: nombreAnterior, carpeta: carpetaAnterior });
+  for (const v of versiones) {
+    v.nodo = [];
+    v.medidas = [];
+  }
+  for (let i = 0; i < VECES; i++) for (const v of versiones) v.nodo.push(await enNode(v.carpeta, texto));
 
   const puppeteer = require("puppeteer-core");
   const perfil = fs.mkdtempSync(path.join(os.tmpdir(), "arboles-bench-"));
@@ -104,38 +115,54 @@ async function main() {
     args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
            "--disable-background-networking", "--disable-component-update", "--disable-sync"],
   });
-  const medidas = [];
   try {
-    const pagina = await navegador.newPage();
-    await pagina.setViewport({ width: 1280, height: 800 });
-    await pagina.goto(pathToFileURL(path.resolve(carpeta, "arboles.html")).href);
-    if (process.env.LECTOR === "0") await pagina.evaluate(() => { const l = document.getElementById("lector"); l.checked = false; l.dispatchEvent(new Event("change")); });
-    for (let i = 0; i < VECES; i++) medidas.push(await enLaPagina(pagina, texto));
+    // A tab each, each run a fresh instance of the program in its page, as a user's next run
+    // is; the versions in turns, so that the machine's load falls on both alike.
+    for (const v of versiones) {
+      v.pagina = await navegador.newPage();
+      await v.pagina.setViewport({ width: 1280, height: 800 });
+      await v.pagina.goto(pathToFileURL(path.resolve(v.carpeta, "arboles.html")).href);
+    }
+    for (let i = 0; i < VECES; i++) {
+      for (const v of versiones) {
+        await v.pagina.bringToFront();
+        v.medidas.push(await enLaPagina(v.pagina, texto));
+      }
+    }
   } finally {
     await navegador.close();
     fs.rmSync(perfil, { recursive: true, force: true });
   }
 
-  const html = fs.readFileSync(path.resolve(carpeta, "arboles.html"));
-  const programa = fs.readFileSync(path.resolve(carpeta, "arboles.js"));
   const gz = (b) => zlib.gzipSync(b, { level: 9 }).length;
   const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
   const ms = (x) => `${x.toFixed(0)} ms`;
-  const n = mediana(nodo);
-  const m = (clave) => mediana(medidas.map((x) => x[clave]));
-  const total = m("total");
+  const fila = (texto, valor) =>
+    console.log(texto.padEnd(56) + versiones.map((v) => valor(v).padStart(16)).join(""));
+  for (const v of versiones) {
+    const m = (clave) => mediana(v.medidas.map((x) => x[clave]));
+    v.n = mediana(v.nodo);
+    v.total = m("total");
+    v.teclado = m("teclado");
+    v.vaciado = m("vaciado");
+    v.programa = m("programa") - v.teclado - v.vaciado;
+    v.terminal = m("terminal") - m("programa");
+    v.pintado = v.total - m("terminal");
+    v.html = fs.readFileSync(path.resolve(v.carpeta, "arboles.html"));
+    v.js = fs.readFileSync(path.resolve(v.carpeta, "arboles.js"));
+  }
   console.log(`${VALORES} values pasted one a line, then option 4; median of ${VECES} runs`);
-  console.log(`  under node (same arboles.js, input not a terminal)       ${ms(n)}`);
-  console.log(`  in the page, from the paste until it is painted          ${ms(total)}`);
-  console.log(`    the paste: lines queued, echo made                     ${ms(m("teclado"))}`);
-  console.log(`    the program, until it waits again                      ` +
-              ms(m("programa") - m("teclado") - m("vaciado")));
-  console.log(`    its output and the echo handed to xterm.js             ${ms(m("vaciado"))}`);
-  console.log(`    xterm.js taking it in                                  ${ms(m("terminal") - m("programa"))}`);
-  console.log(`    painting                                               ${ms(total - m("terminal"))}`);
-  console.log(`  page / node: ${(total / n).toFixed(2)} (target: at most 2)`);
-  console.log(`arboles.html: ${kb(html.length)}, ${kb(gz(html))} gzipped (target: at most 800 KB);` +
-              ` of which the program (arboles.js) ${kb(programa.length)}, ${kb(gz(programa))} gzipped`);
+  fila("", (v) => v.nombre);
+  fila("  under node (same arboles.js, input not a terminal)", (v) => ms(v.n));
+  fila("  in the page, from the paste until it is painted", (v) => ms(v.total));
+  fila("    the paste: lines queued, echo made", (v) => ms(v.teclado));
+  fila("    the program, until it waits again", (v) => ms(v.programa));
+  fila("    its output and the echo handed to xterm.js", (v) => ms(v.vaciado));
+  fila("    xterm.js taking it in", (v) => ms(v.terminal));
+  fila("    painting", (v) => ms(v.pintado));
+  fila("  page / node (target: at most 2)", (v) => (v.total / v.n).toFixed(2));
+  fila("arboles.html, gzipped (target: at most 800 KB)", (v) => kb(gz(v.html)));
+  fila("  of which the program (arboles.js), gzipped", (v) => kb(gz(v.js)));
 }
 
 main().catch((error) => {

@@ -81,8 +81,19 @@ async function empezarEnTerminal(pagina, { camino = false, dibujar = false, dot 
   );
   const antes = await pagina.evaluate(() => window.arboles.ejecuciones);
   await pagina.click("#empezar");
-  await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperas > 0,
-                "the new run's first prompt", antes);
+  try {
+    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperas > 0,
+                  "the new run's first prompt", antes);
+  } catch (error) {
+    // Whether the click started a run at all, and how that run stands.
+    const como = await pagina.evaluate(() => ({
+      ejecuciones: window.arboles.ejecuciones,
+      estado: window.arboles.estado,
+      linea: document.getElementById("estado").textContent,
+      enfocado: document.activeElement && (document.activeElement.id || document.activeElement.className),
+    }));
+    throw new Error(`${error.message}\n  runs started ${antes} before the click, then: ${JSON.stringify(como)}`);
+  }
   await pagina.focus(".xterm-helper-textarea");
 }
 
@@ -421,6 +432,8 @@ async function main() {
     await pagina.emulateNetworkConditions({ offline: true, download: 0, upload: 0, latency: 0 });
     const errores = [];
     pagina.on("pageerror", (error) => errores.push(String(error)));
+    // What the program or the page says on the console: a failed start shows nowhere else.
+    pagina.on("console", (mensaje) => console.log(`     page console: ${mensaje.type()}: ${mensaje.text()}`));
     await pagina.goto(pathToFileURL(path.resolve(opciones.pagina)).href);
     await esperar(pagina, () => window.arboles && window.arboles.esperas > 0, "the first prompt");
     for (const { nombre, cuerpo } of pruebas) {
