@@ -229,12 +229,19 @@
     }
 
     // Output that does not go to the terminal is kept for whoever started the run, not shown.
-    // The terminal's output gathers in one buffer that grows by doubling: the program writes a
-    // line at a time, and a pasted block makes hundreds of thousands of lines.
+    // The terminal's output gathers in one buffer until the program waits; a piece that holds
+    // more lines than the terminal keeps leaves out all that came before it (a pasted block
+    // makes hundreds of thousands of lines), unless everything is recorded.
     escribir(fd, bytes) {
       if (!this.enTerminal) {
         this.salida[fd].push(bytes.slice());
         return;
+      }
+      const desde = api.grabar ? 0 : corte(bytes);
+      if (desde) {
+        this.usados = 0;
+        this.listo = [];
+        bytes = bytes.subarray(desde - 1); // from the line break: the cut shows
       }
       if (this.usados + bytes.length > this.pendiente.length) {
         const mayor = new Uint8Array(Math.max(2 * this.pendiente.length, this.usados + bytes.length));

@@ -307,6 +307,21 @@ prueba("a pasted block of 10^5 values: the terminal ends as the program's output
   if (i >= 0) throw new Error(`line ${i} of the last ${filas}: ${JSON.stringify(a.slice(i, i + 3))} instead of ${JSON.stringify(b.slice(i, i + 3))}; ${pantalla.length} lines`);
 });
 
+prueba("a pasted block is one entry: its values go in, its messages start lines", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: false });
+  const n = await esperas(pagina);
+  await pegar(pagina, "1\n9\nx9\n4 12\n0\n4\n");
+  await esperarLaEspera(pagina, n, "the pasted block");
+  const pantalla = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
+  // The block's echo came first: the message follows a prompt, on a line of its own.
+  iguales("the rejected value's line",
+          pantalla.filter((l) => l.includes("arboles:")),
+          ["arboles: valor rechazado, no es un numero entero: 'x9'"]);
+  iguales("the listing", pantalla.filter((l) => l.startsWith("Info:")),
+          ["Info: 4", "Info: 9", "Info: 12"]);
+  iguales("one wait for the whole block", await esperas(pagina), n + 1);
+});
+
 prueba("memory running out: 'memoria agotada' and status 1", async (pagina) => {
   // 17 MiB in all, 1 MiB past what the program starts with: a million values do not fit. The
   // input is made in the page, not sent to it.
