@@ -87,12 +87,14 @@ async function enLaPagina(pagina, texto) {
     );
     await espera;
     const teclado = a.tiempos.teclado;
+    // A revision that does not tell when the paste reached it counts it with the program.
+    const xterm = a.tiempos.tecleado === undefined ? 0 : a.tiempos.tecleado - inicio;
     const vaciado = a.tiempos.vaciado;
     const programa = a.esperaDesde - inicio;
     await a.alDia();
     const terminal = performance.now() - inicio;
     await new Promise((hecho) => requestAnimationFrame(() => requestAnimationFrame(hecho)));
-    return { teclado, programa, vaciado, terminal, total: performance.now() - inicio };
+    return { xterm, teclado, programa, vaciado, terminal, total: performance.now() - inicio };
   }, texto);
 }
 
@@ -145,7 +147,8 @@ async function main() {
     v.total = m("total");
     v.teclado = m("teclado");
     v.vaciado = m("vaciado");
-    v.programa = m("programa") - v.teclado - v.vaciado;
+    v.xterm = m("xterm");
+    v.programa = m("programa") - v.xterm - v.teclado - v.vaciado;
     v.terminal = m("terminal") - m("programa");
     v.pintado = v.total - m("terminal");
     v.html = fs.readFileSync(path.resolve(v.carpeta, "arboles.html"));
@@ -155,6 +158,7 @@ async function main() {
   fila("", (v) => v.nombre);
   fila("  under node (same arboles.js, input not a terminal)", (v) => ms(v.n));
   fila("  in the page, from the paste until it is painted", (v) => ms(v.total));
+  fila("    the paste, in xterm.js", (v) => ms(v.xterm));
   fila("    the paste: lines queued, echo made", (v) => ms(v.teclado));
   fila("    the program, until it waits again", (v) => ms(v.programa));
   fila("    its output and the echo handed to xterm.js", (v) => ms(v.vaciado));

@@ -82,10 +82,10 @@ bool terminalEnUtf8(int fd) { return esTerminal(fd); }
 
 bool mismaTerminal(int a, int b) { return esTerminal(a) && esTerminal(b); }
 
-// Lines the page holds are there to be read, as a pipe's are: a pasted block goes in as one
-// value entry, not a line at a time. Unlike a console's terminal, the page shows nothing while
-// the program runs, so no line's answer is seen any sooner for being written before the next
-// line is read; and the page echoed the whole block before any of it, so its messages are
+// Lines the page holds are there to be read, as a pipe's are: a pasted block is read as a
+// file's lines are, not a line at a time. Unlike a console's terminal, the page shows nothing
+// while the program runs, so no line's answer is seen any sooner for being written before the
+// next line is read; and the page echoed the whole block before any of it, so its messages are
 // placed as the screen shows it.
 bool entradaLista(int fd) { return fd == 0 && arboles_hay_entrada() != 0; }
 

@@ -47,7 +47,7 @@
     estado: null,
     limiteDeNodos: LIMITE_DE_NODOS,
     limiteDeLineas: ATRAS, // lines the terminal keeps above its screen
-    tiempos: {}, // ms: the last keys' or paste's handling, the last output's handing over
+    tiempos: {}, // ms: when the last keys or paste came and their handling, the last output's handing over
   };
   window.arboles = api;
 
@@ -311,6 +311,7 @@
     // taken whole, so that a pasted block costs a few operations a line, not a few a character.
     teclear(datos) {
       const inicio = performance.now();
+      api.tiempos.tecleado = inicio;
       try {
         this.tomarTeclas(datos);
       } finally {
