@@ -54,11 +54,12 @@
   // Where the last lines that the terminal keeps (its screen and ATRAS lines above it) begin:
   // just after a line break, or 0 if the bytes hold no more lines than that.
   function corte(bytes) {
-    let lineas = terminal.rows + ATRAS;
-    for (let i = bytes.length - 1; i >= 0; i--) {
-      if (bytes[i] === 10 && --lineas < 0) return i + 1;
+    let i = bytes.length;
+    for (let lineas = terminal.rows + ATRAS; lineas >= 0; lineas--) {
+      i = i === 0 ? -1 : bytes.lastIndexOf(10, i - 1); // a negative start counts from the end
+      if (i < 0) return 0;
     }
-    return 0;
+    return i + 1;
   }
 
   // Shows bytes whose line breaks are LF alone. A block larger than the terminal keeps goes in
