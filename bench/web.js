@@ -165,6 +165,8 @@ async function main() {
   fila("    xterm.js taking it in", (v) => ms(v.terminal));
   fila("    painting", (v) => ms(v.pintado));
   fila("  page / node (target: at most 2)", (v) => (v.total / v.n).toFixed(2));
+  fila("  the same, fastest runs: page / node", (v) =>
+    (Math.min(...v.medidas.map((x) => x.total)) / Math.min(...v.nodo)).toFixed(2));
   fila("arboles.html, gzipped (target: at most 800 KB)", (v) => kb(gz(v.html)));
   fila("  of which the program (arboles.js), gzipped", (v) => kb(gz(v.js)));
 }

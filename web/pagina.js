@@ -130,9 +130,7 @@
       this.linea = ""; // the line being edited
       this.porEntregar = ""; // lines ended, not yet queued
       this.salida = { 1: [], 2: [] }; // kept when the output is not the terminal
-      this.pendiente = new Uint8Array(1 << 16); // written by the program, not yet shown
-      this.usados = 0; // bytes of it
-      this.listo = []; // ready to be shown
+      this.listo = []; // output and echo not shown yet, in pieces
       this.vaciado = null; // a timer that shows it
       this.alLlegar = null; // a wait for input
       this.alPulsar = null; // the pause's wait for a key
@@ -230,49 +228,32 @@
     }
 
     // Output that does not go to the terminal is kept for whoever started the run, not shown.
-    // The terminal's output gathers in one buffer until the program waits; a piece that holds
-    // more lines than the terminal keeps leaves out all that came before it (a pasted block
-    // makes hundreds of thousands of lines), unless everything is recorded.
+    // The terminal's output is copied (the program reuses its buffer) into the pieces that wait
+    // to be shown.
     escribir(fd, bytes) {
       if (!this.enTerminal) {
         this.salida[fd].push(bytes.slice());
         return;
       }
-      const desde = api.grabar ? 0 : corte(bytes);
-      if (desde) {
-        this.usados = 0;
-        this.listo = [];
-        bytes = bytes.subarray(desde - 1); // from the line break: the cut shows
-      }
-      if (this.usados + bytes.length > this.pendiente.length) {
-        const mayor = new Uint8Array(Math.max(2 * this.pendiente.length, this.usados + bytes.length));
-        mayor.set(this.pendiente.subarray(0, this.usados));
-        this.pendiente = mayor;
-      }
-      this.pendiente.set(bytes, this.usados);
-      this.usados += bytes.length;
+      this.guardar(bytes, true);
     }
 
     // The echo (bytes) joins what the program wrote before it, and goes out with what it writes
     // next: when it waits, or at once if it does not run.
     mostrarEco(eco) {
-      this.convertir();
-      this.listo.push(eco);
+      this.guardar(eco, false);
       if (!this.vaciado) this.vaciado = setTimeout(() => this.vaciar(), 0);
     }
 
-    convertir() {
-      if (this.usados === 0) return;
-      let escrito = this.pendiente.subarray(0, this.usados);
-      // Only what the terminal keeps is worth keeping, unless all is recorded.
-      const desde = api.grabar ? 0 : corte(escrito);
+    // A piece that holds more lines than the terminal keeps leaves out all that came before it
+    // (a pasted block makes hundreds of thousands of lines), unless everything is recorded.
+    guardar(bytes, copiar) {
+      const desde = api.grabar ? 0 : corte(bytes);
       if (desde) {
-        this.listo = []; // what came before scrolls out
-        escrito = escrito.subarray(desde - 1); // from the line break: the cut shows
+        this.listo = [];
+        bytes = bytes.subarray(desde - 1); // from the line break: the cut shows
       }
-      this.listo.push(escrito.slice());
-      this.usados = 0;
-      if (this.pendiente.length > 1 << 20) this.pendiente = new Uint8Array(1 << 16);
+      this.listo.push(copiar ? bytes.slice() : bytes);
     }
 
     vaciar() {
@@ -284,9 +265,14 @@
     mostrarListo() {
       clearTimeout(this.vaciado);
       this.vaciado = null;
-      this.convertir();
       if (this.listo.length === 0 || !this.viva) return;
-      mostrar(unir(this.listo));
+      // Only the pieces that hold the lines the terminal keeps are joined.
+      let primera = api.grabar ? 0 : this.listo.length;
+      for (let lineas = 0; primera > 0 && lineas <= terminal.rows + ATRAS; ) {
+        const pieza = this.listo[--primera];
+        for (let i = pieza.indexOf(10); i >= 0; i = pieza.indexOf(10, i + 1)) lineas++;
+      }
+      mostrar(unir(this.listo.slice(primera)));
       this.listo = [];
     }
 
