@@ -46,7 +46,6 @@
     dibujos: 0,
     estado: null,
     limiteDeNodos: LIMITE_DE_NODOS,
-    limiteDeLineas: ATRAS, // lines the terminal keeps above its screen
     tiempos: {}, // ms: when the last keys or paste came and their handling, the last output's handing over
   };
   window.arboles = api;
@@ -84,6 +83,12 @@
       salida[j++] = bytes[i];
     }
     return salida;
+  }
+
+  // True when every byte is a printable ASCII character.
+  function ascii(bytes) {
+    for (let i = 0; i < bytes.length; i++) if (bytes[i] < 32 || bytes[i] > 126) return false;
+    return true;
   }
 
   function unir(trozos) {
@@ -131,6 +136,10 @@
       this.porEntregar = ""; // lines ended, not yet queued
       this.salida = { 1: [], 2: [] }; // kept when the output is not the terminal
       this.listo = []; // output and echo not shown yet, in pieces
+      this.columnas = 0; // characters since the last line break, while all are plain ASCII
+      this.inicio = 0; // the piece of listo where that line starts
+      this.enListo = 0; // its bytes in listo
+      this.cortada = false; // whether its first pieces in listo were let go
       this.vaciado = null; // a timer that shows it
       this.alLlegar = null; // a wait for input
       this.alPulsar = null; // the pause's wait for a key
@@ -245,15 +254,59 @@
       if (!this.vaciado) this.vaciado = setTimeout(() => this.vaciar(), 0);
     }
 
-    // A piece that holds more lines than the terminal keeps leaves out all that came before it
-    // (a pasted block makes hundreds of thousands of lines), unless everything is recorded.
+    // Of what waits in listo, the terminal keeps only its last rows: unless everything is
+    // recorded, a piece that holds more lines than that leaves out all that came before it (a
+    // pasted block makes hundreds of thousands of lines), and so does the end of a line longer
+    // than that (the prompts of 10^5 pasted values, with no line break between them). A line's
+    // rows are counted while every character since its start is plain ASCII, one column each,
+    // so that its end is cut where a row of the terminal begins. Each line starts a piece.
     guardar(bytes, copiar) {
-      const desde = api.grabar ? 0 : corte(bytes);
+      if (api.grabar) {
+        this.listo.push(copiar ? bytes.slice() : bytes);
+        return;
+      }
+      const desde = corte(bytes);
       if (desde) {
         this.listo = [];
+        this.inicio = 0;
+        this.cortada = false;
         bytes = bytes.subarray(desde - 1); // from the line break: the cut shows
       }
-      this.listo.push(copiar ? bytes.slice() : bytes);
+      if (copiar) bytes = bytes.slice();
+      const salto = bytes.lastIndexOf(10);
+      const simple = ascii(salto >= 0 ? bytes.subarray(salto + 1) : bytes);
+      if (this.cortada && (salto >= 0 || !simple)) this.recortar();
+      if (salto >= 0) {
+        this.listo.push(bytes.subarray(0, salto + 1));
+        bytes = bytes.subarray(salto + 1);
+        this.inicio = this.listo.length;
+        this.enListo = 0;
+        this.columnas = 0;
+      }
+      this.listo.push(bytes);
+      this.enListo += bytes.length;
+      this.columnas = this.columnas !== null && simple ? this.columnas + bytes.length : null;
+      // The line's first pieces go while the rest holds more than the terminal keeps.
+      const guardadas = (terminal.rows + ATRAS + 2) * terminal.cols;
+      while (this.columnas !== null && this.enListo - this.listo[this.inicio].length >= guardadas) {
+        this.enListo -= this.listo[this.inicio++].length;
+        this.cortada = true;
+      }
+      if (this.cortada) {
+        this.listo.splice(0, this.inicio);
+        this.inicio = 0;
+      }
+    }
+
+    // The cut line's last rows, from the column where a row begins, after a line break.
+    recortar() {
+      const ancho = terminal.cols;
+      const quedan = (terminal.rows + ATRAS) * ancho + (this.columnas % ancho);
+      const linea = unir(this.listo);
+      this.listo = [Uint8Array.of(10), linea.subarray(linea.length - quedan)];
+      this.inicio = 1;
+      this.enListo = quedan;
+      this.cortada = false;
     }
 
     vaciar() {
@@ -266,6 +319,7 @@
       clearTimeout(this.vaciado);
       this.vaciado = null;
       if (this.listo.length === 0 || !this.viva) return;
+      if (this.cortada) this.recortar();
       // Only the pieces that hold the lines the terminal keeps are joined.
       let primera = api.grabar ? 0 : this.listo.length;
       for (let lineas = 0; primera > 0 && lineas <= terminal.rows + ATRAS; ) {
@@ -274,6 +328,7 @@
       }
       mostrar(unir(this.listo.slice(primera)));
       this.listo = [];
+      this.inicio = this.enListo = 0;
     }
 
     // The pause: a key typed ahead serves, and whatever else was typed is dropped.
@@ -359,7 +414,7 @@
         if (datos) this.mostrarEco(utf8.encode(datos));
         return;
       }
-      const lineas = utf8.encode(datos.slice(0, ultimo + 1));
+      const lineas = utf8.encode(ultimo + 1 === datos.length ? datos : datos.slice(0, ultimo + 1));
       for (let i = lineas.indexOf(13); i >= 0; i = lineas.indexOf(13, i + 1)) lineas[i] = 10;
       if (this.linea) this.cola.push(utf8.encode(this.linea));
       this.cola.push(lineas);
@@ -492,6 +547,15 @@
     return { estado, salida: latin1(ejecucion.salida[1]), errores: latin1(ejecucion.salida[2]) };
   };
   api.transcripcion = () => latin1(api.bytes);
+  // The terminal's rows, scrollback and screen, each up to its last character written, and its
+  // width.
+  api.filas = async () => {
+    await api.alDia();
+    const buffer = terminal.buffer.active;
+    const filas = [];
+    for (let i = 0; i < buffer.length; i++) filas.push(buffer.getLine(i).translateToString(true));
+    return { filas, columnas: terminal.cols };
+  };
   // A promise kept once the terminal has taken in everything written to it so far.
   api.alDia = () => new Promise((hecho) => terminal.write("", hecho));
   // The terminal's text, a line of the screen or of its scrollback each.
@@ -509,6 +573,20 @@
   };
 
   terminal.onData((datos) => actual && actual.viva && actual.teclear(datos));
+  // A paste is taken before xterm.js sees it: xterm.js would make every line break a CR with a
+  // regular expression, and the string that makes takes several times as long to encode. A
+  // line break of the clipboard's (LF, CR LF or CR) is one line break.
+  $("terminal").addEventListener(
+    "paste",
+    (evento) => {
+      const texto = evento.clipboardData && evento.clipboardData.getData("text/plain");
+      if (!texto || !actual || !actual.viva) return;
+      evento.preventDefault();
+      evento.stopPropagation();
+      actual.teclear(texto.includes("\r") ? texto.replace(/\r\n?/g, "\n") : texto);
+    },
+    true
+  );
   $("empezar").addEventListener("click", () => {
     api.empezar();
     terminal.focus();

@@ -289,23 +289,34 @@ prueba("past the node limit the picture is not redrawn, and the pane says why", 
   }
 });
 
-prueba("a pasted block of 10^5 values: the terminal ends as the program's output does", async (pagina) => {
-  const valores = Array.from({ length: 100000 }, (_, i) => ((i * 7919) % 200003) - 100000);
-  const texto = ["1", ...valores, "0", "4"].join("\n") + "\n";
-  const hecho = await ejecutar(pagina, [], Buffer.from(texto));
-  await empezarEnTerminal(pagina, { dot: false });
-  const n = await esperas(pagina);
-  await pegar(pagina, texto);
-  await esperarLaEspera(pagina, n, "the pasted block");
-  const pantalla = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
-  // As the program wrote it up to its last prompt (from a file, it then read the end of input).
-  const fin = hecho.salida.lastIndexOf("Digite su opcion: ");
-  const esperado = hecho.salida.slice(0, fin + "Digite su opcion: ".length).split("\n");
-  const filas = await pagina.evaluate(() => window.arboles.limiteDeLineas);
-  const [a, b] = [pantalla.slice(-filas), esperado.slice(-filas)];
-  const i = a.findIndex((l, k) => l !== b[k]);
-  if (i >= 0) throw new Error(`line ${i} of the last ${filas}: ${JSON.stringify(a.slice(i, i + 3))} instead of ${JSON.stringify(b.slice(i, i + 3))}; ${pantalla.length} lines`);
-});
+// A pasted block of 10^5 values, then a listing or not: the terminal's rows (screen and
+// scrollback) are the last rows of what the program wrote up to its last prompt, wrapped at the
+// terminal's width, although the page hands the terminal only what it keeps of it.
+for (const [que, final] of [["then a listing", ["0", "4"]],
+                            ["whose prompts make one line of 4 MB", ["0"]]]) {
+  prueba(`a pasted block of 10^5 values ${que}: the terminal's rows end as the output does`, async (pagina) => {
+    const valores = Array.from({ length: 100000 }, (_, i) => ((i * 7919) % 200003) - 100000);
+    const texto = ["1", ...valores, ...final].join("\n") + "\n";
+    const hecho = await ejecutar(pagina, [], Buffer.from(texto));
+    await empezarEnTerminal(pagina, { dot: false });
+    const n = await esperas(pagina);
+    await pegar(pagina, texto);
+    await esperarLaEspera(pagina, n, "the pasted block");
+    const { filas, columnas } = await pagina.evaluate(() => window.arboles.filas());
+    // From a file, it then read the end of input: up to its last prompt.
+    const fin = hecho.salida.lastIndexOf("Digite su opcion: ") + "Digite su opcion: ".length;
+    const esperadas = [];
+    for (const linea of hecho.salida.slice(0, fin).split("\n")) {
+      if (!linea) esperadas.push("");
+      for (let i = 0; i < linea.length; i += columnas) esperadas.push(linea.slice(i, i + columnas));
+    }
+    const b = esperadas.slice(-filas.length);
+    const i = filas.findIndex((f, k) => f !== b[k]);
+    if (i >= 0 || filas.length < 1000) {
+      throw new Error(`row ${i} of ${filas.length}: ${JSON.stringify(filas.slice(i, i + 2))} instead of ${JSON.stringify(b.slice(i, i + 2))}`);
+    }
+  });
+}
 
 prueba("a pasted block is one entry: its values go in, its messages start lines", async (pagina) => {
   await empezarEnTerminal(pagina, { dot: false });
