@@ -311,8 +311,9 @@
 
     vaciar() {
       const inicio = performance.now();
+      const algo = this.listo.length > 0;
       this.mostrarListo();
-      api.tiempos.vaciado = performance.now() - inicio;
+      if (algo) api.tiempos.vaciado = performance.now() - inicio;
     }
 
     mostrarListo() {
