@@ -46,7 +46,8 @@
     dibujos: 0,
     estado: null,
     limiteDeNodos: LIMITE_DE_NODOS,
-    tiempos: {}, // ms: when the last keys or paste came and their handling, the last output's handing over
+    // ms: when the last keys or paste came, and their handling; the last output's handing over
+    tiempos: {},
   };
   window.arboles = api;
 
