@@ -22,7 +22,10 @@ def ejecutar(orden, entrada):
     pause came between the closing line and the teardown message."""
     hecho = subprocess.run(orden, input=entrada, capture_output=True, timeout=800)
     salida = sin_pausa(hecho.stdout)
-    comprobar(salida != hecho.stdout, f"no pause before the teardown: {hecho.stdout[-300:]!r}")
+    # The status and standard error tell a missing prompt from a program that never ran.
+    comprobar(salida != hecho.stdout,
+              f"no pause before the teardown (exit status {hecho.returncode}, stderr"
+              f" {hecho.stderr[-200:]!r}): {hecho.stdout[-300:]!r}")
     return hecho, salida
 
 
