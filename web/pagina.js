@@ -86,6 +86,33 @@
     return salida;
   }
 
+  // Room for the pieces of output that wait to be shown, used again once they are let go: fresh
+  // memory costs its first touch, and the prompts of a pasted block are megabytes that are let
+  // go as they come. Only a piece copied whole into its own room (propias) gives it back.
+  const PIEZA = 1 << 16; // the most that the program writes at once, as a rule
+  const libres = [];
+  const propias = new WeakSet();
+  function copia(bytes) {
+    if (bytes.length > PIEZA) return bytes.slice();
+    const pieza = (libres.pop() || new Uint8Array(PIEZA)).subarray(0, bytes.length);
+    pieza.set(bytes);
+    propias.add(pieza);
+    return pieza;
+  }
+  function soltar(piezas) {
+    for (const pieza of piezas) {
+      if (propias.delete(pieza) && libres.length < 64) libres.push(new Uint8Array(pieza.buffer));
+    }
+  }
+
+  // A text's UTF-8 bytes. In Chromium, TextEncoder's encode took four times as long as its
+  // encodeInto on a large paste; the room is exact for ASCII, and otherwise the most that a
+  // UTF-16 unit can take, three bytes.
+  function codificar(texto) {
+    const bytes = new Uint8Array(/^[\x00-\x7f]*$/.test(texto) ? texto.length : 3 * texto.length);
+    return bytes.subarray(0, utf8.encodeInto(texto, bytes).written);
+  }
+
   // True when every byte is a printable ASCII character.
   function ascii(bytes) {
     for (let i = 0; i < bytes.length; i++) if (bytes[i] < 32 || bytes[i] > 126) return false;
@@ -268,12 +295,13 @@
       }
       const desde = corte(bytes);
       if (desde) {
+        soltar(this.listo);
         this.listo = [];
         this.inicio = 0;
         this.cortada = false;
         bytes = bytes.subarray(desde - 1); // from the line break: the cut shows
       }
-      if (copiar) bytes = bytes.slice();
+      if (copiar) bytes = copia(bytes);
       const salto = bytes.lastIndexOf(10);
       const simple = ascii(salto >= 0 ? bytes.subarray(salto + 1) : bytes);
       if (this.cortada && (salto >= 0 || !simple)) this.recortar();
@@ -294,7 +322,7 @@
         this.cortada = true;
       }
       if (this.cortada) {
-        this.listo.splice(0, this.inicio);
+        soltar(this.listo.splice(0, this.inicio));
         this.inicio = 0;
       }
     }
@@ -304,6 +332,7 @@
       const ancho = terminal.cols;
       const quedan = (terminal.rows + ATRAS) * ancho + (this.columnas % ancho);
       const linea = unir(this.listo);
+      soltar(this.listo);
       this.listo = [Uint8Array.of(10), linea.subarray(linea.length - quedan)];
       this.inicio = 1;
       this.enListo = quedan;
@@ -329,6 +358,7 @@
         for (let i = pieza.indexOf(10); i >= 0; i = pieza.indexOf(10, i + 1)) lineas++;
       }
       mostrar(unir(this.listo.slice(primera)));
+      soltar(this.listo);
       this.listo = [];
       this.inicio = this.enListo = 0;
     }
@@ -403,7 +433,7 @@
         // Other control keys, and the sequences of arrows and function keys, edit nothing here.
       }
       this.entregarTodo();
-      if (eco) this.mostrarEco(utf8.encode(eco));
+      if (eco) this.mostrarEco(codificar(eco));
       this.avisarLlegada();
     }
 
@@ -413,16 +443,16 @@
       const ultimo = Math.max(datos.lastIndexOf("\r"), datos.lastIndexOf("\n"));
       if (ultimo < 0) {
         this.linea += datos;
-        if (datos) this.mostrarEco(utf8.encode(datos));
+        if (datos) this.mostrarEco(codificar(datos));
         return;
       }
-      const lineas = utf8.encode(ultimo + 1 === datos.length ? datos : datos.slice(0, ultimo + 1));
+      const lineas = codificar(ultimo + 1 === datos.length ? datos : datos.slice(0, ultimo + 1));
       for (let i = lineas.indexOf(13); i >= 0; i = lineas.indexOf(13, i + 1)) lineas[i] = 10;
-      if (this.linea) this.cola.push(utf8.encode(this.linea));
+      if (this.linea) this.cola.push(codificar(this.linea));
       this.cola.push(lineas);
       this.linea = datos.slice(ultimo + 1);
       this.mostrarEco(lineas); // neither it nor the queue's copy is changed from now on
-      if (this.linea) this.mostrarEco(utf8.encode(this.linea));
+      if (this.linea) this.mostrarEco(codificar(this.linea));
       this.avisarLlegada();
     }
 
@@ -443,7 +473,7 @@
 
     entregarTodo() {
       if (!this.porEntregar) return;
-      this.cola.push(utf8.encode(this.porEntregar));
+      this.cola.push(codificar(this.porEntregar));
       this.porEntregar = "";
     }
 
