@@ -106,7 +106,6 @@ async function main() {
     v.nodo = [];
     v.medidas = [];
   }
-  for (let i = 0; i < VECES; i++) for (const v of versiones) v.nodo.push(await enNode(v.carpeta, texto));
 
   const puppeteer = require("puppeteer-core");
   const perfil = fs.mkdtempSync(path.join(os.tmpdir(), "arboles-bench-"));
@@ -118,14 +117,17 @@ async function main() {
            "--disable-background-networking", "--disable-component-update", "--disable-sync"],
   });
   try {
-    // A tab each, each run a fresh instance of the program in its page, as a user's next run
-    // is; the versions in turns, so that the machine's load falls on both alike.
+    // A tab each, in a browser context of its own (so a renderer process and a heap of its own:
+    // one page's garbage is not collected during the other's runs); each run a fresh instance
+    // of the program in its page, as a user's next run is. Node and the pages, and the
+    // versions, in turns, so that the machine's load falls on all alike.
     for (const v of versiones) {
-      v.pagina = await navegador.newPage();
+      v.pagina = await (await navegador.createBrowserContext()).newPage();
       await v.pagina.setViewport({ width: 1280, height: 800 });
       await v.pagina.goto(pathToFileURL(path.resolve(v.carpeta, "arboles.html")).href);
     }
     for (let i = 0; i < VECES; i++) {
+      for (const v of versiones) v.nodo.push(await enNode(v.carpeta, texto));
       for (const v of versiones) {
         await v.pagina.bringToFront();
         v.medidas.push(await enLaPagina(v.pagina, texto));
