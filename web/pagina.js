@@ -67,10 +67,11 @@
   // at once was nearly all of the page's time on a pasted 10^5 values (6 MB of output). Nothing
   // the page shows holds an escape sequence.
   function mostrar(bytes) {
-    if (api.grabar) api.bytes.push(conRetornos(bytes));
     const desde = corte(bytes);
     // From the line break that ends what was cut: the rest starts on a line of its own.
-    terminal.write(conRetornos(desde ? bytes.subarray(desde - 1) : bytes));
+    const visible = conRetornos(desde ? bytes.subarray(desde - 1) : bytes);
+    if (api.grabar) api.bytes.push(desde ? conRetornos(bytes) : visible);
+    terminal.write(visible);
   }
 
   // LF to CR LF, as a terminal's output processing does (ONLCR).
