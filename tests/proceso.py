@@ -1045,8 +1045,9 @@ def terminal_utf8(programa):
     terminal.esperar(MENU)
     terminal.escribir(b"1\n")
     terminal.esperar(VALOR)
+    # The first Ctrl-D hands over "abc"; the second, on an empty line, ends the input, whether
+    # or not the program has read "abc" yet: nothing to wait for between them.
     terminal.escribir(b"abc\x04")
-    time.sleep(0.2)  # the first Ctrl-D hands over "abc"; the second ends the input
     terminal.escribir(b"\x04")
     terminal.esperar(VALOR + b"abc\narboles: valor rechazado, no es un numero entero: 'abc'\n")
     terminal.esperar(CIERRE + PAUSA)
