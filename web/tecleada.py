@@ -166,6 +166,10 @@ def main():
         if strace is None:
             print("skipped: strace is not installed")
             sys.exit(77)
+        prueba = subprocess.run([strace, "-qq", "-o", os.devnull, "true"], capture_output=True)
+        if prueba.returncode != 0:
+            print(f"skipped: strace cannot trace here: {prueba.stderr.decode(errors='replace')}")
+            sys.exit(77)
         # The reads are held after the kernel has taken the line, just where a busy machine
         # keeps a program that has been handed input and not yet been given the processor.
         orden = [strace, "-qq", "-o", os.devnull, "-e", "trace=read",
