@@ -40,9 +40,9 @@ def leyendo(pid):
 class Terminal:
     """The program under a pseudo-terminal, and every byte the terminal has received."""
 
-    def __init__(self, orden):
+    def __init__(self, orden, **entorno):
         self.principal, secundario = pty.openpty()
-        entorno = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        entorno = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", **entorno)
         self.proceso = subprocess.Popen(orden, stdin=secundario, stdout=secundario,
                                         stderr=secundario, env=entorno, start_new_session=True)
         os.close(secundario)
@@ -124,10 +124,10 @@ def escribir(sesion, transcripcion, orden):
         f.write("".join(f"{n}\n" for n in turnos))
 
 
-def comprobar(sesion, esperado, turnos, orden):
+def comprobar(sesion, esperado, turnos, orden, **entorno):
     if len(turnos) != len(sesion["grupos"]):
         raise SystemExit(f"{len(turnos)} turns for {len(sesion['grupos'])} groups of keys")
-    terminal = Terminal(orden)
+    terminal = Terminal(orden, **entorno)
     try:
         for grupo, turno in zip(sesion["grupos"], turnos):
             limite = time.monotonic() + ESPERA
@@ -174,6 +174,11 @@ def main():
         # keeps a program that has been handed input and not yet been given the processor.
         orden = [strace, "-qq", "-o", os.devnull, "-e", "trace=read",
                  "-e", "inject=read:delay_exit=150000", "--", *orden]
+        # LeakSanitizer cannot work in a traced process: the leak check stays with the other
+        # runs of this session.
+        opciones = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        comprobar(sesion, esperado, turnos, orden, ASAN_OPTIONS=opciones)
+        return
     elif modo == "--byte-cambiado":
         # A byte of the program's own output, in the middle of the session.
         medio = turnos[len(turnos) // 2] - 1
