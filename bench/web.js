@@ -134,6 +134,9 @@ async function conOpciones(pagina, porOmision, bloque) {
         await new Promise((hecho) => requestAnimationFrame(() => requestAnimationFrame(hecho)));
         return performance.now() - inicio;
       };
+      // The page settles first: with --dot, Graphviz draws the empty tree at the first prompt.
+      await new Promise((hecho) => setTimeout(hecho, 0));
+      await new Promise((hecho) => requestAnimationFrame(() => requestAnimationFrame(hecho)));
       const pegado = await pegar(bloque);
       return { pegado, entrada: await pegar(unValor) };
     },
@@ -179,10 +182,13 @@ async function main() {
         await v.pagina.bringToFront();
         v.medidas.push(await enLaPagina(v.pagina, texto));
       }
+      // Each first in turn: a run pays for collecting what the one before it left.
       for (const v of versiones) {
         await v.pagina.bringToFront();
-        v.sinOpciones.push(await conOpciones(v.pagina, false, bloque));
-        v.porOmision.push(await conOpciones(v.pagina, true, bloque));
+        for (const porOmision of i % 2 ? [true, false] : [false, true]) {
+          const medida = await conOpciones(v.pagina, porOmision, bloque);
+          (porOmision ? v.porOmision : v.sinOpciones).push(medida);
+        }
       }
     }
   } finally {
