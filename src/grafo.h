@@ -3,7 +3,6 @@
 #define ARBOLES_GRAFO_H
 
 #include <cstddef>
-#include <functional>
 #include <streambuf>
 #include <string>
 
@@ -28,7 +27,21 @@ bool escribirGrafoOmitido(std::size_t nodos, std::size_t limite, std::streambuf&
 class DestinoGrafo {
  public:
   // Writes a graph into the stream it is handed; false as soon as the stream refuses a write.
-  using Escritura = std::function<bool(std::streambuf&)>;
+  // It refers to a callable that must outlive it, as a lambda passed straight to a call does:
+  // it neither copies nor allocates, where std::function may do both.
+  class Escritura {
+   public:
+    template <typename Funcion>
+    Escritura(const Funcion& funcion)  // not explicit: a lambda is passed as it is
+        : funcion_(&funcion), llamar_([](const void* f, std::streambuf& salida) -> bool {
+            return (*static_cast<const Funcion*>(f))(salida);
+          }) {}
+    bool operator()(std::streambuf& salida) const { return llamar_(funcion_, salida); }
+
+   private:
+    const void* funcion_;
+    bool (*llamar_)(const void*, std::streambuf&);
+  };
 
   virtual ~DestinoGrafo() = default;
   // Replaces the graph with what escribir writes. On failure, says why in Spanish in porque.

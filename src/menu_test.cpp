@@ -270,7 +270,7 @@ TEST(Sesion, PasadoSuLimiteUnaEntradaNoCopiaLosNodosDelArbol) {
   for (int v = 1; v <= kValores; ++v) entrada += " " + std::to_string(v);
   entrada += " 0 1 -7 0 5";
   ConsolaDePrueba prueba(entrada);
-  // A pointer a node would take 400 KB.
+  // Room for the graph's writing, not for a pointer to each node (200 or 400 KB).
   GrafoOmitido grafo(128 * 1024);
   Vistas vistas;
   vistas.grafo = &grafo;
