@@ -1,6 +1,8 @@
 // The page against the same WebAssembly program under node, on 10^5 values pasted at once (one
 // a line) and then a listing, until the program waits for input again; where the page's time
-// goes; and the page's size, gzipped. Measures and prints; asserts nothing.
+// goes; the page with its default options (--dot ticked) against every option unticked, on
+// 2x10^5 pasted values and then a one-value entry; and the page's size, gzipped. Measures and
+// prints; asserts nothing.
 // With a second build folder (bench/web --anterior REV), that revision's page and program are
 // measured too, in turns with this one's.
 // Usage: bench/web [--anterior REV] (builds the web preset first); or
@@ -14,19 +16,23 @@ const { pathToFileURL } = require("url");
 
 const [chromium, carpeta, carpetaAnterior, nombreAnterior] = process.argv.slice(2);
 const VALORES = Number(process.env.VALORES || 100000);
+const VALORES_OPCIONES = Number(process.env.VALORES_OPCIONES || 200000);
 const VECES = Number(process.env.VECES || 5);
 
-// The same values every time: a fixed linear congruential sequence over the 32-bit range.
-function entrada() {
+// Option 1, then n values, then the lines of final. The same values every time: a fixed linear
+// congruential sequence over the 32-bit range.
+function entrada(n = VALORES, final = ["0", "4"]) {
   const lineas = ["1"];
   let x = 12345;
-  for (let i = 0; i < VALORES; i++) {
+  for (let i = 0; i < n; i++) {
     x = (Math.imul(x, 1103515245) + 12345) >>> 0;
     lineas.push(String((x | 0) === 0 ? 1 : x | 0));
   }
-  lineas.push("0", "4");
+  lineas.push(...final);
   return lineas.join("\n") + "\n";
 }
+// After the block, an entry of one value: what every later entry costs on that tree.
+const UN_VALOR = "1\n7\n0\n";
 
 // Each instance under node listens to the process's errors: no leak, many instances.
 process.setMaxListeners(0);
@@ -98,13 +104,57 @@ async function enLaPagina(pagina, texto) {
   }, texto);
 }
 
+// A run with the page's own options (its check boxes as they are when it opens) or with every
+// option unticked: the block pasted, then one entry, each timed from its paste until the
+// program waits again, the picture's pane has taken the graph and the terminal is painted.
+async function conOpciones(pagina, porOmision, bloque) {
+  await pagina.evaluate((porOmision) => {
+    window.arboles.empezar(porOmision ? undefined : []);
+  }, porOmision);
+  await pagina.waitForFunction(() => window.arboles.esperas > 0, { timeout: 60000 });
+  return pagina.evaluate(
+    async (bloque, unValor) => {
+      const a = window.arboles;
+      const pegar = async (texto) => {
+        const n = a.esperas;
+        const espera = new Promise((hecho) => {
+          const mirar = () => (a.esperas > n ? hecho() : setTimeout(mirar, 1));
+          mirar();
+        });
+        const datos = new DataTransfer();
+        datos.setData("text/plain", texto);
+        const inicio = performance.now();
+        document.querySelector(".xterm-helper-textarea").dispatchEvent(
+          new ClipboardEvent("paste", { clipboardData: datos, bubbles: true, cancelable: true })
+        );
+        await espera;
+        // The page reads the graph in a task queued when the program began to wait.
+        await new Promise((hecho) => setTimeout(hecho, 0));
+        await a.alDia();
+        await new Promise((hecho) => requestAnimationFrame(() => requestAnimationFrame(hecho)));
+        return performance.now() - inicio;
+      };
+      // The page settles first: with --dot, Graphviz draws the empty tree at the first prompt.
+      await new Promise((hecho) => setTimeout(hecho, 0));
+      await new Promise((hecho) => requestAnimationFrame(() => requestAnimationFrame(hecho)));
+      const pegado = await pegar(bloque);
+      return { pegado, entrada: await pegar(unValor) };
+    },
+    bloque,
+    UN_VALOR
+  );
+}
+
 async function main() {
   const texto = entrada();
+  const bloque = entrada(VALORES_OPCIONES, ["0"]);
   const versiones = [{ nombre: "this revision", carpeta }];
   if (carpetaAnterior) versiones.push({ nombre: nombreAnterior, carpeta: carpetaAnterior });
   for (const v of versiones) {
     v.nodo = [];
     v.medidas = [];
+    v.sinOpciones = [];
+    v.porOmision = [];
   }
 
   const puppeteer = require("puppeteer-core");
@@ -131,6 +181,14 @@ async function main() {
       for (const v of versiones) {
         await v.pagina.bringToFront();
         v.medidas.push(await enLaPagina(v.pagina, texto));
+      }
+      // Each first in turn: a run pays for collecting what the one before it left.
+      for (const v of versiones) {
+        await v.pagina.bringToFront();
+        for (const porOmision of i % 2 ? [true, false] : [false, true]) {
+          const medida = await conOpciones(v.pagina, porOmision, bloque);
+          (porOmision ? v.porOmision : v.sinOpciones).push(medida);
+        }
       }
     }
   } finally {
@@ -169,6 +227,20 @@ async function main() {
   fila("  page / node (target: at most 2)", (v) => (v.total / v.n).toFixed(2));
   fila("  the same, fastest runs: page / node", (v) =>
     (Math.min(...v.medidas.map((x) => x.total)) / Math.min(...v.nodo)).toFixed(2));
+  const suma = (x) => x.pegado + x.entrada;
+  const de = (v, lista, valor) => mediana(v[lista].map(valor));
+  console.log(`${VALORES_OPCIONES} values pasted one a line (1, the values, 0), then a ` +
+              `one-value entry (1, 7, 0), each until painted; median of ${VECES} runs`);
+  fila("", (v) => v.nombre);
+  fila("  every option unticked: the paste", (v) => ms(de(v, "sinOpciones", (x) => x.pegado)));
+  fila("    then the one-value entry", (v) => ms(de(v, "sinOpciones", (x) => x.entrada)));
+  fila("  the page's default options (--dot): the paste", (v) =>
+    ms(de(v, "porOmision", (x) => x.pegado)));
+  fila("    then the one-value entry", (v) => ms(de(v, "porOmision", (x) => x.entrada)));
+  fila("  default / unticked, both (target: at most 1.3)", (v) =>
+    (de(v, "porOmision", suma) / de(v, "sinOpciones", suma)).toFixed(2));
+  fila("    the one-value entry alone", (v) =>
+    (de(v, "porOmision", (x) => x.entrada) / de(v, "sinOpciones", (x) => x.entrada)).toFixed(2));
   fila("arboles.html, gzipped (target: at most 800 KB)", (v) => kb(gz(v.html)));
   fila("  of which the program (arboles.js), gzipped", (v) => kb(gz(v.js)));
 }

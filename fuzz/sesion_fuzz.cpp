@@ -206,11 +206,10 @@ long long comprobarDialogo(std::string_view salida, bool conDibujo) {
 // The graph of the tree, kept as the last text written, outside the count of allocations.
 class GrafoEnMemoria : public DestinoGrafo {
  public:
-  bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
-                const carboles::nodo* camino, std::string&) override {
+  bool reemplazar(const Escritura& escribir, std::string&) override {
     registro_.vaciar();
     Hacia texto(registro_, false);
-    exigir(escribirGrafo(raiz, texto, antes, camino), "the graph is written whole");
+    exigir(escribir(texto), "the graph is written whole");
     return true;
   }
   const std::string& nombre() const override { return nombre_; }

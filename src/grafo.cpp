@@ -101,8 +101,15 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
   return dot.vaciar();
 }
 
-bool FicheroGrafo::publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
-                            const carboles::nodo* camino, std::string& porque) {
+bool escribirGrafoOmitido(std::size_t nodos, std::size_t limite, std::streambuf& salida) {
+  Salida dot(salida);
+  dot << "digraph arbol {\n  arboles_nodos=" << nodos << ";\n";
+  dot << "  aviso [shape=box, label=\"El arbol tiene " << nodos << " nodos, mas de los " << limite
+      << "\\nque se dibujan (--limite-dot=" << limite << ")\"];\n}\n";
+  return dot.vaciar();
+}
+
+bool FicheroGrafo::reemplazar(const Escritura& escribir, std::string& porque) {
   // Checked at every rewrite: what the name leads to may have changed since the last one.
   plataforma::Reemplazo reemplazo;
   if (const int error = plataforma::prepararReemplazo(nombre_, reemplazo)) {
@@ -123,7 +130,7 @@ bool FicheroGrafo::publicar(const carboles::nodo* raiz, const carboles::Instanta
   Descriptor salida(fd);
   int error = 0;
   try {
-    if (!escribirGrafo(raiz, salida, antes, camino)) error = salida.error();
+    if (!escribir(salida)) error = salida.error();
   } catch (...) {
     // Memory ran out while writing: no temporary file is left behind.
     plataforma::abandonarReemplazo(fd, reemplazo);

@@ -2,6 +2,7 @@
 #ifndef ARBOLES_GRAFO_H
 #define ARBOLES_GRAFO_H
 
+#include <cstddef>
 #include <streambuf>
 #include <string>
 
@@ -17,14 +18,41 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
                    const carboles::Instantanea* antes = nullptr,
                    const carboles::nodo* camino = nullptr);
 
+// Writes, in place of the graph of a tree of nodos nodes, more than limite, a dot digraph of one
+// node whose label says so, with nodos in the graph attribute arboles_nodos for whoever reads
+// the file. Plain ASCII. Returns false as soon as salida refuses a write. O(1).
+bool escribirGrafoOmitido(std::size_t nodos, std::size_t limite, std::streambuf& salida);
+
 // Where the graph goes each time the tree changes.
 class DestinoGrafo {
  public:
+  // Writes a graph into the stream it is handed; false as soon as the stream refuses a write.
+  // It refers to a callable that must outlive it, as a lambda passed straight to a call does:
+  // it neither copies nor allocates, where std::function may do both.
+  class Escritura {
+   public:
+    template <typename Funcion>
+    Escritura(const Funcion& funcion)  // not explicit: a lambda is passed as it is
+        : funcion_(&funcion), llamar_([](const void* f, std::streambuf& salida) -> bool {
+            return (*static_cast<const Funcion*>(f))(salida);
+          }) {}
+    bool operator()(std::streambuf& salida) const { return llamar_(funcion_, salida); }
+
+   private:
+    const void* funcion_;
+    bool (*llamar_)(const void*, std::streambuf&);
+  };
+
   virtual ~DestinoGrafo() = default;
-  // Writes the whole graph of the tree under raiz, the nodes inserted since antes (if given)
-  // filled, the way down to camino (if given) drawn. On failure, says why in Spanish in porque.
-  virtual bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
-                        const carboles::nodo* camino, std::string& porque) = 0;
+  // Replaces the graph with what escribir writes. On failure, says why in Spanish in porque.
+  virtual bool reemplazar(const Escritura& escribir, std::string& porque) = 0;
+  // Replaces it with the whole graph of the tree under raiz, the nodes inserted since antes (if
+  // given) filled, the way down to camino (if given) drawn: escribirGrafo's.
+  bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
+                const carboles::nodo* camino, std::string& porque) {
+    return reemplazar(
+        [&](std::streambuf& salida) { return escribirGrafo(raiz, salida, antes, camino); }, porque);
+  }
   // What the user calls it, for messages.
   virtual const std::string& nombre() const = 0;
 };
@@ -36,8 +64,7 @@ class DestinoGrafo {
 class FicheroGrafo : public DestinoGrafo {
  public:
   explicit FicheroGrafo(std::string nombre) : nombre_(std::move(nombre)) {}
-  bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
-                const carboles::nodo* camino, std::string& porque) override;
+  bool reemplazar(const Escritura& escribir, std::string& porque) override;
   const std::string& nombre() const override { return nombre_; }
 
  private:

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   if (linea.opciones.grafo) {
     fichero = std::make_unique<FicheroGrafo>(linea.opciones.ficheroGrafo);
     vistas.grafo = fichero.get();
+    vistas.limiteGrafo = linea.opciones.limiteGrafo;
   }
   return sesion(consola, vistas);
 }

@@ -38,30 +38,44 @@ int leerOpcion(Consola& consola) {
   }
 }
 
-// Writes the graph of the tree; says why on standard error if it cannot.
-bool publicarGrafo(Consola& consola, DestinoGrafo& grafo, const carboles::nodo* raiz,
-                   const carboles::Instantanea* antes, const carboles::nodo* camino) {
+// Replaces the graph with what escribir writes; says why on standard error if it cannot.
+bool publicarGrafo(Consola& consola, DestinoGrafo& grafo, const DestinoGrafo::Escritura& escribir) {
   std::string porque;
-  if (grafo.publicar(raiz, antes, camino, porque)) return true;
+  if (grafo.reemplazar(escribir, porque)) return true;
   consola.avisar("no se pudo escribir ", grafo.nombre(), ": " + porque);
   return false;
 }
 
+// Whether the graph of a tree of this many nodes shows every node.
+bool grafoEntero(const Vistas& vistas, std::size_t nodos) {
+  return vistas.grafo != nullptr && nodos <= vistas.limiteGrafo;
+}
+
 // What a value entry that inserted something shows, if asked for: the drawing, then the graph,
-// the nodes inserted since antes marked, and with camino the last value's way down in the graph.
-// False if the graph could not be rewritten.
+// the nodes inserted since antes marked, and with camino the last value's way down in the graph;
+// past the graph's limit, only its number of nodes (antes is not read for it). False if the
+// graph could not be rewritten.
 bool mostrar(Consola& consola, const Vistas& vistas, const carboles& arbol,
              const carboles::Instantanea& antes) {
   if (vistas.dibujar) dibujar(arbol.raiz(), consola, &antes);
-  return vistas.grafo == nullptr || publicarGrafo(consola, *vistas.grafo, arbol.raiz(), &antes,
-                                                  vistas.camino ? arbol.ultimo() : nullptr);
+  if (vistas.grafo == nullptr) return true;
+  const std::size_t nodos = arbol.nodos();
+  if (!grafoEntero(vistas, nodos)) {
+    return publicarGrafo(consola, *vistas.grafo, [&](std::streambuf& salida) {
+      return escribirGrafoOmitido(nodos, vistas.limiteGrafo, salida);
+    });
+  }
+  const carboles::nodo* camino = vistas.camino ? arbol.ultimo() : nullptr;
+  return publicarGrafo(consola, *vistas.grafo, [&](std::streambuf& salida) {
+    return escribirGrafo(arbol.raiz(), salida, &antes, camino);
+  });
 }
 
 }  // namespace
 
 int sesion(Consola& consola, const Vistas& vistas) {
-  if (vistas.grafo != nullptr && !publicarGrafo(consola, *vistas.grafo, nullptr, nullptr, nullptr))
-    return 2;
+  const auto arbolVacio = [](std::streambuf& salida) { return escribirGrafo(nullptr, salida); };
+  if (vistas.grafo != nullptr && !publicarGrafo(consola, *vistas.grafo, arbolVacio)) return 2;
   bool grafoPerdido = false;
   try {
     carboles arbolBin(consola);
@@ -73,9 +87,11 @@ int sesion(Consola& consola, const Vistas& vistas) {
       opc = leerOpcion(consola);
       switch (opc) {
         case 1: {
-          // The tree as it was, only where a view will mark what the entry adds.
-          const bool vistasPedidas = vistas.dibujar || vistas.grafo != nullptr;
-          const carboles::Instantanea antes(vistasPedidas ? arbolBin.raiz() : nullptr);
+          // The tree as it was, only where a view will mark what the entry adds: the drawing,
+          // or a graph that still shows every node (a tree only grows, so one past its limit
+          // stays past it).
+          const bool marcar = vistas.dibujar || grafoEntero(vistas, arbolBin.nodos());
+          const carboles::Instantanea antes(marcar ? arbolBin.raiz() : nullptr);
           const std::size_t nodos = arbolBin.nodos();
           arbolBin.leer_valor();
           if (arbolBin.nodos() != nodos && !mostrar(consola, vistas, arbolBin, antes)) {

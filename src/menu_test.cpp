@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "grafo.h"
 #include "prueba_consola.h"
@@ -111,16 +113,16 @@ TEST(Sesion, MemoriaAgotadaAlIncluirTerminaConErrorYSinFugas) {
 // A graph kept in memory, or refused, as the run goes.
 class GrafoDePrueba : public DestinoGrafo {
  public:
-  bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
-                const carboles::nodo* camino, std::string& porque) override {
+  bool reemplazar(const Escritura& escribir, std::string& porque) override {
     ++publicados;
     if (rechazar) {
       porque = "no queda espacio en el dispositivo";
       return false;
     }
     Memoria texto;
-    EXPECT_TRUE(escribirGrafo(raiz, texto, antes, camino));
+    EXPECT_TRUE(escribir(texto));
     ultimo = texto.str();
+    textos.push_back(ultimo);
     return true;
   }
   const std::string& nombre() const override { return nombre_; }
@@ -128,6 +130,7 @@ class GrafoDePrueba : public DestinoGrafo {
   int publicados = 0;
   bool rechazar = false;
   std::string ultimo;
+  std::vector<std::string> textos;  // every graph written, in order
 
  private:
   std::string nombre_ = "arbol.dot";
@@ -178,10 +181,9 @@ TEST(Sesion, UnGrafoQueNoSePuedeEscribir) {
   // Later: the same message each time, the same dialogue as without a graph, status 1.
   {
     struct SoloElPrimero : GrafoDePrueba {
-      bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
-                    const carboles::nodo* camino, std::string& porque) override {
+      bool reemplazar(const Escritura& escribir, std::string& porque) override {
         rechazar = publicados > 0;
-        return GrafoDePrueba::publicar(raiz, antes, camino, porque);
+        return GrafoDePrueba::reemplazar(escribir, porque);
       }
     } grafo;
     Vistas vistas;
@@ -194,6 +196,90 @@ TEST(Sesion, UnGrafoQueNoSePuedeEscribir) {
         "arboles: no se pudo escribir 'arbol.dot': no queda espacio en el dispositivo\n";
     EXPECT_EQ(prueba.err.str(), aviso + aviso);
   }
+}
+
+// The graph is whole up to its limit and says only how many nodes the tree has past it; the
+// dialogue is the same as without it. Graphs of 0, 3 and 4 nodes against limits around them.
+TEST(Sesion, PasadoSuLimiteElGrafoSoloDiceCuantosNodosTiene) {
+  const char* const entrada = "1 5 3 8 0 1 9 0 4 5";
+  const std::size_t nodos[] = {0, 3, 4};
+  for (const std::size_t limite : {std::size_t{0}, std::size_t{2}, std::size_t{3}, SIZE_MAX}) {
+    ConsolaDePrueba prueba(entrada), sinGrafo(entrada);
+    GrafoDePrueba grafo;
+    Vistas vistas;
+    vistas.camino = true;
+    vistas.grafo = &grafo;
+    vistas.limiteGrafo = limite;
+    EXPECT_EQ(sesion(prueba.consola, vistas), 0) << limite;
+    vistas.grafo = nullptr;
+    EXPECT_EQ(sesion(sinGrafo.consola, vistas), 0) << limite;
+    EXPECT_EQ(prueba.salida(), sinGrafo.salida()) << limite;
+    ASSERT_EQ(grafo.textos.size(), 3u) << limite;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::string& texto = grafo.textos[i];
+      if (nodos[i] <= limite) {
+        EXPECT_EQ(contar(texto, "[label="), nodos[i]) << limite << " " << texto;
+        EXPECT_EQ(contar(texto, "arboles_nodos"), 0u) << limite << " " << texto;
+      } else {
+        const std::string n = std::to_string(nodos[i]), m = std::to_string(limite);
+        EXPECT_EQ(texto, "digraph arbol {\n  arboles_nodos=" + n +
+                             ";\n  aviso [shape=box, label=\"El arbol tiene " + n +
+                             " nodos, mas de los " + m + "\\nque se dibujan (--limite-dot=" + m +
+                             ")\"];\n}\n")
+            << limite;
+      }
+    }
+  }
+}
+
+// A graph that allocates nothing to keep its text, and that lets memory run short once it has
+// written one past its limit: at most margen bytes beyond what is live then.
+class GrafoOmitido : public DestinoGrafo {
+ public:
+  explicit GrafoOmitido(std::size_t margen) : margen_(margen) {}
+  bool reemplazar(const Escritura& escribir, std::string&) override {
+    Fijo texto;
+    if (!escribir(texto)) return false;
+    ultimo.assign(texto.pbase(), static_cast<std::size_t>(texto.pptr() - texto.pbase()));
+    if (ultimo.find("arboles_nodos=") != std::string::npos) {
+      limitarMemoria(memoriaViva() + margen_);
+    }
+    return true;
+  }
+  const std::string& nombre() const override { return nombre_; }
+
+  std::string ultimo = std::string(256, ' ');  // room made before memory is short
+
+ private:
+  struct Fijo : std::streambuf {
+    Fijo() { setp(texto, texto + sizeof texto); }
+    using std::streambuf::pbase;
+    using std::streambuf::pptr;
+    char texto[256];
+  };
+  std::size_t margen_;
+  std::string nombre_ = "arbol.dot";
+};
+
+// An entry into a tree past the graph's limit, without the drawing, copies nothing of the tree
+// to mark its new nodes by: with memory for a few of them but not for a pointer to each node,
+// it goes through.
+TEST(Sesion, PasadoSuLimiteUnaEntradaNoCopiaLosNodosDelArbol) {
+  constexpr int kValores = 50000;  // their prompts fit a test console's room
+  std::string entrada = "1";
+  for (int v = 1; v <= kValores; ++v) entrada += " " + std::to_string(v);
+  entrada += " 0 1 -7 0 5";
+  ConsolaDePrueba prueba(entrada);
+  // Room for the graph's writing, not for a pointer to each node (200 or 400 KB).
+  GrafoOmitido grafo(128 * 1024);
+  Vistas vistas;
+  vistas.grafo = &grafo;
+  vistas.limiteGrafo = 100;
+  const int estado = sesion(prueba.consola, vistas);
+  limitarMemoria(SIZE_MAX);
+  EXPECT_EQ(estado, 0);
+  EXPECT_EQ(prueba.err.str(), "");
+  EXPECT_NE(grafo.ultimo.find("arboles_nodos=50001;"), std::string::npos) << grafo.ultimo;
 }
 
 }  // namespace

@@ -9,12 +9,20 @@
 
 namespace {
 
-constexpr int kDot = 256;  // a long option with no short form
+// Long options with no short form.
+constexpr int kDot = 256;
+constexpr int kLimiteDot = 257;
 
+// A new option's name starts with none of the others' first letters: an abbreviation that
+// works today keeps working.
 const option kLargas[] = {
-    {"camino", no_argument, nullptr, 'c'},     {"dibujar", no_argument, nullptr, 'd'},
-    {"dot", required_argument, nullptr, kDot}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},    {nullptr, 0, nullptr, 0},
+    {"camino", no_argument, nullptr, 'c'},
+    {"dibujar", no_argument, nullptr, 'd'},
+    {"dot", required_argument, nullptr, kDot},
+    {"limite-dot", required_argument, nullptr, kLimiteDot},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 // The leading ':' makes a missing value distinguishable from an unknown option; opterr = 0
@@ -28,6 +36,19 @@ LineaDeOrdenes error(std::string antes, std::string citado, std::string despues 
   linea.citado = std::move(citado);
   linea.despues = std::move(despues);
   return linea;
+}
+
+// A number of nodes: decimal digits and nothing else. A number past what size_t holds counts as
+// the most it holds: no tree gets that far. False if texto is no such number.
+bool leerNodos(const char* texto, std::size_t& nodos) {
+  if (*texto == '\0') return false;
+  nodos = 0;
+  for (; *texto != '\0'; ++texto) {
+    if (*texto < '0' || *texto > '9') return false;
+    const auto cifra = static_cast<std::size_t>(*texto - '0');
+    nodos = nodos > (SIZE_MAX - cifra) / 10 ? SIZE_MAX : nodos * 10 + cifra;
+  }
+  return true;
 }
 
 // An unknown short option, named whole: getopt gives only its first byte, and an argument such
@@ -104,6 +125,11 @@ const char kAyuda[] =
     "                     del dueno de la carpeta); no se reemplaza lo que no es un\n"
     "                     fichero regular, ni un fichero que no se podria escribir\n"
     "                     o con otros enlaces duros\n"
+    "      --limite-dot=NODOS\n"
+    "                     con --dot, un arbol de mas de NODOS nodos no se escribe:\n"
+    "                     el fichero guarda un grafo de un solo nodo que dice\n"
+    "                     cuantos tiene el arbol (y el atributo arboles_nodos del\n"
+    "                     grafo, el numero), y no cuesta mas que uno vacio\n"
     "  -h, --help         muestra esta ayuda y termina\n"
     "  -V, --version      muestra la version y termina\n"
     "\n"
@@ -141,6 +167,11 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
         linea.opciones.grafo = true;
         linea.opciones.ficheroGrafo = optarg;
         break;
+      case kLimiteDot:
+        if (!leerNodos(optarg, linea.opciones.limiteGrafo)) {
+          return error("numero de nodos no valido para --limite-dot: ", optarg);
+        }
+        break;
       case 'h':
         linea.que = LineaDeOrdenes::Que::ayuda;
         break;
@@ -152,7 +183,8 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
       default:
         // An unknown short option is named by optopt; anything else (an unknown, ambiguous or
         // misused long option) by the argument getopt has just passed.
-        if (optopt != 0 && optopt != kDot && std::strchr(kCortas + 1, optopt) == nullptr) {
+        if (optopt != 0 && optopt != kDot && optopt != kLimiteDot &&
+            std::strchr(kCortas + 1, optopt) == nullptr) {
           return opcionCortaDesconocida(argc, argv, optopt);
         }
         return opcionLargaNoValida(argv[optind - 1]);

@@ -2,6 +2,7 @@
 #ifndef ARBOLES_OPCIONES_H
 #define ARBOLES_OPCIONES_H
 
+#include <cstdint>
 #include <string>
 
 // What the run is asked to do besides its dialogue.
@@ -10,6 +11,7 @@ struct Opciones {
   bool dibujar = false;  // -d, --dibujar
   bool grafo = false;    // --dot=FICHERO
   std::string ficheroGrafo;
+  std::size_t limiteGrafo = SIZE_MAX;  // --limite-dot=NODOS
 };
 
 struct LineaDeOrdenes {

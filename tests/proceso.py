@@ -395,7 +395,8 @@ def opciones(programa):
         comprobar(hecho.returncode == 0 and hecho.stderr == b"", f"{argumentos}: {hecho!r}")
         comprobar(hecho.stdout.startswith(b"Uso: arboles [OPCION]...\n"), f"{argumentos}: usage")
         comprobar(all(b < 0x80 for b in hecho.stdout), "the usage text is plain ASCII")
-        for opcion in (b"--camino", b"--dibujar", b"--dot=FICHERO", b"--help", b"--version"):
+        for opcion in (b"--camino", b"--dibujar", b"--dot=FICHERO", b"--limite-dot=NODOS",
+                       b"--help", b"--version"):
             comprobar(opcion in hecho.stdout, f"the usage text names {opcion!r}")
         anchas = [linea for linea in hecho.stdout.split(b"\n") if len(linea) > 79]
         comprobar(not anchas, f"usage lines wider than 79 columns: {anchas}")
@@ -417,6 +418,9 @@ def opciones(programa):
             (["--dot"], b"la opcion '--dot' necesita un valor", None),
             (["--dot="], b"la opcion '--dot' necesita un nombre de fichero", None),
             (["-d", "--dot", ""], b"la opcion '--dot' necesita un nombre de fichero", None),
+            (["--limite-dot"], b"la opcion '--limite-dot' necesita un valor", None),
+            (["--limite-dot=-1"], b"numero de nodos no valido para --limite-dot: '-1'", None),
+            (["--lim", "3x"], b"numero de nodos no valido para --limite-dot: '3x'", None),
             (["fichero"], b"argumento no esperado: 'fichero'", None),
             (["a\u00f1o"], b"argumento no esperado: 'a\\xc3\\xb1o'", "argumento no esperado: 'a\u00f1o'"),
             (["-d", "--", "-d"], b"argumento no esperado: '-d'", None),
@@ -1013,6 +1017,19 @@ def grafo_con_graphviz(programa):
                 margen = x[padre] - x[hijo] if izquierdo else x[hijo] - x[padre]
                 comprobar(margen >= MARGEN, f"{nombre}: {valor[hijo]} drawn {margen:.2f} in to the "
                           f"{'left' if izquierdo else 'right'} of {valor[padre]}")
+        # Past --limite-dot, the graph that stands for the tree: one box, which dot reads too.
+        grafo = os.path.join(carpeta, "limitado.dot")
+        for valores, nodos in (("5 3 8", 3), ("5 3 8 9", 0)):
+            hecho = ejecutar([programa, "--dot=" + grafo, "--l", "3"],
+                             f"1 {valores} 0\n5\n".encode())
+            comprobar(hecho.returncode == 0, f"--limite-dot: {hecho!r}")
+            plano = subprocess.run(["dot", "-Tplain", grafo], capture_output=True)
+            comprobar(plano.returncode == 0 and plano.stderr == b"",
+                      f"--limite-dot: dot refused the graph: {plano.stderr!r}")
+            comprobar(plano.stdout.count(b"\nnode n") == nodos, f"--limite-dot: {plano.stdout!r}")
+        aviso = b'"El arbol tiene 4 nodos, mas de los 3\\nque se dibujan (--limite-dot=3)"'
+        comprobar(b"\nnode aviso " in plano.stdout and aviso in plano.stdout,
+                  f"--limite-dot: {plano.stdout!r}")
 
 
 def terminal_utf8(programa):

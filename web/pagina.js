@@ -3,12 +3,15 @@
 // it over on Enter, takes Ctrl-D for the end of input, and turns each line break written into
 // CR LF. Every run is a fresh instance of the program (crearArboles), so nothing of the last run
 // is left over. The picture is Graphviz's drawing of the program's own --dot file, read from the
-// in-memory file system whenever the program waits for input or ends.
+// in-memory file system whenever the program waits for input or ends; past the page's limit the
+// program writes only the tree's number of nodes there (--limite-dot).
 "use strict";
 (() => {
   // Graphviz lays the tree out on the page's only thread, which stops responding meanwhile. In
   // Chromium on a shared 2-core machine: 300 nodes 0.06-0.14 s, 500 nodes 0.2 s, 1000 nodes
-  // 0.7-1.4 s (a phone is several times slower). Past this many nodes the picture is not redrawn.
+  // 0.7-1.4 s (a phone is several times slower). Past this many nodes the picture is not redrawn,
+  // and the program is told not to write the graph: rewriting it whole after every entry cost
+  // seconds on a large tree (165 MB at 10^6 nodes).
   const LIMITE_DE_NODOS = 300;
   const FICHERO_DOT = "arbol.dot";
   const ATRAS = 1000; // lines of scrollback
@@ -20,8 +23,8 @@
   const $ = (id) => document.getElementById(id);
   const utf8 = new TextEncoder();
 
-  // xterm.js's screen-reader mode, on unless the screen is only touched: in that mode it drops
-  // the text that on-screen keyboards send as input events. The box turns it on or off.
+  // xterm.js's screen-reader mode, on unless the screen is only touched. The box turns it on or
+  // off.
   $("lector").checked = !matchMedia("(pointer: coarse)").matches;
   const terminal = new Terminal({
     screenReaderMode: $("lector").checked,
@@ -32,6 +35,21 @@
   terminal.open($("terminal"));
   $("lector").addEventListener("change", () => {
     terminal.options.screenReaderMode = $("lector").checked;
+  });
+  // In its screen-reader mode xterm.js hands over the text of key presses and of compositions,
+  // but drops the text that an input event inserts alone: an on-screen keyboard's, dictation's,
+  // what an input method or a layout's dead key sends without a key of its own. The page takes
+  // that text itself there, on the terms xterm.js takes it on in its other mode: inserted while
+  // no key is down (a key that is down has had its text handed over already, by its own events).
+  let teclaAbajo = false;
+  terminal.textarea.addEventListener("keydown", () => (teclaAbajo = true), true);
+  for (const fin of ["keyup", "blur"]) {
+    terminal.textarea.addEventListener(fin, () => (teclaAbajo = false), true);
+  }
+  terminal.textarea.addEventListener("input", (evento) => {
+    if (!terminal.options.screenReaderMode || evento.inputType !== "insertText" || !evento.data) return;
+    if (evento.composed && teclaAbajo) return;
+    terminal.input(evento.data, true);
   });
   const graphviz = Viz.instance();
 
@@ -493,13 +511,16 @@
     let nodos;
     try {
       // A file far larger than any graph of LIMITE_DE_NODOS nodes (under 300 bytes a node) is
-      // not read: it may hold millions.
+      // not read: it may hold millions (a run started with another command line).
       const { size, mtime } = FS.stat(FICHERO_DOT);
-      if (size > 400 * LIMITE_DE_NODOS) texto = `${size} ${mtime.getTime()}`;
-      else texto = FS.readFile(FICHERO_DOT, { encoding: "utf8" });
+      const grande = size > 400 * LIMITE_DE_NODOS;
+      texto = grande ? `${size} ${mtime.getTime()}` : FS.readFile(FICHERO_DOT, { encoding: "utf8" });
       if (texto === dibujado) return;
       dibujado = texto;
-      nodos = size > 400 * LIMITE_DE_NODOS ? null : (texto.match(/\[label=/g) || []).length;
+      // Past --limite-dot the graph holds only the tree's number of nodes, in arboles_nodos.
+      const omitido = !grande && /^  arboles_nodos=(\d+);$/m.exec(texto);
+      if (grande) nodos = null;
+      else nodos = omitido ? Number(omitido[1]) : (texto.match(/\[label=/g) || []).length;
     } catch {
       return; // not written yet
     }
@@ -530,7 +551,7 @@
     const argumentos = [];
     if ($("camino").checked) argumentos.push("-c");
     if ($("dibujar").checked) argumentos.push("-d");
-    if ($("dot").checked) argumentos.push(`--dot=${FICHERO_DOT}`);
+    if ($("dot").checked) argumentos.push(`--dot=${FICHERO_DOT}`, `--limite-dot=${LIMITE_DE_NODOS}`);
     return argumentos;
   }
 

@@ -289,6 +289,47 @@ prueba("past the node limit the picture is not redrawn, and the pane says why", 
   }
 });
 
+// With the page's own options (--dot ticked), a tree far past the node limit: the program writes
+// only its number of nodes in the graph, the pane says it, and the page goes on answering.
+prueba("a pasted block of 2x10^5 values with the default options: the pane says why, the page answers on", async (pagina) => {
+  const marcas = await pagina.evaluate(() => Object.fromEntries(
+    ["camino", "dibujar", "dot"].map((id) => [id, document.getElementById(id).defaultChecked])));
+  await empezarEnTerminal(pagina, marcas);
+  const limite = await pagina.evaluate(() => window.arboles.limiteDeNodos);
+  iguales("command line", await pagina.evaluate(() => document.getElementById("orden").textContent),
+          `arboles --dot=arbol.dot --limite-dot=${limite}`);
+  const aviso = () => pagina.evaluate(() => document.getElementById("aviso-dibujo").textContent);
+  let n = await esperas(pagina);
+  await teclear(pagina, "1\r");
+  await esperarLaEspera(pagina, n, "option 1");
+  const dibujos = await pagina.evaluate(() => window.arboles.dibujos);
+  const valores = Array.from({ length: 200000 }, (_, i) => ((i * 7919) % 200003) + 1); // no 0
+  await pegar(pagina, valores.join("\n") + "\n0\n");
+  await esperar(pagina, (d) => window.arboles.dibujos > d && window.arboles.esperando,
+                "the pane's word on the pasted tree", dibujos);
+  // The exact count: the page read it from the program's graph, not from a file too large to read.
+  if (!(await aviso()).startsWith("El árbol tiene 200000 nodos")) throw new Error(`the pane says: ${await aviso()}`);
+  iguales("a picture shown", await pagina.evaluate(() => document.querySelector("#dibujo svg") !== null), false);
+  // An entry typed key by key: each line's answer comes, and the pane follows.
+  for (const grupo of ["1\r", "5\r", "0\r"]) {
+    n = await esperas(pagina);
+    await teclear(pagina, grupo);
+    await esperarLaEspera(pagina, n, JSON.stringify(grupo));
+  }
+  await esperar(pagina, () => document.getElementById("aviso-dibujo").textContent.startsWith("El árbol tiene 200001 nodos"),
+                "the pane's word on the tree after one more value");
+  const pantalla = await pagina.evaluate(() => window.arboles.pantalla());
+  if (!pantalla.endsWith("Digite el valor a incluir (0 = Terminar): 5\nDigite el valor a incluir (0 = Terminar): 0\n" +
+                         "*** OPCIONES DISPONIBLES ***\n\n1.  Insertar un nodo\n2.  Recorrer en preorden\n" +
+                         "3.  Recorrer en posorden\n4.  Recorrer en orden\n5.  Terminar\nDigite su opcion: ")) {
+    throw new Error(`the screen's end:\n${pantalla.slice(-400)}`);
+  }
+  // "Empezar de nuevo" starts another run, with the empty tree's picture.
+  await empezarEnTerminal(pagina, marcas);
+  await esperar(pagina, () => document.getElementById("aviso-dibujo").textContent === "El árbol está vacío.",
+                "the new run's empty tree");
+});
+
 // A pasted block of 10^5 values, then a listing or not: the terminal's rows (screen and
 // scrollback) are the last rows of what the program wrote up to its last prompt, wrapped at the
 // terminal's width, although the page hands the terminal only what it keeps of it.
@@ -412,20 +453,42 @@ prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
     if (!orden.some((o) => o.includes(id))) throw new Error(`Tab never reaches ${id}: ${orden}`);
   }
   iguales("screen-reader mode", await pagina.evaluate(() => document.querySelector(".xterm-accessibility") !== null), true);
-  // An on-screen keyboard's text comes as input events, which the screen-reader mode drops.
-  await pagina.click("#lector");
-  await empezarEnTerminal(pagina, { camino: true, dot: false });
-  for (const grupo of ["1", "-7", "0"]) {
-    const n = await esperas(pagina);
-    await pagina.keyboard.sendCharacter(grupo);
-    await pagina.keyboard.press("Enter");
-    await esperarLaEspera(pagina, n, JSON.stringify(grupo));
+});
+
+// An on-screen keyboard, dictation or an input method sends text as input events with no key
+// press (puppeteer's sendCharacter; its type sends a character that no key of its layout makes,
+// as á, the same way). It arrives with the screen-reader box on and off, and so do keys, once.
+prueba("text from input events and from keys arrives once, with the screen-reader box on and off", async (pagina) => {
+  const lector = () => pagina.evaluate(() => document.getElementById("lector").checked);
+  const pantallas = [];
+  for (const conLector of [true, false]) {
+    if ((await lector()) !== conLector) await pagina.click("#lector");
+    iguales("the screen-reader mode", await pagina.evaluate(() => document.querySelector(".xterm-accessibility") !== null), conLector);
+    await empezarEnTerminal(pagina, { dot: false });
+    // [how it is typed, the text, then Enter]
+    for (const [como, texto] of [["sendCharacter", "1"], ["sendCharacter", "-7 3"],
+                                 ["type", "12"], ["type", "\u00e1"], ["sendCharacter", "5\u00e1"],
+                                 ["type", "0"], ["sendCharacter", "4"]]) {
+      const n = await esperas(pagina);
+      if (como === "type") await pagina.keyboard.type(texto);
+      else await pagina.keyboard.sendCharacter(texto);
+      await pagina.keyboard.press("Enter");
+      await esperarLaEspera(pagina, n, `${como} ${JSON.stringify(texto)}`);
+    }
+    const pantalla = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
+    pantallas.push(pantalla);
+    // Each line's echo once, after its prompt.
+    const valor = "Digite el valor a incluir (0 = Terminar): ";
+    iguales(`the lines typed, box ${conLector ? "on" : "off"}`,
+            pantalla.filter((l) => l.startsWith(valor)).map((l) => l.replaceAll(valor, "")),
+            ["-7 3", "12", "\u00e1", "5\u00e1", "", "0"]);
+    iguales(`the messages, box ${conLector ? "on" : "off"}`, pantalla.filter((l) => l.startsWith("arboles:")),
+            Array(2).fill("arboles: valor rechazado, no es un numero entero: '\\xc3\\xa1'"));
+    iguales(`the listing, box ${conLector ? "on" : "off"}`, pantalla.filter((l) => l.startsWith("Info:")),
+            ["Info: -7", "Info: 3", "Info: 5", "Info: 12"]);
   }
-  await pagina.click("#lector");
-  const pantalla = await pagina.evaluate(() => window.arboles.pantalla());
-  if (!pantalla.includes("Se incluyo un nuevo nodo en el arbol vacio.-7")) {
-    throw new Error(`text from input events:\n${pantalla}`);
-  }
+  iguales("the screen with the box on and off", pantallas[0], pantallas[1]);
+  if (!(await lector())) await pagina.click("#lector");
 });
 
 async function main() {
