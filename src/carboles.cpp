@@ -5,7 +5,6 @@
 #include <memory>
 #include <new>
 #include <utility>
-#include <vector>
 
 #include "consola.h"
 #include "plataforma.h"
@@ -449,50 +448,15 @@ void carboles::recorrerOrd() {
 }
 
 void carboles::preorden(nodo* raiz) {
-  // Pushing the right child before the left one pops the left subtree first. A slot is always
-  // written and kept only for a present child, which spares a branch the tree's shape would
-  // mispredict.
-  std::vector<const nodo*> pila(64);
-  pila[0] = raiz;
-  std::size_t tope = 1;
-  while (tope != 0) {
-    if (pila.size() - tope < 2) pila.resize(2 * pila.size());
-    const nodo* n = pila[--tope];
-    escribirNodo(n);
-    anticipar(n->der);
-    pila[tope] = n->der;
-    tope += n->der != nullptr;
-    pila[tope] = n->izq;
-    tope += n->izq != nullptr;
-  }
+  recorrido::preordenAcotado<rasgos>(raiz, [this](const nodo& n) { escribirNodo(&n); });
 }
 
 void carboles::posorden(nodo* raiz) {
-  // A node is written when its right subtree is done: when it has none, or it was just written.
-  std::vector<const nodo*> pila;
-  const nodo* actual = raiz;
-  const nodo* escrito = nullptr;
-  while (actual != nullptr || !pila.empty()) {
-    if (actual != nullptr) {
-      anticipar(actual->der);
-      pila.push_back(actual);
-      actual = actual->izq;
-      continue;
-    }
-    const nodo* cima = pila.back();
-    if (cima->der != nullptr && cima->der != escrito) {
-      actual = cima->der;
-      continue;
-    }
-    escribirNodo(cima);
-    escrito = cima;
-    pila.pop_back();
-  }
+  recorrido::posordenAcotado<rasgos>(raiz, [this](const nodo& n) { escribirNodo(&n); });
 }
 
 void carboles::enorden(nodo* raiz) {
-  recorrido::enOrden<rasgos>(
-      raiz, [this](const nodo& n, std::size_t, recorrido::Lado) { escribirNodo(&n); });
+  recorrido::enOrdenAcotado<rasgos>(raiz, [this](const nodo& n) { escribirNodo(&n); });
 }
 
 void carboles::escribirNodo(const nodo* n) { consola.escribirLinea("Info: ", n->info); }

@@ -23,6 +23,8 @@ class carboles {
     static const nodo* izq(const nodo& n) { return n.izq; }
     static const nodo* der(const nodo& n) { return n.der; }
     static int info(const nodo& n) { return n.info; }
+    static nodo*& enlaceIzq(nodo& n) { return n.izq; }
+    static nodo*& enlaceDer(nodo& n) { return n.der; }
   };
   // The nodes the tree had at one moment, to tell those inserted since.
   using Instantanea = recorrido::Instantanea<rasgos>;
@@ -60,7 +62,9 @@ class carboles {
   // values, zigzags that close in).
   void incluir(int valor);
 
-  // Heading, then one line per node. O(n) time, O(height) heap memory, no recursion.
+  // Heading, then one line per node. O(n) time, O(1) memory whatever the tree's shape (a fixed
+  // stack, then links threaded and restored: see recorrido.h), no recursion, no allocation. The
+  // walk goes on to the end even once the output is lost, so that every link is put back.
   void recorrerPre();
   void recorrerPos();
   void recorrerOrd();

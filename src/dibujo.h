@@ -12,7 +12,9 @@ class Consola;
 // below it, each level one step further right) and a line with the number of nodes, the height
 // and the least height possible. Past a fixed level the indentation stops growing and the line
 // names its level. No line is longer than 200 bytes. O(n) time, O(height) heap memory, no
-// recursion.
+// recursion: a line's margin shows a side for every level above it, so the walk keeps the way
+// down that it draws (the listings' threaded walk could not: the links are not the tree's while
+// it runs).
 // With antes, the line of each node inserted since then ends with " *".
 void dibujar(const carboles::nodo* raiz, Consola& consola,
              const carboles::Instantanea* antes = nullptr);

@@ -13,7 +13,9 @@
 // placeholders that put every left child left of its parent and every right child right of it.
 // With antes, the nodes inserted since then are filled; with camino, the edges of that node's way
 // down from the root are bold and coloured. Plain ASCII. Returns false as soon as salida refuses
-// a write. O(n) time, O(height) heap memory, no recursion.
+// a write. O(n) time, O(height) heap memory, no recursion: each node's edges need its children
+// and its parent's number, which the listings' threaded walk cannot give while the links are
+// threads; a file of a tree that deep is far larger than that memory anyway.
 bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
                    const carboles::Instantanea* antes = nullptr,
                    const carboles::nodo* camino = nullptr);
