@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "consola.h"
@@ -36,10 +37,116 @@ std::string explicar(int error, const plataforma::Reemplazo& reemplazo) {
   }
 }
 
+using Nodo = carboles::nodo;
+
+// The graph's names of some of the tree's nodes: their places in in-order, noted as the walk
+// that writes the graph passes them, then sorted by address to be looked up. O(log n) a look-up.
+class Nombres {
+ public:
+  void anotar(const Nodo* n, std::size_t numero) { pares_.emplace_back(n, numero); }
+  void ordenar() { std::sort(pares_.begin(), pares_.end(), porNodo); }
+  // The name of a node noted.
+  std::size_t numero(const Nodo* n) const {
+    return std::lower_bound(pares_.begin(), pares_.end(), Par{n, 0}, porNodo)->second;
+  }
+
+ private:
+  using Par = std::pair<const Nodo*, std::size_t>;
+  static bool porNodo(const Par& a, const Par& b) {
+    return std::less<const Nodo*>()(a.first, b.first);
+  }
+  std::vector<Par> pares_;
+};
+
+// The heading each listing writes above its lines.
+const char* encabezado(Orden orden) {
+  switch (orden) {
+    case Orden::preorden:
+      return "RECORRIDO EN PREORDEN";
+    case Orden::posorden:
+      return "RECORRIDO EN POSORDEN";
+    default:
+      return "RECORRIDO EN ENORDEN";
+  }
+}
+
+// Calls visita(nodo) for every node under raiz in the listing's order. O(n) time, O(height) heap
+// memory.
+template <typename Visita>
+void recorrer(const Nodo* raiz, Orden orden, Visita&& visita) {
+  switch (orden) {
+    case Orden::preorden:
+      recorrido::preorden<carboles::rasgos>(raiz, visita);
+      break;
+    case Orden::posorden:
+      recorrido::posorden<carboles::rasgos>(raiz, visita);
+      break;
+    case Orden::enorden:
+      recorrido::enOrden<carboles::rasgos>(raiz,
+                                           [&](const Nodo& n, std::size_t, Lado) { visita(n); });
+      break;
+  }
+}
+
+// Calls paso(nodo) for each node of the way down from raiz to nuevo, a node of the tree, nuevo
+// last. O(depth of nuevo).
+template <typename Paso>
+void bajarHasta(const Nodo* raiz, const Nodo* nuevo, Paso&& paso) {
+  for (const Nodo* n = raiz; n != nullptr; n = n->info < nuevo->info ? n->der : n->izq) {
+    paso(*n);
+    if (n == nuevo) return;
+  }
+}
+
+// The operation's steps, as escribirPasos' comments; each node named by nombres, or unnamed.
+void escribirPasos(Salida& dot, const Nodo* raiz, const Operacion& operacion,
+                   const Nombres* nombres) {
+  const auto paso = [&](const Nodo& n) {
+    dot << "  // paso";
+    if (nombres != nullptr) dot << " n" << nombres->numero(&n);
+    dot << ": ";
+  };
+  switch (operacion.tipo) {
+    case Operacion::Tipo::ninguna:
+      return;
+    case Operacion::Tipo::inclusion: {
+      const Nodo* const nuevo = operacion.nodo;
+      const int valor = nuevo->info;
+      dot << "  // operacion: incluir " << valor << "\n";
+      const Nodo* padre = nullptr;
+      std::size_t nivel = 0;
+      bajarHasta(raiz, nuevo, [&](const Nodo& n) {
+        ++nivel;
+        if (&n == nuevo) return;
+        paso(n);
+        dot << n.info << (n.info < valor ? " derecha" : " izquierda")
+            << (n.info == valor ? " (igual)\n" : "\n");
+        padre = &n;
+      });
+      paso(*nuevo);
+      if (padre == nullptr) {
+        dot << "raiz del arbol, nivel 1\n";
+      } else {
+        dot << (padre->info < valor ? "hijo derecho de " : "hijo izquierdo de ") << padre->info
+            << ", nivel " << nivel << "\n";
+      }
+      return;
+    }
+    case Operacion::Tipo::recorrido:
+      dot << "  // operacion: " << encabezado(operacion.orden) << "\n";
+      recorrer(raiz, operacion.orden, [&](const Nodo& n) {
+        paso(n);
+        dot << n.info << "\n";
+      });
+      return;
+  }
+}
+
 }  // namespace
 
 bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
-                   const carboles::Instantanea* antes, const carboles::nodo* camino) {
+                   const carboles::Instantanea* antes, const carboles::nodo* camino,
+                   const Relato* relato) {
   // The nodes on camino's way down from the root, sorted, to tell the edges that lead to them.
   std::vector<const carboles::nodo*> enCamino;
   if (camino != nullptr) {
@@ -56,11 +163,34 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
                ? " [color=\"#d9480f\", penwidth=3]"
                : "";
   };
+  // The nodes that the steps and the numbers name: a listing's, every node; an insertion's, those
+  // of its way down, sorted.
+  const Operacion ninguna;
+  const Operacion& ultima = relato != nullptr ? relato->ultima : ninguna;
+  const bool numerado = relato != nullptr && relato->numerado && raiz != nullptr;
+  const bool todos = numerado || ultima.tipo == Operacion::Tipo::recorrido;
+  std::vector<const carboles::nodo*> pasados;
+  if (ultima.tipo == Operacion::Tipo::inclusion) {
+    bajarHasta(raiz, ultima.nodo, [&](const carboles::nodo& n) { pasados.push_back(&n); });
+    std::sort(pasados.begin(), pasados.end(), std::less<const carboles::nodo*>());
+  }
+  Nombres nombres;
+  const auto nombrar = [&](const carboles::nodo& n, std::size_t numero) {
+    if (todos || std::binary_search(pasados.begin(), pasados.end(), &n,
+                                    std::less<const carboles::nodo*>())) {
+      nombres.anotar(&n, numero);
+    }
+  };
   Salida dot(salida);
   dot << "digraph arbol {\n";
   if (raiz != nullptr) {
     // ordering=out keeps each node's edges in the order written: left, middle, right.
     dot << "  ordering=out;\n";
+  }
+  if (numerado) {
+    // forcelabels places every number, even where it overlaps something.
+    dot << "  label=\"" << encabezado(relato->numeracion)
+        << "\";\n  labelloc=t;\n  forcelabels=true;\n";
   }
   // The in-order place of the node last visited on each level. A left child is the last node of
   // the level below its parent visited before it; a right child's parent is the last one of the
@@ -71,6 +201,7 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
                                                  Lado lado) {
     if (ultimo.size() <= nivel) ultimo.resize(2 * nivel);
     ultimo[nivel] = numero;
+    nombrar(n, numero);
     dot << "  n" << numero << " [label=\"" << n.info << "\""
         << (antes != nullptr && antes->esNuevo(n) ? ", style=filled, fillcolor=\"#cfe8ff\"" : "")
         << "];\n";
@@ -97,15 +228,26 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
     }
     ++numero;
   });
+  nombres.ordenar();
+  if (numerado) {
+    std::size_t orden = 0;
+    recorrer(raiz, relato->numeracion, [&](const carboles::nodo& n) {
+      dot << "  n" << nombres.numero(&n) << " [xlabel=\"" << ++orden << "\"];\n";
+    });
+  }
+  escribirPasos(dot, raiz, ultima, &nombres);
   dot << "}\n";
   return dot.vaciar();
 }
 
-bool escribirGrafoOmitido(std::size_t nodos, std::size_t limite, std::streambuf& salida) {
+bool escribirGrafoOmitido(std::size_t nodos, std::size_t limite, std::streambuf& salida,
+                          const carboles::nodo* raiz, const Relato* relato) {
   Salida dot(salida);
   dot << "digraph arbol {\n  arboles_nodos=" << nodos << ";\n";
   dot << "  aviso [shape=box, label=\"El arbol tiene " << nodos << " nodos, mas de los " << limite
-      << "\\nque se dibujan (--limite-dot=" << limite << ")\"];\n}\n";
+      << "\\nque se dibujan (--limite-dot=" << limite << ")\"];\n";
+  if (relato != nullptr) escribirPasos(dot, raiz, relato->ultima, nullptr);
+  dot << "}\n";
   return dot.vaciar();
 }
 

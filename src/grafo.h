@@ -8,22 +8,63 @@
 
 #include "carboles.h"
 
+// The orders of the listings.
+enum class Orden : unsigned char { preorden, posorden, enorden };
+
+// The tree's last operation, which the graph tells a step at a time for whoever plays it back.
+struct Operacion {
+  enum class Tipo : unsigned char { ninguna, inclusion, recorrido };
+  Tipo tipo = Tipo::ninguna;
+  const carboles::nodo* nodo = nullptr;  // inclusion: the node inserted (of an entry, the last)
+  Orden orden = Orden::preorden;         // recorrido: the listing's order
+};
+
+// What a graph tells of how the tree got where it is, besides its shape.
+struct Relato {
+  Operacion ultima;
+  // Since a listing, until an entry changes the tree: that listing's order, which numbers the
+  // nodes.
+  bool numerado = false;
+  Orden numeracion = Orden::preorden;
+};
+
 // Writes the tree under raiz (none if null) as a dot digraph: one node per tree node, named by
 // its place in in-order and labelled with its value, an edge to each child, and invisible
 // placeholders that put every left child left of its parent and every right child right of it.
 // With antes, the nodes inserted since then are filled; with camino, the edges of that node's way
-// down from the root are bold and coloured. Plain ASCII. Returns false as soon as salida refuses
-// a write. O(n) time, O(height) heap memory, no recursion: each node's edges need its children
-// and its parent's number, which the listings' threaded walk cannot give while the links are
-// threads; a file of a tree that deep is far larger than that memory anyway.
+// down from the root are bold and coloured. With relato: when numerado, each node's number in
+// that listing's order beside it (xlabel) and the listing's heading as the graph's title; and
+// its last operation's steps as comments at the end (see escribirPasos). Plain ASCII. Returns
+// false as soon as salida refuses a write. O(n) time, O(height) heap memory, no recursion; each
+// node's edges need its children and its parent's number, which the listings' threaded walk
+// cannot give while the links are threads; a file of a tree that deep is far larger than that
+// memory anyway. Numbering the nodes, or telling a listing's steps, takes O(n log n) time and
+// O(n) memory more, to know each node's name.
 bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
                    const carboles::Instantanea* antes = nullptr,
-                   const carboles::nodo* camino = nullptr);
+                   const carboles::nodo* camino = nullptr, const Relato* relato = nullptr);
 
 // Writes, in place of the graph of a tree of nodos nodes, more than limite, a dot digraph of one
 // node whose label says so, with nodos in the graph attribute arboles_nodos for whoever reads
-// the file. Plain ASCII. Returns false as soon as salida refuses a write. O(1).
-bool escribirGrafoOmitido(std::size_t nodos, std::size_t limite, std::streambuf& salida);
+// the file, and with relato, its last operation's steps (of the tree under raiz), the nodes
+// unnamed. Plain ASCII. Returns false as soon as salida refuses a write. O(1) time and memory,
+// and the steps: O(depth) time and no memory for an insertion's way down; O(n) time and
+// O(height) heap memory for a listing's order, which the listing itself took.
+bool escribirGrafoOmitido(std::size_t nodos, std::size_t limite, std::streambuf& salida,
+                          const carboles::nodo* raiz = nullptr, const Relato* relato = nullptr);
+
+// The steps of an operation, as the graph's last lines, for a page to play back:
+//   // operacion: incluir 35
+//   // paso n4: 50 izquierda
+//   // paso n1: 30 derecha
+//   // paso n2: 40 izquierda
+//   // paso n3: hijo izquierdo de 40, nivel 4
+// An insertion's steps are the last value's way down in the words of --camino: each node passed
+// with its comparison, then where the value was hung (joined by ", " and " -> ", they are its
+// --camino line, never shortened); a listing's ("operacion: RECORRIDO EN PREORDEN"), each node's
+// value in the listing's order. "paso nK" names the node of the step in the graph; past the
+// graph's limit there are no nodes to name, and the line is "paso: ...". Every line is a dot
+// comment: Graphviz reads the graph as it would without them.
 
 // Where the graph goes each time the tree changes.
 class DestinoGrafo {
@@ -51,9 +92,10 @@ class DestinoGrafo {
   // Replaces it with the whole graph of the tree under raiz, the nodes inserted since antes (if
   // given) filled, the way down to camino (if given) drawn: escribirGrafo's.
   bool publicar(const carboles::nodo* raiz, const carboles::Instantanea* antes,
-                const carboles::nodo* camino, std::string& porque) {
+                const carboles::nodo* camino, std::string& porque, const Relato* relato = nullptr) {
     return reemplazar(
-        [&](std::streambuf& salida) { return escribirGrafo(raiz, salida, antes, camino); }, porque);
+        [&](std::streambuf& salida) { return escribirGrafo(raiz, salida, antes, camino, relato); },
+        porque);
   }
   // What the user calls it, for messages.
   virtual const std::string& nombre() const = 0;

@@ -5,10 +5,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <new>
+#include <random>
 #include <string>
 #include <utility>
 
+#include "dibujo.h"
 #include "plataforma.h"
 #include "prueba_consola.h"
 
@@ -157,6 +160,147 @@ TEST(Grafo, ElCaminoDelUltimoValor) {
     quitado.erase(donde + 2 + std::string(arista).size(), marca.size());
   }
   EXPECT_EQ(quitado, sinCamino.str());
+}
+
+// What a graph says: each node's value by its name, each numbered node's number, and the steps
+// of its last operation (the name of each step's node, empty if none, and its words).
+struct Leido {
+  std::map<std::string, int> valor;
+  std::map<int, std::string> numerado;  // number, node
+  std::string operacion;
+  std::vector<std::pair<std::string, std::string>> pasos;
+};
+
+Leido leer(const std::string& texto) {
+  Leido leido;
+  std::size_t fin = 0;
+  for (std::size_t i = 0; i < texto.size(); i = fin + 1) {
+    fin = texto.find('\n', i);
+    const std::string linea = texto.substr(i, fin - i);
+    const std::size_t corchete = linea.find(" [");
+    if (linea.rfind("  n", 0) != 0 || corchete == std::string::npos) {
+      // not a node's line
+    } else if (linea.find(" [label=\"") == corchete) {
+      leido.valor[linea.substr(2, corchete - 2)] = std::stoi(linea.substr(corchete + 9));
+    } else if (linea.find(" [xlabel=\"") == corchete) {
+      leido.numerado[std::stoi(linea.substr(corchete + 10))] = linea.substr(2, corchete - 2);
+    }
+    if (linea.rfind("  // operacion: ", 0) == 0) {
+      leido.operacion = linea.substr(16);
+    } else if (linea.rfind("  // paso", 0) == 0) {
+      const std::size_t dos = linea.find(": ");
+      leido.pasos.emplace_back(linea.substr(9, dos - 9), linea.substr(dos + 2));
+      if (!leido.pasos.back().first.empty()) leido.pasos.back().first.erase(0, 1);
+    }
+  }
+  return leido;
+}
+
+std::string grafoDe(const carboles& arbol, const Relato& relato) {
+  Memoria dot;
+  EXPECT_TRUE(escribirGrafo(arbol.raiz(), dot, nullptr, nullptr, &relato));
+  return dot.str();
+}
+
+// An insertion's steps, joined as --camino joins them, are its line, shortened past four
+// comparisons as --camino shortens it; each step names the node it compares with, the last the
+// new node. The same whether the values went in one by one (-c) or as a group.
+TEST(Grafo, LosPasosDeUnaInclusionSonSuLineaDeCamino) {
+  std::string cadena;
+  for (int i = 1; i <= 30; ++i) cadena += std::to_string(i) + " ";
+  for (const std::string& entrada : std::vector<std::string>{
+           "50 0", "50 30 0", "50 30 70 40 35 0", "50 50 0", "50 30 70 40 35 40 0",
+           "-2147483648 2147483647 -2147483648 0", "1 2 3 4 5 0", "1 2 3 4 5 6 0", cadena + "0",
+           "9 1 8 2 7 3 6 4 5 0"}) {
+    ConsolaDePrueba conCamino(entrada), enGrupo(entrada);
+    carboles arbol(conCamino.consola), otro(enGrupo.consola);
+    CaminoEnConsola camino(conCamino.consola);
+    arbol.alIncluir(&camino);
+    arbol.leer_valor();
+    otro.leer_valor();
+    const std::string salida = conCamino.salida();
+    const std::size_t inicio = salida.rfind("\n  ") + 3;
+    const std::string linea = salida.substr(inicio, salida.find('\n', inicio) - inicio);
+    const std::string texto = grafoDe(arbol, {{Operacion::Tipo::inclusion, arbol.ultimo()}});
+    EXPECT_EQ(texto, grafoDe(otro, {{Operacion::Tipo::inclusion, otro.ultimo()}})) << entrada;
+    const Leido leido = leer(texto);
+    const int valor = arbol.ultimo()->info;
+    EXPECT_EQ(leido.operacion, "incluir " + std::to_string(valor));
+    ASSERT_FALSE(leido.pasos.empty()) << entrada;
+    const std::size_t comparaciones = leido.pasos.size() - 1;
+    std::string unida = std::to_string(valor) + ": ";
+    for (std::size_t i = 0; i < comparaciones; ++i) {
+      const auto& [nodo, palabras] = leido.pasos[i];
+      EXPECT_EQ(leido.valor.at(nodo), std::stoi(palabras)) << palabras;
+      if (comparaciones > 4 && i >= 2 && i + 1 < comparaciones) {
+        if (i == 2) unida += "... " + std::to_string(comparaciones - 3) + " mas ..., ";
+        continue;
+      }
+      unida += palabras + (i + 1 < comparaciones ? ", " : " -> ");
+    }
+    unida += leido.pasos.back().second;
+    EXPECT_EQ(leido.valor.at(leido.pasos.back().first), valor) << entrada;
+    EXPECT_EQ(unida, linea) << entrada;
+  }
+}
+
+// After a listing, the graph numbers every node in the listing's order beside it, has its
+// heading as the title, and tells the values in that order as steps, each naming its node: the
+// same values as the listing's lines, for every order and tree.
+TEST(Grafo, UnRecorridoNumeraCadaNodoEnSuOrden) {
+  std::mt19937 azar(29);
+  std::vector<std::string> entradas = {"0",
+                                       "7 0",
+                                       "50 30 70 20 40 60 80 0",
+                                       "5 5 5 5 0",
+                                       "1 2 3 4 5 6 0",
+                                       "6 5 4 3 2 1 0",
+                                       "1 100 2 99 3 98 4 0"};
+  for (int i = 0; i < 5; ++i) {
+    std::string entrada;
+    for (int j = 0; j < 60; ++j) entrada += std::to_string(azar() % 40 + 1) + " ";
+    entradas.push_back(entrada + "0");
+  }
+  const std::pair<Orden, void (carboles::*)()> listados[] = {
+      {Orden::preorden, &carboles::recorrerPre},
+      {Orden::posorden, &carboles::recorrerPos},
+      {Orden::enorden, &carboles::recorrerOrd},
+  };
+  for (const std::string& entrada : entradas) {
+    for (const auto& [orden, listar] : listados) {
+      ConsolaDePrueba prueba(entrada);
+      carboles arbol(prueba.consola);
+      arbol.leer_valor();
+      const std::size_t antes = prueba.salida().size();
+      (arbol.*listar)();
+      const std::string salida = prueba.salida().substr(antes);
+      std::vector<int> lista;
+      for (std::size_t i = salida.find("Info: "); i != std::string::npos;
+           i = salida.find("Info: ", i + 1)) {
+        lista.push_back(std::stoi(salida.substr(i + 6)));
+      }
+      Relato relato;
+      relato.ultima = {Operacion::Tipo::recorrido, nullptr, orden};
+      relato.numerado = true;
+      relato.numeracion = orden;
+      const std::string texto = grafoDe(arbol, relato);
+      const Leido leido = leer(texto);
+      const std::string encabezado = salida.substr(1, salida.find('\n', 1) - 1);
+      EXPECT_EQ(leido.operacion, encabezado);
+      EXPECT_EQ(texto.find("  label=\"" + encabezado + "\";") != std::string::npos, !lista.empty());
+      std::vector<int> numerados, pasos;
+      for (const auto& [numero, nodo] : leido.numerado) {
+        EXPECT_EQ(numero, static_cast<int>(numerados.size()) + 1);
+        numerados.push_back(leido.valor.at(nodo));
+      }
+      for (const auto& [nodo, palabras] : leido.pasos) {
+        EXPECT_EQ(leido.valor.at(nodo), std::stoi(palabras));
+        pasos.push_back(std::stoi(palabras));
+      }
+      EXPECT_EQ(numerados, lista) << entrada << " " << encabezado;
+      EXPECT_EQ(pasos, lista) << entrada << " " << encabezado;
+    }
+  }
 }
 
 }  // namespace

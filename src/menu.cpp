@@ -51,24 +51,33 @@ bool grafoEntero(const Vistas& vistas, std::size_t nodos) {
   return vistas.grafo != nullptr && nodos <= vistas.limiteGrafo;
 }
 
-// What a value entry that inserted something shows, if asked for: the drawing, then the graph,
-// the nodes inserted since antes marked, and with camino the last value's way down in the graph;
-// past the graph's limit, only its number of nodes (antes is not read for it). False if the
-// graph could not be rewritten.
-bool mostrar(Consola& consola, const Vistas& vistas, const carboles& arbol,
-             const carboles::Instantanea& antes) {
-  if (vistas.dibujar) dibujar(arbol.raiz(), consola, &antes);
-  if (vistas.grafo == nullptr) return true;
+// Rewrites the graph: the whole tree while it has at most vistas.limiteGrafo nodes, the nodes
+// inserted since antes (if given) filled and the way down to camino (if given) drawn; past it,
+// only its number of nodes (antes is not read for it). Either tells relato. False if it could
+// not be rewritten.
+bool publicar(Consola& consola, const Vistas& vistas, const carboles& arbol,
+              const carboles::Instantanea* antes, const carboles::nodo* camino,
+              const Relato& relato) {
   const std::size_t nodos = arbol.nodos();
   if (!grafoEntero(vistas, nodos)) {
     return publicarGrafo(consola, *vistas.grafo, [&](std::streambuf& salida) {
-      return escribirGrafoOmitido(nodos, vistas.limiteGrafo, salida);
+      return escribirGrafoOmitido(nodos, vistas.limiteGrafo, salida, arbol.raiz(), &relato);
     });
   }
-  const carboles::nodo* camino = vistas.camino ? arbol.ultimo() : nullptr;
   return publicarGrafo(consola, *vistas.grafo, [&](std::streambuf& salida) {
-    return escribirGrafo(arbol.raiz(), salida, &antes, camino);
+    return escribirGrafo(arbol.raiz(), salida, antes, camino, &relato);
   });
+}
+
+// What a value entry that inserted something shows, if asked for: the drawing, then the graph,
+// the nodes inserted since antes marked, and with camino the last value's way down in the graph,
+// and its steps. False if the graph could not be rewritten.
+bool mostrar(Consola& consola, const Vistas& vistas, const carboles& arbol,
+             const carboles::Instantanea& antes, const Relato& relato) {
+  if (vistas.dibujar) dibujar(arbol.raiz(), consola, &antes);
+  if (vistas.grafo == nullptr) return true;
+  const carboles::nodo* camino = vistas.camino ? arbol.ultimo() : nullptr;
+  return publicar(consola, vistas, arbol, &antes, camino, relato);
 }
 
 }  // namespace
@@ -81,6 +90,16 @@ int sesion(Consola& consola, const Vistas& vistas) {
     carboles arbolBin(consola);
     CaminoEnConsola camino(consola);
     if (vistas.camino) arbolBin.alIncluir(&camino);
+    // What the graph tells besides the tree: the last operation, and a listing's numbers.
+    Relato relato;
+    // A listing, then the graph with its order, which stays until the tree changes.
+    const auto listar = [&](Orden orden) {
+      if (vistas.grafo == nullptr) return;
+      relato.ultima = {Operacion::Tipo::recorrido, nullptr, orden};
+      relato.numerado = true;
+      relato.numeracion = orden;
+      if (!publicar(consola, vistas, arbolBin, nullptr, nullptr, relato)) grafoPerdido = true;
+    };
     int opc = 0;
     do {
       escribirMenu(consola);
@@ -94,19 +113,22 @@ int sesion(Consola& consola, const Vistas& vistas) {
           const carboles::Instantanea antes(marcar ? arbolBin.raiz() : nullptr);
           const std::size_t nodos = arbolBin.nodos();
           arbolBin.leer_valor();
-          if (arbolBin.nodos() != nodos && !mostrar(consola, vistas, arbolBin, antes)) {
-            grafoPerdido = true;
-          }
+          if (arbolBin.nodos() == nodos) break;
+          relato = {{Operacion::Tipo::inclusion, arbolBin.ultimo()}};
+          if (!mostrar(consola, vistas, arbolBin, antes, relato)) grafoPerdido = true;
           break;
         }
         case 2:
           arbolBin.recorrerPre();
+          listar(Orden::preorden);
           break;
         case 3:
           arbolBin.recorrerPos();
+          listar(Orden::posorden);
           break;
         case 4:
           arbolBin.recorrerOrd();
+          listar(Orden::enorden);
           break;
       }
     } while (opc != 5 && !consola.terminada());

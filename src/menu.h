@@ -10,20 +10,24 @@ class DestinoGrafo;
 
 // What the run shows of the tree besides its dialogue; nothing unless asked for.
 struct Vistas {
-  bool dibujar = false;           // the shape on the console after each value entry
-  bool camino = false;            // the way each value went down, as it is inserted
-  DestinoGrafo* grafo = nullptr;  // the Graphviz graph, at the start and after each value entry
-  // Past this many nodes the graph says only how many the tree has: it costs what the empty
-  // tree's costs, where the whole graph would cost a walk of the tree at every entry.
+  bool dibujar = false;  // the shape on the console after each value entry
+  bool camino = false;   // the way each value went down, as it is inserted
+  // The Graphviz graph, at the start, after each value entry that inserted something and after
+  // each listing.
+  DestinoGrafo* grafo = nullptr;
+  // Past this many nodes the graph says only how many the tree has, and the last operation's
+  // steps: it costs what the empty tree's costs and what the operation's way down or listing
+  // cost, where the whole graph would cost a walk of the tree at every entry.
   std::size_t limiteGrafo = SIZE_MAX;
 };
 
 // Runs the menu on the console until option 5 or the end of input, then closes, pauses and
 // releases the tree. After a value entry that inserted something, draws the tree and rewrites
-// its graph if asked to; past vistas.limiteGrafo nodes, neither the graph nor what the entry is
-// marked against costs more than O(1), unless the tree is drawn. Returns the exit status: 0; 1
-// after lost output, exhausted memory or a graph that could not be rewritten; 2, before the menu,
-// if the graph cannot be written at all.
+// its graph if asked to, and after a listing rewrites the graph with the listing's order; past
+// vistas.limiteGrafo nodes, what the entry is marked against costs O(1) unless the tree is
+// drawn, and the graph O(1) beside its steps (the last value's way down, or the listing's order).
+// Returns the exit status: 0; 1 after lost output, exhausted memory or a graph that could not be
+// rewritten; 2, before the menu, if the graph cannot be written at all.
 int sesion(Consola& consola, const Vistas& vistas = {});
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -178,7 +179,8 @@ TEST(Sesion, UnGrafoQueNoSePuedeEscribir) {
     EXPECT_EQ(prueba.err.str(),
               "arboles: no se pudo escribir 'arbol.dot': no queda espacio en el dispositivo\n");
   }
-  // Later: the same message each time, the same dialogue as without a graph, status 1.
+  // Later: the same message at each rewrite (after each entry that inserted something and after
+  // the listing), the same dialogue as without a graph, status 1.
   {
     struct SoloElPrimero : GrafoDePrueba {
       bool reemplazar(const Escritura& escribir, std::string& porque) override {
@@ -194,15 +196,27 @@ TEST(Sesion, UnGrafoQueNoSePuedeEscribir) {
     EXPECT_EQ(prueba.salida(), sinGrafo.salida());
     const std::string aviso =
         "arboles: no se pudo escribir 'arbol.dot': no queda espacio en el dispositivo\n";
-    EXPECT_EQ(prueba.err.str(), aviso + aviso);
+    EXPECT_EQ(prueba.err.str(), aviso + aviso + aviso);
   }
 }
 
 // The graph is whole up to its limit and says only how many nodes the tree has past it; the
-// dialogue is the same as without it. Graphs of 0, 3 and 4 nodes against limits around them.
+// dialogue is the same as without it. Either way it ends with the last operation's steps, named
+// after the graph's nodes while it is whole. Graphs of 0, 3, 4 and 4 nodes (after two entries and
+// a listing) against limits around them.
 TEST(Sesion, PasadoSuLimiteElGrafoSoloDiceCuantosNodosTiene) {
   const char* const entrada = "1 5 3 8 0 1 9 0 4 5";
-  const std::size_t nodos[] = {0, 3, 4};
+  const std::size_t nodos[] = {0, 3, 4, 4};
+  // The steps of each graph, the nodes unnamed, and the names they take in the whole graph.
+  const char* const pasos[] = {
+      "",
+      "  // operacion: incluir 8\n  // paso: 5 derecha\n  // paso: hijo derecho de 5, nivel 2\n",
+      "  // operacion: incluir 9\n  // paso: 5 derecha\n  // paso: 8 derecha\n"
+      "  // paso: hijo derecho de 8, nivel 3\n",
+      "  // operacion: RECORRIDO EN ENORDEN\n  // paso: 3\n  // paso: 5\n  // paso: 8\n"
+      "  // paso: 9\n",
+  };
+  const std::vector<std::vector<int>> nombres = {{}, {1, 2}, {1, 2, 3}, {0, 1, 2, 3}};
   for (const std::size_t limite : {std::size_t{0}, std::size_t{2}, std::size_t{3}, SIZE_MAX}) {
     ConsolaDePrueba prueba(entrada), sinGrafo(entrada);
     GrafoDePrueba grafo;
@@ -214,18 +228,25 @@ TEST(Sesion, PasadoSuLimiteElGrafoSoloDiceCuantosNodosTiene) {
     vistas.grafo = nullptr;
     EXPECT_EQ(sesion(sinGrafo.consola, vistas), 0) << limite;
     EXPECT_EQ(prueba.salida(), sinGrafo.salida()) << limite;
-    ASSERT_EQ(grafo.textos.size(), 3u) << limite;
-    for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(grafo.textos.size(), 4u) << limite;
+    for (std::size_t i = 0; i < 4; ++i) {
       const std::string& texto = grafo.textos[i];
       if (nodos[i] <= limite) {
         EXPECT_EQ(contar(texto, "[label="), nodos[i]) << limite << " " << texto;
         EXPECT_EQ(contar(texto, "arboles_nodos"), 0u) << limite << " " << texto;
+        std::string nombrados = pasos[i];
+        std::size_t donde = 0;
+        for (const int nombre : nombres[i]) {
+          donde = nombrados.find("paso:", donde) + 4;
+          nombrados.insert(donde, " n" + std::to_string(nombre));
+        }
+        EXPECT_EQ(texto.substr(texto.size() - nombrados.size() - 2), nombrados + "}\n") << limite;
       } else {
         const std::string n = std::to_string(nodos[i]), m = std::to_string(limite);
         EXPECT_EQ(texto, "digraph arbol {\n  arboles_nodos=" + n +
                              ";\n  aviso [shape=box, label=\"El arbol tiene " + n +
                              " nodos, mas de los " + m + "\\nque se dibujan (--limite-dot=" + m +
-                             ")\"];\n}\n")
+                             ")\"];\n" + pasos[i] + "}\n")
             << limite;
       }
     }
@@ -251,10 +272,18 @@ class GrafoOmitido : public DestinoGrafo {
   std::string ultimo = std::string(256, ' ');  // room made before memory is short
 
  private:
+  // Keeps the first 256 bytes, and takes the rest (a long way down's steps) without a word.
   struct Fijo : std::streambuf {
     Fijo() { setp(texto, texto + sizeof texto); }
     using std::streambuf::pbase;
     using std::streambuf::pptr;
+    std::streamsize xsputn(const char* datos, std::streamsize cuantos) override {
+      const std::streamsize caben = std::min<std::streamsize>(cuantos, epptr() - pptr());
+      std::memcpy(pptr(), datos, static_cast<std::size_t>(caben));
+      pbump(static_cast<int>(caben));
+      return cuantos;
+    }
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
     char texto[256];
   };
   std::size_t margen_;

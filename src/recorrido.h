@@ -64,6 +64,47 @@ void enOrden(const typename Rasgos::nodo* raiz, Visita&& visita) {
   }
 }
 
+// Calls visita(nodo) for every node of the tree under raiz (none if it is null), in pre-order.
+// The tree is only read. O(n) time, O(height) heap memory (a right child held per level), no
+// recursion.
+template <typename Rasgos, typename Visita>
+void preorden(const typename Rasgos::nodo* raiz, Visita&& visita) {
+  std::vector<const typename Rasgos::nodo*> pila;
+  if (raiz != nullptr) pila.push_back(raiz);
+  while (!pila.empty()) {
+    const typename Rasgos::nodo* n = pila.back();
+    pila.pop_back();
+    visita(*n);
+    if (Rasgos::der(*n) != nullptr) pila.push_back(Rasgos::der(*n));
+    if (Rasgos::izq(*n) != nullptr) pila.push_back(Rasgos::izq(*n));
+  }
+}
+
+// The same in post-order: a node is visited once its right subtree is done, when it has none or
+// that child was visited just before. O(n) time, O(height) heap memory, no recursion.
+template <typename Rasgos, typename Visita>
+void posorden(const typename Rasgos::nodo* raiz, Visita&& visita) {
+  using Nodo = typename Rasgos::nodo;
+  std::vector<const Nodo*> pila;
+  const Nodo* actual = raiz;
+  const Nodo* visitado = nullptr;
+  while (actual != nullptr || !pila.empty()) {
+    if (actual != nullptr) {
+      pila.push_back(actual);
+      actual = Rasgos::izq(*actual);
+      continue;
+    }
+    const Nodo* cima = pila.back();
+    if (Rasgos::der(*cima) != nullptr && Rasgos::der(*cima) != visitado) {
+      actual = Rasgos::der(*cima);
+      continue;
+    }
+    visita(*cima);
+    visitado = cima;
+    pila.pop_back();
+  }
+}
+
 // Calls paso(nodo, derecha) for each node that valor's descent from raiz passes, in order, with
 // the side it takes there (equal values go left), until the link it takes is absent or pasos
 // nodes are passed. O(min(depth, pasos)) time.

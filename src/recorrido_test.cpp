@@ -134,6 +134,18 @@ TEST(Recorrido, LosTresOrdenesConLaPilaAcotadaDejanElArbolComoEstaba) {
   }
 }
 
+// The walks that only read the tree (the graph's) give the same orders on every shape.
+TEST(Recorrido, LosOrdenesQueSoloLeenElArbol) {
+  for (const auto& [nombre, valores] : formas()) {
+    const Arbol arbol(valores);
+    std::vector<int> pre, pos;
+    recorrido::preorden<Rasgos>(arbol.raiz, [&](const Nodo& n) { pre.push_back(n.info); });
+    recorrido::posorden<Rasgos>(arbol.raiz, [&](const Nodo& n) { pos.push_back(n.info); });
+    EXPECT_EQ(pre, referencia(arbol.raiz, Orden::pre)) << nombre;
+    EXPECT_EQ(pos, referencia(arbol.raiz, Orden::pos)) << nombre;
+  }
+}
+
 // A stream that takes so many bytes, then refuses every write: a disk that fills up.
 class SalidaQueSeLlena : public std::streambuf {
  public:

@@ -456,8 +456,8 @@ def grafo_sin_carpeta(programa):
 
 
 def grafo_perdido(programa):
-    # The graph's folder goes away while the program runs: each rewrite says so, the session
-    # goes on, and the run ends with status 1.
+    # The graph's folder goes away while the program runs: each rewrite (after the two entries
+    # and after the listing) says so, the session goes on, and the run ends with status 1.
     with tempfile.TemporaryDirectory() as carpeta:
         grafo = os.path.join(carpeta, "dentro", "a.dot")
         os.mkdir(os.path.dirname(grafo))
@@ -470,7 +470,7 @@ def grafo_perdido(programa):
             salida, errores = proceso.communicate(b"1 5 3 0 1 8 0 4 5\n", timeout=20)
         aviso = (b"arboles: no se pudo escribir '%s': no existe el fichero o el directorio\n"
                  % grafo.encode())
-        comprobar(errores == aviso * 2, f"stderr {errores!r}")
+        comprobar(errores == aviso * 3, f"stderr {errores!r}")
         comprobar(b"\nRECORRIDO EN ENORDEN\nInfo: 3\nInfo: 5\nInfo: 8\n" in salida,
                   "the session went on")
         comprobar(proceso.returncode == 1, f"exit status {proceso.returncode}")
@@ -500,7 +500,8 @@ def grafo_destinos(programa):
     # What each kind of path gets: a graph written through links into the file they name, in
     # place of a regular file keeping its bits; anything else refused at the start, untouched.
     grafo_de_4 = (b"digraph arbol {\n  ordering=out;\n"
-                  b"  n0 [label=\"4\", style=filled, fillcolor=\"#cfe8ff\"];\n}\n")
+                  b"  n0 [label=\"4\", style=filled, fillcolor=\"#cfe8ff\"];\n"
+                  b"  // operacion: incluir 4\n  // paso n0: raiz del arbol, nivel 1\n}\n")
     with tempfile.TemporaryDirectory() as carpeta:
         def ruta(nombre):
             return os.path.join(carpeta, nombre)
@@ -738,9 +739,9 @@ def valores_al_azar(n, semilla=1):
 
 
 def limite_de_tamano(programa):
-    # Past the limit of a file's size, a write fails like any other: for the graph, the old one
-    # stays, no temporary file, the session goes on, status 1; for standard output, the message
-    # and status 1.
+    # Past the limit of a file's size, a write fails like any other: for the graph (after the
+    # large entry and after the listing), the old one stays, no temporary file, the session goes
+    # on, status 1; for standard output, the message and status 1.
     limite = 1_000_000
 
     def limitar():
@@ -750,7 +751,7 @@ def limite_de_tamano(programa):
         grafo = os.path.join(carpeta, "a.dot")
         hecho = ejecutar([programa, "--dot=" + grafo], entrada, preexec_fn=limitar)
         comprobar((hecho.returncode, hecho.stderr) == (
-            1, b"arboles: no se pudo escribir '%s': fichero demasiado grande\n" % grafo.encode()),
+            1, b"arboles: no se pudo escribir '%s': fichero demasiado grande\n" % grafo.encode() * 2),
             f"graph: {hecho.returncode} {hecho.stderr!r}")
         comprobar(hecho.stdout.endswith(MENU + CIERRE + DESPEDIDA), "the session did not go on")
         comprobar(os.listdir(carpeta) == ["a.dot"], f"left behind: {os.listdir(carpeta)}")
@@ -946,8 +947,8 @@ def grafo_concurrente(programa, biblioteca=None):
 
 
 def grafo_cambiado(programa):
-    # The name turns into a named pipe between two entries: refused, the pipe stays, the session
-    # goes on and ends with status 1.
+    # The name turns into a named pipe between two entries: refused (at the entry and at the
+    # listing after it), the pipe stays, the session goes on and ends with status 1.
     with tempfile.TemporaryDirectory() as carpeta:
         grafo = os.path.join(carpeta, "a.dot")
         with subprocess.Popen([programa, "--dot", grafo], stdin=subprocess.PIPE,
@@ -959,7 +960,7 @@ def grafo_cambiado(programa):
             os.mkfifo(grafo)
             salida, errores = proceso.communicate(b"1 3 0 4 5\n", timeout=20)
         comprobar(errores == b"arboles: no se pudo escribir '%s': no es un fichero regular\n"
-                  % grafo.encode(), f"stderr {errores!r}")
+                  % grafo.encode() * 2, f"stderr {errores!r}")
         comprobar(b"\nRECORRIDO EN ENORDEN\nInfo: 3\nInfo: 5\n" in salida, "the session went on")
         comprobar(proceso.returncode == 1, f"exit status {proceso.returncode}")
         comprobar(stat.S_ISFIFO(os.lstat(grafo).st_mode), "the pipe was replaced")
@@ -969,6 +970,8 @@ def grafo_con_graphviz(programa):
     # Graphviz itself reads every graph, and places each left child left of its parent and each
     # right child right of it, by a visible margin, for trees of every size and shape: seeded
     # random trees with many equal values up to 2,000 nodes, chains, zigzags, the extremes.
+    # Three trees in four are listed after their entry: their graph has the listing's title and
+    # a number beside every node, which Graphviz places too.
     MARGEN = 0.3  # inches
     if shutil.which("dot") is None:
         print("skipped: Graphviz's dot is not installed")
@@ -994,10 +997,12 @@ def grafo_con_graphviz(programa):
             azar = random.Random(n * 100 + semilla)
             arboles[f"azar_{n}_{semilla}"] = [azar.randint(1, max(n // 3, 9)) for _ in range(n)]
     with tempfile.TemporaryDirectory() as carpeta:
-        for nombre, valores in arboles.items():
+        for indice, (nombre, valores) in enumerate(arboles.items()):
             grafo = os.path.join(carpeta, nombre + ".dot")
-            entrada = b"1 " + " ".join(map(str, valores)).encode() + b" 0\n5\n"
-            hecho = ejecutar([programa, "--dot=" + grafo], entrada if valores else b"5\n")
+            listado = ("", "2\n", "3\n", "4\n")[indice % 4]
+            entrada = b"1 " + " ".join(map(str, valores)).encode() + b" 0\n"
+            hecho = ejecutar([programa, "--dot=" + grafo],
+                             (entrada if valores else b"") + listado.encode() + b"5\n")
             comprobar(hecho.returncode == 0, f"{nombre}: {hecho!r}")
             plano = subprocess.run(["dot", "-Tplain", grafo], capture_output=True)
             comprobar(plano.returncode == 0 and plano.stderr == b"",
@@ -1017,6 +1022,11 @@ def grafo_con_graphviz(programa):
                 margen = x[padre] - x[hijo] if izquierdo else x[hijo] - x[padre]
                 comprobar(margen >= MARGEN, f"{nombre}: {valor[hijo]} drawn {margen:.2f} in to the "
                           f"{'left' if izquierdo else 'right'} of {valor[padre]}")
+            if listado and valores:
+                # Each node's value and number, and the title.
+                svg = subprocess.run(["dot", "-Tsvg", grafo], capture_output=True).stdout
+                comprobar(svg.count(b"<text") == 2 * len(valores) + 1,
+                          f"{nombre}: {svg.count(b'<text')} texts in the listed graph")
         # Past --limite-dot, the graph that stands for the tree: one box, which dot reads too.
         grafo = os.path.join(carpeta, "limitado.dot")
         for valores, nodos in (("5 3 8", 3), ("5 3 8 9", 0)):
