@@ -1,22 +1,27 @@
-// Builds the page from its template: every {{NAME}} replaced with the file given for it, so that
-// the one HTML file carries the program, the terminal and the picture.
+// Builds the page from its template: every {{NAME}} replaced with the file given for it (the
+// files given for one name, joined in the order given), so that the one HTML file carries the
+// program, the terminal, the picture and the page's own modules.
 // Usage: node montar.js TEMPLATE OUTPUT NAME=FILE... VERSION=X.Y.Z
 "use strict";
 const fs = require("fs");
 
 const [plantilla, salida, ...pares] = process.argv.slice(2);
 let pagina = fs.readFileSync(plantilla, "utf8");
+const textos = new Map();
 for (const par of pares) {
   const igual = par.indexOf("=");
   const nombre = par.slice(0, igual);
   const valor = par.slice(igual + 1);
-  const marca = `{{${nombre}}}`;
-  if (!pagina.includes(marca)) throw new Error(`${plantilla} has no ${marca}`);
   let texto = nombre === "VERSION" ? valor : fs.readFileSync(valor, "utf8");
   // A map file is not carried along, so the line that names it goes.
   texto = texto.replace(/^\/\/# sourceMappingURL=.*$/gm, "");
   // Inside <script> or <style>, this would end the element early.
   if (/<\/(script|style)/i.test(texto)) throw new Error(`${valor} would end its element early`);
+  textos.set(nombre, textos.has(nombre) ? `${textos.get(nombre)}\n${texto}` : texto);
+}
+for (const [nombre, texto] of textos) {
+  const marca = `{{${nombre}}}`;
+  if (!pagina.includes(marca)) throw new Error(`${plantilla} has no ${marca}`);
   pagina = pagina.split(marca).join(texto);
 }
 const falta = pagina.match(/\{\{[A-Z_]+\}\}/);

@@ -1,585 +1,112 @@
-// The page's glue. The terminal pane is to the program what a terminal in canonical mode is to
-// the console program: the page echoes what is typed, edits the line (Backspace, Ctrl-U), hands
-// it over on Enter, takes Ctrl-D for the end of input, and turns each line break written into
-// CR LF. Every run is a fresh instance of the program (crearArboles), so nothing of the last run
-// is left over. The picture is Graphviz's drawing of the program's own --dot file, read from the
-// in-memory file system whenever the program waits for input or ends; past the page's limit the
-// program writes only the tree's number of nodes there (--limite-dot).
-"use strict";
+// The page's glue: the options' check boxes and the command line they make; starting a run, and
+// the session it replays; joining each run to the picture (Dibujo), the step strip (Pasos) and
+// the address (Direccion); Deshacer; the buttons that save the picture; the api the tests read
+// (window.arboles, begun by Linea).
 (() => {
-  // Graphviz lays the tree out on the page's only thread, which stops responding meanwhile. In
-  // Chromium on a shared 2-core machine: 300 nodes 0.06-0.14 s, 500 nodes 0.2 s, 1000 nodes
-  // 0.7-1.4 s (a phone is several times slower). Past this many nodes the picture is not redrawn,
-  // and the program is told not to write the graph: rewriting it whole after every entry cost
-  // seconds on a large tree (165 MB at 10^6 nodes).
-  const LIMITE_DE_NODOS = 300;
-  const FICHERO_DOT = "arbol.dot";
-  const ATRAS = 1000; // lines of scrollback
-  // What a key or a paste is made of: a line break, another control character, an escape
-  // sequence (an arrow, a function key), or a run of anything else.
-  const TROZOS = /\x1b(?:\[[0-?]*[ -\/]*[@-~]|O.)?|[\x00-\x1f\x7f]|[^\x00-\x1f\x7f]+/g;
-  // Keys that edit: anything but printable text, tabs and line breaks.
-  const EDICION = /[\x00-\x08\x0b\x0c\x0e-\x1f\x7f]/;
+  "use strict";
+  const { api, Ejecucion, conectar, latin1, terminal } = Linea;
   const $ = (id) => document.getElementById(id);
-  const utf8 = new TextEncoder();
-
-  // xterm.js's screen-reader mode, on unless the screen is only touched. The box turns it on or
-  // off.
-  $("lector").checked = !matchMedia("(pointer: coarse)").matches;
-  const terminal = new Terminal({
-    screenReaderMode: $("lector").checked,
-    scrollback: ATRAS,
-    fontSize: 15,
-    fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace",
-  });
-  terminal.open($("terminal"));
-  $("lector").addEventListener("change", () => {
-    terminal.options.screenReaderMode = $("lector").checked;
-  });
-  // In its screen-reader mode xterm.js hands over the text of key presses and of compositions,
-  // but drops the text that an input event inserts alone: an on-screen keyboard's, dictation's,
-  // what an input method or a layout's dead key sends without a key of its own. The page takes
-  // that text itself there, on the terms xterm.js takes it on in its other mode: inserted while
-  // no key is down (a key that is down has had its text handed over already, by its own events).
-  let teclaAbajo = false;
-  terminal.textarea.addEventListener("keydown", () => (teclaAbajo = true), true);
-  for (const fin of ["keyup", "blur"]) {
-    terminal.textarea.addEventListener(fin, () => (teclaAbajo = false), true);
-  }
-  terminal.textarea.addEventListener("input", (evento) => {
-    if (!terminal.options.screenReaderMode || evento.inputType !== "insertText" || !evento.data) return;
-    if (evento.composed && teclaAbajo) return;
-    terminal.input(evento.data, true);
-  });
-  const graphviz = Viz.instance();
-
-  // For the tests: everything handed to the terminal, while grabar is set.
-  // For the tests: what the page is at. esperas counts the run's waits for input or a key.
-  const api = {
-    grabar: false,
-    bytes: [],
-    ejecuciones: 0,
-    esperas: 0,
-    esperando: false,
-    dibujos: 0,
-    estado: null,
-    limiteDeNodos: LIMITE_DE_NODOS,
-    // ms: when the last keys or paste came, and their handling; the last output's handing over
-    tiempos: {},
-  };
   window.arboles = api;
+  api.limiteDeNodos = Dibujo.LIMITE_DE_NODOS;
+  // The check box of each option a session names.
+  const CASILLAS = { a: "ampliado", c: "camino", d: "dibujar", dot: "dot" };
+  const TECLA = ""; // a session's piece for the key that ended the pause
+  let actual = null; // the run going on
+  let sesion = null; // its session, null where the address cannot hold it (input from a file)
+  let cabia = true; // whether the session fitted in the address when it was last written
 
-  // Where the last lines that the terminal keeps (its screen and ATRAS lines above it) begin:
-  // just after a line break, or 0 if the bytes hold no more lines than that.
-  function corte(bytes) {
-    let i = bytes.length;
-    for (let lineas = terminal.rows + ATRAS; lineas >= 0; lineas--) {
-      i = i === 0 ? -1 : bytes.lastIndexOf(10, i - 1); // a negative start counts from the end
-      if (i < 0) return 0;
-    }
-    return i + 1;
+  const casillas = () => Object.entries(CASILLAS).filter(([, id]) => $(id));
+  const marcadas = () => casillas().filter(([, id]) => $(id).checked).map(([o]) => o);
+  const porOmision = () => casillas().filter(([, id]) => $(id).defaultChecked).map(([o]) => o);
+  function marcar(opciones) {
+    for (const [o, id] of casillas()) $(id).checked = opciones.includes(o);
   }
 
-  // Shows bytes whose line breaks are LF alone. A block larger than the terminal keeps goes in
-  // cut to its last lines, which is all the terminal would keep of it. Parsing what scrolls out
-  // at once was nearly all of the page's time on a pasted 10^5 values (6 MB of output). Nothing
-  // the page shows holds an escape sequence.
-  function mostrar(bytes) {
-    const desde = corte(bytes);
-    // From the line break that ends what was cut: the rest starts on a line of its own.
-    const visible = conRetornos(desde ? bytes.subarray(desde - 1) : bytes);
-    if (api.grabar) api.bytes.push(desde ? conRetornos(bytes) : visible);
-    terminal.write(visible);
-  }
-
-  // LF to CR LF, as a terminal's output processing does (ONLCR).
-  function conRetornos(bytes) {
-    let saltos = 0;
-    for (let i = 0; i < bytes.length; i++) if (bytes[i] === 10) saltos++;
-    if (saltos === 0) return bytes.slice();
-    const salida = new Uint8Array(bytes.length + saltos);
-    for (let i = 0, j = 0; i < bytes.length; i++) {
-      if (bytes[i] === 10) salida[j++] = 13;
-      salida[j++] = bytes[i];
-    }
-    return salida;
-  }
-
-  // Room for the pieces of output that wait to be shown, used again once they are let go: fresh
-  // memory costs its first touch, and the prompts of a pasted block are megabytes that are let
-  // go as they come. Only a piece copied whole into its own room (propias) gives it back.
-  const PIEZA = 1 << 16; // the most that the program writes at once, as a rule
-  const libres = [];
-  const propias = new WeakSet();
-  function copia(bytes) {
-    if (bytes.length > PIEZA) return bytes.slice();
-    const pieza = (libres.pop() || new Uint8Array(PIEZA)).subarray(0, bytes.length);
-    pieza.set(bytes);
-    propias.add(pieza);
-    return pieza;
-  }
-  function soltar(piezas) {
-    for (const pieza of piezas) {
-      if (propias.delete(pieza) && libres.length < 64) libres.push(new Uint8Array(pieza.buffer));
-    }
-  }
-
-  // A text's UTF-8 bytes. In Chromium, TextEncoder's encode took four times as long as its
-  // encodeInto on a large paste; the room is exact for ASCII, and otherwise the most that a
-  // UTF-16 unit can take, three bytes.
-  function codificar(texto) {
-    const bytes = new Uint8Array(/^[\x00-\x7f]*$/.test(texto) ? texto.length : 3 * texto.length);
-    return bytes.subarray(0, utf8.encodeInto(texto, bytes).written);
-  }
-
-  // True when every byte is a printable ASCII character.
-  function ascii(bytes) {
-    for (let i = 0; i < bytes.length; i++) if (bytes[i] < 32 || bytes[i] > 126) return false;
-    return true;
-  }
-
-  function unir(trozos) {
-    const todo = new Uint8Array(trozos.reduce((n, t) => n + t.length, 0));
-    let donde = 0;
-    for (const t of trozos) {
-      todo.set(t, donde);
-      donde += t.length;
-    }
-    return todo;
-  }
-
-  // The size in characters that fits the pane.
-  function ajustar() {
-    const celda = terminal._core?._renderService?.dimensions?.css?.cell;
-    const caja = $("terminal").getBoundingClientRect();
-    if (!celda || !celda.width || !celda.height) return;
-    const columnas = Math.max(20, Math.floor((caja.width - 8) / celda.width));
-    const filas = Math.max(5, Math.floor((caja.height - 8) / celda.height));
-    if (columnas !== terminal.cols || filas !== terminal.rows) terminal.resize(columnas, filas);
-  }
-  new ResizeObserver(ajustar).observe($("terminal"));
-
-  // Bytes as a string of one character each, which a test can take back byte for byte.
-  function latin1(trozos) {
-    const todo = unir(trozos);
-    let texto = "";
-    for (let i = 0; i < todo.length; i += 8192) {
-      texto += String.fromCharCode.apply(null, todo.subarray(i, i + 8192));
-    }
-    return texto;
-  }
-
-  class Ejecucion {
-    // entrada: the bytes of standard input when it is not the terminal (as from a file);
-    // memoria: the most memory the program may take, in bytes, if less than the usual 2 GiB.
-    constructor(argumentos, entrada, memoria) {
-      this.argumentos = argumentos;
-      this.enTerminal = entrada === undefined;
-      this.entrada = entrada;
-      this.leidos = 0;
-      this.cola = []; // lines handed over, and null for each Ctrl-D on an empty line,
-      this.primera = 0; // from this one on
-      this.linea = ""; // the line being edited
-      this.porEntregar = ""; // lines ended, not yet queued
-      this.salida = { 1: [], 2: [] }; // kept when the output is not the terminal
-      this.listo = []; // output and echo not shown yet, in pieces
-      this.columnas = 0; // characters since the last line break, while all are plain ASCII
-      this.inicio = 0; // the piece of listo where that line starts
-      this.enListo = 0; // its bytes in listo
-      this.cortada = false; // whether its first pieces in listo were let go
-      this.vaciado = null; // a timer that shows it
-      this.alLlegar = null; // a wait for input
-      this.alPulsar = null; // the pause's wait for a key
-      this.memoria = memoria;
-      this.viva = true;
-    }
-
-    async ejecutar() {
-      const opciones = {
-        arbolesTerminal: this.enTerminal,
-        arbolesLeer: (cuantos) => this.leer(cuantos),
-        arbolesHayEntrada: () =>
-          this.enTerminal ? this.hayEntrada() : this.leidos < this.entrada.length,
-        arbolesEsperar: () => this.esperar(),
-        arbolesEscribir: (fd, bytes) => this.escribir(fd, bytes),
-        arbolesTecla: () => this.esperarTecla(),
-        print: (texto) => console.log(texto),
-        printErr: (texto) => console.warn(texto),
-      };
-      if (this.memoria) {
-        const pagina = 65536;
-        opciones.wasmMemory = new WebAssembly.Memory({
-          initial: 256,
-          maximum: Math.max(256, Math.floor(this.memoria / pagina)),
-        });
-      }
-      const modulo = await crearArboles(opciones);
-      this.modulo = modulo;
-      const argv = modulo._malloc(4 * (this.argumentos.length + 2));
-      ["arboles", ...this.argumentos].forEach((argumento, i) => {
-        const bytes = utf8.encode(argumento + "\0");
-        const p = modulo._malloc(bytes.length);
-        modulo.HEAPU8.set(bytes, p);
-        modulo.HEAP32[(argv >> 2) + i] = p;
-      });
-      modulo.HEAP32[(argv >> 2) + this.argumentos.length + 1] = 0;
-      const argc = this.argumentos.length + 1;
-      const estado = await modulo.ccall("main", "number", ["number", "number"], [argc, argv], {
-        async: true,
-      });
-      this.vaciar();
-      return estado;
-    }
-
-    leer(cuantos) {
-      if (!this.enTerminal) {
-        const bytes = this.entrada.subarray(this.leidos, this.leidos + cuantos);
-        this.leidos += bytes.length;
-        return bytes;
-      }
-      if (this.primera === this.cola.length) return null;
-      if (this.cola[this.primera] === null) {
-        this.sacar();
-        return new Uint8Array(0);
-      }
-      // Every line ended so far, up to an end of input, which the next read gives.
-      const trozos = [];
-      let total = 0;
-      while (total < cuantos && this.hayEntrada() && this.cola[this.primera] !== null) {
-        const trozo = this.cola[this.primera];
-        const cabe = cuantos - total;
-        if (trozo.length > cabe) {
-          this.cola[this.primera] = trozo.subarray(cabe);
-          trozos.push(trozo.subarray(0, cabe));
-          break;
-        }
-        trozos.push(trozo);
-        total += trozo.length;
-        this.sacar();
-      }
-      return trozos.length === 1 ? trozos[0] : unir(trozos);
-    }
-
-    sacar() {
-      this.cola[this.primera++] = undefined;
-      if (this.primera === this.cola.length) this.cola.length = this.primera = 0;
-    }
-
-    hayEntrada() {
-      return this.primera < this.cola.length;
-    }
-
-    esperar() {
-      this.vaciar();
-      api.esperando = true;
-      api.esperas++;
-      api.esperaDesde = performance.now();
-      setTimeout(() => dibujar(this), 0);
-      return new Promise((llegada) => {
-        this.alLlegar = () => {
-          api.esperando = false;
-          llegada();
-        };
-      });
-    }
-
-    // Output that does not go to the terminal is kept for whoever started the run, not shown.
-    // The terminal's output is copied (the program reuses its buffer) into the pieces that wait
-    // to be shown.
-    escribir(fd, bytes) {
-      if (!this.enTerminal) {
-        this.salida[fd].push(bytes.slice());
-        return;
-      }
-      this.guardar(bytes, true);
-    }
-
-    // The echo (bytes) joins what the program wrote before it, and goes out with what it writes
-    // next: when it waits, or at once if it does not run.
-    mostrarEco(eco) {
-      this.guardar(eco, false);
-      if (!this.vaciado) this.vaciado = setTimeout(() => this.vaciar(), 0);
-    }
-
-    // Of what waits in listo, the terminal keeps only its last rows: unless everything is
-    // recorded, a piece that holds more lines than that leaves out all that came before it (a
-    // pasted block makes hundreds of thousands of lines), and so does the end of a line longer
-    // than that (the prompts of 10^5 pasted values, with no line break between them). A line's
-    // rows are counted while every character since its start is plain ASCII, one column each,
-    // so that its end is cut where a row of the terminal begins. Each line starts a piece.
-    guardar(bytes, copiar) {
-      if (api.grabar) {
-        this.listo.push(copiar ? bytes.slice() : bytes);
-        return;
-      }
-      const desde = corte(bytes);
-      if (desde) {
-        soltar(this.listo);
-        this.listo = [];
-        this.inicio = 0;
-        this.cortada = false;
-        bytes = bytes.subarray(desde - 1); // from the line break: the cut shows
-      }
-      if (copiar) bytes = copia(bytes);
-      const salto = bytes.lastIndexOf(10);
-      const simple = ascii(salto >= 0 ? bytes.subarray(salto + 1) : bytes);
-      if (this.cortada && (salto >= 0 || !simple)) this.recortar();
-      if (salto >= 0) {
-        this.listo.push(bytes.subarray(0, salto + 1));
-        bytes = bytes.subarray(salto + 1);
-        this.inicio = this.listo.length;
-        this.enListo = 0;
-        this.columnas = 0;
-      }
-      this.listo.push(bytes);
-      this.enListo += bytes.length;
-      this.columnas = this.columnas !== null && simple ? this.columnas + bytes.length : null;
-      // The line's first pieces go while the rest holds more than the terminal keeps.
-      const guardadas = (terminal.rows + ATRAS + 2) * terminal.cols;
-      while (this.columnas !== null && this.enListo - this.listo[this.inicio].length >= guardadas) {
-        this.enListo -= this.listo[this.inicio++].length;
-        this.cortada = true;
-      }
-      if (this.cortada) {
-        soltar(this.listo.splice(0, this.inicio));
-        this.inicio = 0;
-      }
-    }
-
-    // The cut line's last rows, from the column where a row begins, after a line break.
-    recortar() {
-      const ancho = terminal.cols;
-      const quedan = (terminal.rows + ATRAS) * ancho + (this.columnas % ancho);
-      const linea = unir(this.listo);
-      soltar(this.listo);
-      this.listo = [Uint8Array.of(10), linea.subarray(linea.length - quedan)];
-      this.inicio = 1;
-      this.enListo = quedan;
-      this.cortada = false;
-    }
-
-    vaciar() {
-      const inicio = performance.now();
-      const algo = this.listo.length > 0;
-      this.mostrarListo();
-      if (algo) api.tiempos.vaciado = performance.now() - inicio;
-    }
-
-    mostrarListo() {
-      clearTimeout(this.vaciado);
-      this.vaciado = null;
-      if (this.listo.length === 0 || !this.viva) return;
-      if (this.cortada) this.recortar();
-      // Only the pieces that hold the lines the terminal keeps are joined.
-      let primera = api.grabar ? 0 : this.listo.length;
-      for (let lineas = 0; primera > 0 && lineas <= terminal.rows + ATRAS; ) {
-        const pieza = this.listo[--primera];
-        for (let i = pieza.indexOf(10); i >= 0; i = pieza.indexOf(10, i + 1)) lineas++;
-      }
-      mostrar(unir(this.listo.slice(primera)));
-      soltar(this.listo);
-      this.listo = [];
-      this.inicio = this.enListo = 0;
-    }
-
-    // The pause: a key typed ahead serves, and whatever else was typed is dropped.
-    esperarTecla() {
-      this.vaciar();
-      const adelantada = this.hayEntrada() || this.linea !== "";
-      this.cola = [];
-      this.primera = 0;
-      this.linea = "";
-      if (adelantada) return Promise.resolve();
-      api.esperando = true;
-      api.esperas++;
-      return new Promise((pulsada) => {
-        this.alPulsar = () => {
-          api.esperando = false;
-          pulsada();
-        };
-      });
-    }
-
-    // What the terminal pane sends: keys, or a pasted block. A run of printable characters is
-    // taken whole, so that a pasted block costs a few operations a line, not a few a character.
-    teclear(datos) {
-      const inicio = performance.now();
-      api.tiempos.tecleado = inicio;
-      try {
-        this.tomarTeclas(datos);
-      } finally {
-        api.tiempos.teclado = performance.now() - inicio;
-      }
-    }
-
-    tomarTeclas(datos) {
-      if (this.alPulsar) {
-        const pulsada = this.alPulsar;
-        this.alPulsar = null;
-        pulsada();
-        return;
-      }
-      if (!EDICION.test(datos)) {
-        this.tomarTexto(datos);
-        return;
-      }
-      let eco = "";
-      for (const trozo of datos.match(TROZOS) || []) {
-        if (trozo === "\r" || trozo === "\n") {
-          this.entregar(this.linea + "\n");
-          eco += "\n";
-        } else if (trozo === "\x7f" || trozo === "\b") {
-          if (this.linea) {
-            this.linea = this.linea.replace(/[\s\S]$/u, "");
-            eco += "\b \b";
-          }
-        } else if (trozo === "\x15") {
-          eco += "\b \b".repeat([...this.linea].length);
-          this.linea = "";
-        } else if (trozo === "\x04") {
-          // An empty line: the end of input. Otherwise the line as it is, with no line break.
-          if (this.linea) this.entregar(this.linea);
-          else {
-            this.entregarTodo();
-            this.cola.push(null);
-          }
-        } else if (trozo === "\t" || trozo.charCodeAt(0) >= 32) {
-          if (trozo.charCodeAt(0) !== 0x7f) {
-            this.linea += trozo;
-            eco += trozo;
-          }
-        }
-        // Other control keys, and the sequences of arrows and function keys, edit nothing here.
-      }
-      this.entregarTodo();
-      if (eco) this.mostrarEco(codificar(eco));
-      this.avisarLlegada();
-    }
-
-    // Text and line breaks alone, as a paste mostly is: the lines go at once, not key by key.
-    // Worked on as bytes: a string's replace takes ten times as long on a large paste.
-    tomarTexto(datos) {
-      const ultimo = Math.max(datos.lastIndexOf("\r"), datos.lastIndexOf("\n"));
-      if (ultimo < 0) {
-        this.linea += datos;
-        if (datos) this.mostrarEco(codificar(datos));
-        return;
-      }
-      const lineas = codificar(ultimo + 1 === datos.length ? datos : datos.slice(0, ultimo + 1));
-      for (let i = lineas.indexOf(13); i >= 0; i = lineas.indexOf(13, i + 1)) lineas[i] = 10;
-      if (this.linea) this.cola.push(codificar(this.linea));
-      this.cola.push(lineas);
-      this.linea = datos.slice(ultimo + 1);
-      this.mostrarEco(lineas); // neither it nor the queue's copy is changed from now on
-      if (this.linea) this.mostrarEco(codificar(this.linea));
-      this.avisarLlegada();
-    }
-
-    avisarLlegada() {
-      if (this.hayEntrada() && this.alLlegar) {
-        const llegada = this.alLlegar;
-        this.alLlegar = null;
-        llegada();
-      }
-    }
-
-    // Whole lines gather in porEntregar and are queued at once, encoded.
-    entregar(texto) {
-      this.porEntregar += texto;
-      this.linea = "";
-      if (!texto.endsWith("\n")) this.entregarTodo(); // Ctrl-D: a piece with no line break
-    }
-
-    entregarTodo() {
-      if (!this.porEntregar) return;
-      this.cola.push(codificar(this.porEntregar));
-      this.porEntregar = "";
-    }
-
-    abandonar() {
-      this.viva = false;
-      this.alLlegar = this.alPulsar = null;
-    }
-  }
-
-  // The picture of the tree in the --dot file, unless it is the one already drawn.
-  let dibujado = null;
-  async function dibujar(ejecucion) {
-    if (ejecucion !== actual || !ejecucion.argumentos.some((a) => a.startsWith("--dot="))) return;
-    const FS = ejecucion.modulo.FS;
-    let texto;
-    let nodos;
-    try {
-      // A file far larger than any graph of LIMITE_DE_NODOS nodes (under 300 bytes a node) is
-      // not read: it may hold millions (a run started with another command line).
-      const { size, mtime } = FS.stat(FICHERO_DOT);
-      const grande = size > 400 * LIMITE_DE_NODOS;
-      texto = grande ? `${size} ${mtime.getTime()}` : FS.readFile(FICHERO_DOT, { encoding: "utf8" });
-      if (texto === dibujado) return;
-      dibujado = texto;
-      // Past --limite-dot the graph holds only the tree's number of nodes, in arboles_nodos.
-      const omitido = !grande && /^  arboles_nodos=(\d+);$/m.exec(texto);
-      if (grande) nodos = null;
-      else nodos = omitido ? Number(omitido[1]) : (texto.match(/\[label=/g) || []).length;
-    } catch {
-      return; // not written yet
-    }
-    const aviso = $("aviso-dibujo");
-    const dibujo = $("dibujo");
-    if (nodos === null || nodos > LIMITE_DE_NODOS) {
-      dibujo.replaceChildren();
-      dibujo.dataset.nodos = "";
-      aviso.textContent =
-        `El árbol tiene ${nodos ?? `más de ${LIMITE_DE_NODOS}`} nodos: pasados ${LIMITE_DE_NODOS}, el dibujo no se rehace, ` +
-        "porque Graphviz tardaría segundos y la página dejaría de responder. " +
-        "La opción -d dibuja su forma en la consola.";
-    } else {
-      const svg = (await graphviz).renderSVGElement(texto);
-      if (ejecucion !== actual) return;
-      svg.setAttribute("role", "img");
-      svg.setAttribute("aria-label", `árbol de ${nodos} nodos`);
-      dibujo.replaceChildren(svg);
-      dibujo.dataset.nodos = String(nodos);
-      aviso.textContent = nodos === 0 ? "El árbol está vacío." : `${nodos} nodos.`;
-    }
-    api.dibujos++;
-  }
-
-  let actual = null;
-
-  function lineaDeOrdenes() {
+  function lineaDeOrdenes(opciones) {
     const argumentos = [];
-    if ($("camino").checked) argumentos.push("-c");
-    if ($("dibujar").checked) argumentos.push("-d");
-    if ($("dot").checked) argumentos.push(`--dot=${FICHERO_DOT}`, `--limite-dot=${LIMITE_DE_NODOS}`);
+    for (const o of ["a", "c", "d"]) if (opciones.includes(o)) argumentos.push(`-${o}`);
+    if (opciones.includes("dot")) {
+      argumentos.push(`--dot=${Dibujo.FICHERO_DOT}`, `--limite-dot=${Dibujo.LIMITE_DE_NODOS}`);
+    }
     return argumentos;
   }
 
+  // The options whose command line is argumentos, or null if no check boxes make it.
+  function opcionesDe(argumentos) {
+    const opciones = Object.keys(CASILLAS).filter((o) =>
+      lineaDeOrdenes([o]).every((a) => argumentos.includes(a)));
+    return lineaDeOrdenes(opciones).join(" ") === argumentos.join(" ") ? opciones : null;
+  }
+
   function avisarOpciones() {
-    const siguiente = ["arboles", ...lineaDeOrdenes()].join(" ");
+    const siguiente = ["arboles", ...lineaDeOrdenes(marcadas())].join(" ");
     $("pendiente").textContent =
       actual && siguiente !== $("orden").textContent ? `(al empezar de nuevo: ${siguiente})` : "";
   }
-  for (const id of ["camino", "dibujar", "dot"]) $(id).addEventListener("change", avisarOpciones);
+  for (const [, id] of casillas()) $(id).addEventListener("change", avisarOpciones);
+
+  // The picture and the strip, from the --dot file, when it changed. Counts its calls for the
+  // tests (lecturas): when the count has passed a wait, the pane has taken what it left.
+  async function dibujar(ejecucion) {
+    try {
+      if (ejecucion !== actual || !ejecucion.argumentos.some((a) => a.startsWith("--dot="))) return;
+      const texto = await Dibujo.leer(ejecucion.modulo.FS, () => ejecucion === actual);
+      if (texto === null || ejecucion !== actual) return;
+      if (texto) Pasos.leer(texto);
+      else Pasos.vaciar("El fichero del grafo es demasiado grande: la página no lo lee.");
+      api.dibujos++;
+    } finally {
+      if (ejecucion === actual) api.lecturas++;
+    }
+  }
+
+  // The session in the address, and what can be done with it.
+  function anotarSesion() {
+    const cabe = Direccion.escribir(sesion);
+    $("deshacer").disabled = !sesion || sesion.piezas.length === 0;
+    $("copiar").disabled = !sesion || !cabe;
+    if (cabe !== cabia) {
+      $("aviso-direccion").textContent = cabe
+        ? ""
+        : `La sesión ya pasa de ${Direccion.LIMITE.toLocaleString("es")} caracteres: la dirección ` +
+          "ya no la guarda (Deshacer sigue funcionando).";
+    }
+    cabia = cabe;
+  }
 
   // Starts a run, the one going on abandoned; a promise of its exit status and of what it wrote
-  // where that was not the terminal.
-  api.empezar = async (argumentos = lineaDeOrdenes(), entrada, memoria) => {
+  // where that was not the terminal. entrada: standard input's bytes, when it is not the
+  // terminal; memoria: the most the program may take; reproducida: a session to replay.
+  async function empezar(argumentos, entrada, memoria, reproducida) {
     if (actual) actual.abandonar();
     const ejecucion = new Ejecucion(argumentos, entrada, memoria);
     actual = ejecucion;
+    const opciones = entrada ? null : opcionesDe(argumentos);
+    sesion = opciones && (reproducida || new Direccion.Sesion(opciones));
+    if (reproducida) {
+      const { texto, tecla } = reproducida.teclas();
+      ejecucion.reproducir(texto, tecla);
+    }
+    ejecucion.alEsperar = dibujar;
+    ejecucion.alEntregar = (pieza) => {
+      if (!sesion || ejecucion !== actual) return;
+      sesion.anadir(pieza);
+      anotarSesion();
+    };
+    ejecucion.alPulsarPausa = () => ejecucion.alEntregar(TECLA);
+    anotarSesion();
     api.estado = null;
     api.esperando = false;
     api.esperas = 0;
+    api.lecturas = 0;
     api.bytes = [];
     api.ejecuciones++;
-    dibujado = null;
     terminal.reset();
-    $("dibujo").replaceChildren();
-    $("dibujo").dataset.nodos = "";
-    $("aviso-dibujo").textContent = argumentos.some((a) => a.startsWith("--dot="))
-      ? ""
-      : "Sin --dot no hay dibujo.";
+    const conDot = argumentos.some((a) => a.startsWith("--dot="));
+    Dibujo.empezar(conDot);
+    Pasos.vaciar(conDot
+      ? "Aún no hay pasos: se ven tras una entrada de valores o un listado."
+      : "Sin --dot no hay pasos: se leen del fichero del grafo.");
     $("orden").textContent = ["arboles", ...argumentos].join(" ");
     $("estado").textContent = entrada
       ? "En marcha, con la entrada de un fichero: la salida no se muestra aquí."
@@ -599,52 +126,87 @@
     api.estado = estado;
     $("empezar").focus();
     return { estado, salida: latin1(ejecucion.salida[1]), errores: latin1(ejecucion.salida[2]) };
-  };
-  api.transcripcion = () => latin1(api.bytes);
-  // The terminal's rows, scrollback and screen, each up to its last character written, and its
-  // width.
-  api.filas = async () => {
-    await api.alDia();
-    const buffer = terminal.buffer.active;
-    const filas = [];
-    for (let i = 0; i < buffer.length; i++) filas.push(buffer.getLine(i).translateToString(true));
-    return { filas, columnas: terminal.cols };
-  };
-  // A promise kept once the terminal has taken in everything written to it so far.
-  api.alDia = () => new Promise((hecho) => terminal.write("", hecho));
-  // The terminal's text, a line of the screen or of its scrollback each.
-  api.pantalla = async () => {
-    await api.alDia();
-    const buffer = terminal.buffer.active;
-    const lineas = [];
-    for (let i = 0; i < buffer.length; i++) {
-      const linea = buffer.getLine(i);
-      const texto = linea.translateToString(true);
-      if (linea.isWrapped && lineas.length) lineas[lineas.length - 1] += texto;
-      else lineas.push(texto);
-    }
-    return lineas.join("\n").replace(/\n+$/, "");
-  };
+  }
+  api.empezar = (argumentos = lineaDeOrdenes(marcadas()), entrada, memoria) =>
+    empezar(argumentos, entrada, memoria);
 
-  terminal.onData((datos) => actual && actual.viva && actual.teclear(datos));
-  // A paste is taken before xterm.js sees it: xterm.js would make every line break a CR with a
-  // regular expression, and the string that makes takes several times as long to encode. A
-  // line break of the clipboard's (LF, CR LF or CR) is one line break.
-  $("terminal").addEventListener(
-    "paste",
-    (evento) => {
-      const texto = evento.clipboardData && evento.clipboardData.getData("text/plain");
-      if (!texto || !actual || !actual.viva) return;
-      evento.preventDefault();
-      evento.stopPropagation();
-      actual.teclear(texto.includes("\r") ? texto.replace(/\r\n?/g, "\n") : texto);
-    },
-    true
-  );
+  // A run that replays a session with its own options, which the check boxes take.
+  function repetir(reproducida) {
+    marcar(reproducida.opciones);
+    return empezar(lineaDeOrdenes(reproducida.opciones), undefined, undefined, reproducida);
+  }
+
+  // The session in the page's address, replayed; an address that holds none starts an empty
+  // run, and one that does not parse says why first.
+  function desdeLaDireccion() {
+    const pedida = Direccion.pedida(porOmision());
+    if (pedida && pedida.error) {
+      $("aviso-direccion").textContent =
+        `La dirección no guarda una sesión que se pueda repetir: ${pedida.error}. Se empieza de nuevo, vacía.`;
+      return api.empezar();
+    }
+    if (!pedida) return api.empezar();
+    $("aviso-direccion").textContent = `Repetida la sesión de la dirección: ${pedida.piezas.length} ` +
+      `${pedida.piezas.length === 1 ? "línea" : "líneas"} de entrada.`;
+    return repetir(pedida);
+  }
+  // An address changed by hand on this page.
+  window.addEventListener("hashchange", () => Direccion.cambiada() && desdeLaDireccion());
+
+  // Deshacer: the session less its last piece of input, replayed in a fresh run.
+  function deshacer() {
+    if (!sesion || sesion.piezas.length === 0) return null;
+    const menos = sesion.sinUltima();
+    $("aviso-direccion").textContent = `Deshecha la última línea de entrada; quedan ${menos.piezas.length}.`;
+    terminal.focus();
+    return repetir(menos);
+  }
+  api.deshacer = deshacer;
+
+  // The saved picture's name: the first values of the session's first entry, when it starts
+  // with one, or the date and time.
+  function nombreDeFichero() {
+    const inicio = sesion ? sesion.piezas.slice(0, 4).join("").slice(0, 200) : "";
+    const palabras = inicio.split(/\s+/);
+    const valores = [];
+    for (const p of palabras[0] === "1" ? palabras.slice(1) : []) {
+      if (!/^-?\d{1,10}$/.test(p) || p === "0" || valores.length === 3) break;
+      valores.push(p);
+    }
+    if (valores.length) return `arbol_${valores.join("_")}`;
+    const d = new Date();
+    const dos = (n) => String(n).padStart(2, "0");
+    return `arbol_${d.getFullYear()}-${dos(d.getMonth() + 1)}-${dos(d.getDate())}_` +
+      `${dos(d.getHours())}-${dos(d.getMinutes())}-${dos(d.getSeconds())}`;
+  }
+
+  Pasos.alMarcar(Dibujo.marcar);
+  conectar(() => actual);
   $("empezar").addEventListener("click", () => {
+    $("aviso-direccion").textContent = "";
     api.empezar();
     terminal.focus();
   });
-  api.empezar();
+  $("deshacer").addEventListener("click", deshacer);
+  // Alt+Z, anywhere on the page: a terminal gives Ctrl-Z (and Windows's console the end of
+  // input) meanings of their own.
+  document.addEventListener("keydown", (evento) => {
+    if (!evento.altKey || evento.ctrlKey || evento.metaKey || evento.code !== "KeyZ") return;
+    evento.preventDefault();
+    evento.stopPropagation();
+    deshacer();
+  }, true);
+  $("copiar").addEventListener("click", () =>
+    Direccion.copiar().then(
+      () => ($("aviso-direccion").textContent = "Dirección copiada."),
+      (error) => ($("aviso-direccion").textContent = `No se pudo copiar la dirección: ${error.message}.`)));
+  $("guardar-svg").addEventListener("click", () => Dibujo.guardarSVG(nombreDeFichero()));
+  $("guardar-png").addEventListener("click", () => Dibujo.guardarPNG(nombreDeFichero()));
+
+  api.pasos = () => Pasos.estado();
+  api.palabrasDePasos = (desde, hasta) => Pasos.palabras(desde, hasta);
+  api.sesion = () => sesion && { opciones: sesion.opciones, piezas: sesion.piezas.length };
+
+  desdeLaDireccion();
   terminal.focus();
 })();

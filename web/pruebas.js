@@ -82,8 +82,8 @@ async function empezarEnTerminal(pagina, { camino = false, dibujar = false, dot 
   const antes = await pagina.evaluate(() => window.arboles.ejecuciones);
   await pagina.click("#empezar");
   try {
-    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperas > 0,
-                  "the new run's first prompt", antes);
+    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperas > 0 &&
+                  window.arboles.lecturas > 0, "the new run's first prompt", antes);
   } catch (error) {
     // Whether the click started a run at all, and how that run stands.
     const como = await pagina.evaluate(() => ({
@@ -140,6 +140,48 @@ function leerDibujo(pagina) {
     }
     return { nodos, aristas };
   });
+}
+
+// The numbers beside the picture's nodes, by value (a node's second text), in order.
+function numerosDelDibujo(pagina) {
+  return pagina.evaluate(() => {
+    const numeros = [];
+    for (const g of document.querySelectorAll("#dibujo svg g.node")) {
+      const textos = [...g.querySelectorAll("text")].map((t) => t.textContent);
+      if (textos.length === 2) numeros.push([Number(textos[1]), Number(textos[0])]);
+    }
+    return numeros.sort((p, q) => p[0] - q[0]).map(([, valor]) => valor);
+  });
+}
+
+// Types a group (one line) once the program waits, and waits for its answer and for the
+// picture's pane to have taken what that answer left in the graph.
+async function teclearYEsperar(pagina, grupo) {
+  const l = await pagina.evaluate(() => window.arboles.lecturas);
+  await teclear(pagina, grupo);
+  await esperar(pagina, (l) => window.arboles.lecturas > l && window.arboles.esperando,
+                `the answer to ${JSON.stringify(grupo)} and the pane after it`, l);
+}
+
+// The strip's steps joined as --camino joins them: "  V: step, step -> last".
+async function lineaDeLosPasos(pagina) {
+  const { operacion } = await pagina.evaluate(() => window.arboles.pasos());
+  const pasos = (await pagina.evaluate(() => window.arboles.palabrasDePasos())).map((p) => p.palabras);
+  const valor = operacion.split(" ").at(-1);
+  const ultimo = pasos.pop();
+  return `  ${valor}: ${pasos.length ? `${pasos.join(", ")} -> ` : ""}${ultimo}`;
+}
+
+// A page of its own, in a browser context of its own (a second browser), at url, offline.
+async function otraPagina(pagina, url) {
+  const contexto = await pagina.browser().createBrowserContext();
+  const otra = await contexto.newPage();
+  await otra.setViewport({ width: 1280, height: 800 });
+  await otra.setRequestInterception(true);
+  otra.on("request", (p) => (/^(file|data|blob):/.test(p.url()) ? p.continue() : p.abort()));
+  await otra.goto(url);
+  await esperar(otra, () => window.arboles && window.arboles.esperando, "the other page's prompt");
+  return { otra, cerrar: () => contexto.close() };
 }
 
 const pruebas = [];
@@ -417,6 +459,281 @@ prueba("starting again: in the middle of a run, and after one", async (pagina) =
   if ((pantalla.match(/OPCIONES/g) || []).length !== 1) throw new Error(`after the end:\n${pantalla}`);
 });
 
+// The strip after each insertion: its steps, joined as --camino joins them, are the -c line of
+// that value on the screen; each step's node is the node it compares with, and the last the new
+// one. Equal values, the root, a deep way down whose -c line is shortened.
+prueba("the strip: an insertion's steps are its -c line, each step's node the one it names", async (pagina) => {
+  await empezarEnTerminal(pagina, { camino: true, dot: true });
+  for (const valor of [50, 30, 70, 40, 35, 40, 60, 36, 37, 38, 39]) {
+    await teclearYEsperar(pagina, `1 ${valor} 0\r`);
+    const pantalla = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
+    const lineaC = pantalla.filter((l) => l.startsWith(`  ${valor}: `)).at(-1);
+    const linea = await lineaDeLosPasos(pagina);
+    const pasos = await pagina.evaluate(() => window.arboles.palabrasDePasos());
+    if (pasos.length - 1 <= 4) iguales(`the steps of ${valor}`, linea, lineaC);
+    else {
+      // Past four comparisons -c shows the first two, how many it leaves out, and the last.
+      const [cabeza, cola] = lineaC.split(/, \.\.\. \d+ mas \.\.\., /);
+      if (!linea.startsWith(cabeza) || !linea.endsWith(cola)) throw new Error(`${linea} against ${lineaC}`);
+    }
+    const dibujo = await leerDibujo(pagina);
+    pasos.forEach(({ nodo, palabras }, k) => {
+      const esperado = k === pasos.length - 1 ? valor : Number(palabras.split(" ")[0]);
+      iguales(`the node of step ${k + 1} of ${valor}`, Number(dibujo.nodos[nodo].valor), esperado);
+    });
+  }
+});
+
+// After a listing: a number beside each node, the listing's values in the order of those
+// numbers, and the steps the same; the numbers stay through an entry that inserts nothing and
+// go with one that inserts something.
+prueba("a listing's numbers in the picture are its values in order, until the tree changes", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  await teclearYEsperar(pagina, "1 50 30 70 20 40 60 80 35 45 30 0\r");
+  for (const [opcion, titulo] of [["2", "RECORRIDO EN PREORDEN"], ["3", "RECORRIDO EN POSORDEN"],
+                                  ["4", "RECORRIDO EN ENORDEN"]]) {
+    await teclearYEsperar(pagina, `${opcion}\r`);
+    const pantalla = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
+    const desde = pantalla.lastIndexOf(titulo);
+    const lista = pantalla.slice(desde + 1).filter((l) => l.startsWith("Info: ")).map((l) => Number(l.slice(6)));
+    iguales(`the numbers after ${titulo}`, await numerosDelDibujo(pagina), lista);
+    iguales(`the steps after ${titulo}`,
+            (await pagina.evaluate(() => window.arboles.palabrasDePasos())).map((p) => Number(p.palabras)), lista);
+    iguales("the strip's heading", (await pagina.evaluate(() => window.arboles.pasos())).operacion, titulo);
+    const rotulo = await pagina.evaluate(() => document.querySelector("#dibujo svg").getAttribute("aria-label"));
+    if (!rotulo.includes(titulo.toLowerCase())) throw new Error(`the picture's label: ${rotulo}`);
+  }
+  await teclearYEsperar(pagina, "1 0\r");
+  iguales("numbers after an entry of nothing", (await numerosDelDibujo(pagina)).length, 10);
+  await teclearYEsperar(pagina, "1 90 0\r");
+  iguales("numbers after an entry of 90", (await numerosDelDibujo(pagina)).length, 0);
+});
+
+// The controls, the keys on the strip, and what a screen reader is told.
+prueba("the strip's controls: first, back, forward, last, the keys, and play to the end", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  await teclearYEsperar(pagina, "1 50 30 70 40 35 0\r");
+  const estado = () => pagina.evaluate(() => window.arboles.pasos());
+  const marcado = () => pagina.evaluate(() => {
+    const g = document.querySelector("#dibujo g.paso-actual");
+    return g && g.querySelector("title").textContent;
+  });
+  const pasos = await pagina.evaluate(() => window.arboles.palabrasDePasos());
+  iguales("steps", pasos.map((p) => p.palabras),
+          ["50 izquierda", "30 derecha", "40 izquierda", "hijo izquierdo de 40, nivel 4"]);
+  iguales("the last step current at first", (await estado()).actual, 3);
+  for (const [boton, actual] of [["paso-primero", 0], ["paso-adelante", 1], ["paso-adelante", 2],
+                                 ["paso-atras", 1], ["paso-ultimo", 3], ["paso-primero", 0]]) {
+    await pagina.click(`#${boton}`);
+    iguales(`after ${boton}`, (await estado()).actual, actual);
+    iguales(`the node marked after ${boton}`, await marcado(), pasos[actual].nodo);
+  }
+  iguales("what a screen reader is told", await pagina.evaluate(() => document.getElementById("anuncio-paso").textContent),
+          "Paso 1 de 4: 50 izquierda");
+  iguales("back and first at the first step", await pagina.evaluate(() =>
+    [document.getElementById("paso-atras").disabled, document.getElementById("paso-primero").disabled]), [true, true]);
+  await pagina.focus("#tira");
+  for (const [tecla, actual] of [["ArrowDown", 1], ["ArrowRight", 2], ["ArrowUp", 1], ["End", 3], ["Home", 0]]) {
+    await pagina.keyboard.press(tecla);
+    iguales(`after ${tecla}`, (await estado()).actual, actual);
+  }
+  await pagina.select("#paso-velocidad", "80");
+  await pagina.keyboard.press(" ");
+  iguales("playing", (await estado()).reproduciendo, true);
+  await esperar(pagina, () => !window.arboles.pasos().reproduciendo, "play to the end");
+  iguales("played to the last step", (await estado()).actual, 3);
+  iguales("the new node marked at the end", await marcado(), pasos[3].nodo);
+  // Played from the last step, it starts from the first; paused, it stays.
+  await pagina.click("#paso-velocidad");
+  await pagina.select("#paso-velocidad", "1500");
+  await pagina.click("#paso-reproducir");
+  iguales("from the start", (await estado()).actual, 0);
+  await pagina.click("#paso-reproducir");
+  iguales("paused", (await estado()).reproduciendo, false);
+});
+
+// A session typed (a value entry, a pasted block, a listing), its address opened in another
+// browser: the same address, the same picture with its numbers, the same steps.
+prueba("a session's address opened in another browser replays it: the same tree and strip", async (pagina) => {
+  await empezarEnTerminal(pagina, { camino: true, dot: true });
+  await teclearYEsperar(pagina, "1\r");
+  await teclearYEsperar(pagina, "50 30 70 0\r");
+  const l = await pagina.evaluate(() => window.arboles.lecturas);
+  await pegar(pagina, "1\n20 40\n35\n0\n");
+  await esperar(pagina, (l) => window.arboles.lecturas > l && window.arboles.esperando, "the pasted block", l);
+  await teclearYEsperar(pagina, "2\r");
+  const url = await pagina.evaluate(() => location.href);
+  iguales("the address", url.slice(url.indexOf("#")), "#o=c,dot&e=1.50_30_70_0.1~20_40~35~0.2.");
+  const { otra, cerrar } = await otraPagina(pagina, url);
+  try {
+    await esperar(otra, () => window.arboles.lecturas > 0 && window.arboles.esperando, "the replay");
+    for (const [que, leer] of [["picture", leerDibujo], ["numbers", numerosDelDibujo],
+                               ["steps", (p) => p.evaluate(() => window.arboles.palabrasDePasos())],
+                               ["command line", (p) => p.evaluate(() => document.getElementById("orden").textContent)],
+                               ["address", (p) => p.evaluate(() => location.hash)]]) {
+      iguales(`the replayed ${que}`, await leer(otra), await leer(pagina));
+    }
+  } finally {
+    await cerrar();
+  }
+});
+
+// Deshacer: after a value entry (the button), after a pasted block and after a listing (Alt+Z):
+// the run replays the session less its last piece, to the tree it had before it.
+prueba("Deshacer after a value entry, after a pasted block and after a listing", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  const arbol = async () => Object.values((await leerDibujo(pagina)).nodos).map((n) => Number(n.valor)).sort((p, q) => p - q);
+  const deshacer = async (como) => {
+    const n = await pagina.evaluate(() => window.arboles.ejecuciones);
+    if (como === "boton") await pagina.click("#deshacer");
+    else {
+      await pagina.keyboard.down("Alt");
+      await pagina.keyboard.press("z");
+      await pagina.keyboard.up("Alt");
+    }
+    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando &&
+                  window.arboles.lecturas > 0, "the replay less the last line", n);
+  };
+  await teclearYEsperar(pagina, "1 50 30 0\r");
+  await teclearYEsperar(pagina, "1 70 0\r");
+  iguales("the tree", await arbol(), [30, 50, 70]);
+  await deshacer("boton");
+  iguales("the tree after undoing an entry", await arbol(), [30, 50]);
+  iguales("the session", await pagina.evaluate(() => window.arboles.sesion().piezas), 1);
+  await pagina.focus(".xterm-helper-textarea");
+  const l = await pagina.evaluate(() => window.arboles.lecturas);
+  await pegar(pagina, "1\n10\n20\n0\n");
+  await esperar(pagina, (l) => window.arboles.lecturas > l && window.arboles.esperando, "the pasted block", l);
+  iguales("the tree with the block", await arbol(), [10, 20, 30, 50]);
+  await deshacer("alt-z");
+  iguales("the tree after undoing the block", await arbol(), [30, 50]);
+  await pagina.focus(".xterm-helper-textarea");
+  await teclearYEsperar(pagina, "3\r");
+  iguales("numbers after the listing", await numerosDelDibujo(pagina), [30, 50]);
+  await deshacer("alt-z");
+  iguales("numbers after undoing the listing", await numerosDelDibujo(pagina), []);
+  iguales("the address", await pagina.evaluate(() => location.hash), "#o=dot&e=1_50_30_0.");
+  // Nothing typed in the replayed run reached the session twice, and the terminal goes on.
+  await pagina.focus(".xterm-helper-textarea");
+  await teclearYEsperar(pagina, "4\r");
+  iguales("the address after a line more", await pagina.evaluate(() => location.hash), "#o=dot&e=1_50_30_0.4.");
+});
+
+// Addresses that are no session: each says so and starts an empty run, replaying nothing; so does
+// one past the limit, however well formed.
+prueba("a bad address, and one past the limit, say so and start an empty run", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  const limite = await pagina.evaluate(() => Direccion.LIMITE);
+  const largo = "o=dot&e=1." + "1_".repeat(limite / 2) + "0.";
+  for (const [direccion, dice] of [["o=x&e=1.", "la opción «x»"], ["o=dot&e=1_5", "tras 0 piezas"],
+                                  ["o=dot&e=1.%E9.", "no da UTF-8"], ["a=1", "se esperaba o=OPCIONES&e=PIEZAS"],
+                                  ["o=dot&e=*1.", "va solo y al final"], [largo, `la página acepta hasta ${limite}`]]) {
+    const n = await pagina.evaluate(() => window.arboles.ejecuciones);
+    await pagina.evaluate((d) => (location.hash = d), direccion);
+    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando,
+                  `the run after ${direccion.slice(0, 30)}`, n);
+    const aviso = await pagina.evaluate(() => document.getElementById("aviso-direccion").textContent);
+    if (!aviso.startsWith("La dirección no guarda una sesión que se pueda repetir") || !aviso.includes(dice)) {
+      throw new Error(`for ${direccion.slice(0, 30)} the page says: ${aviso}`);
+    }
+    iguales("pieces replayed", await pagina.evaluate(() => window.arboles.sesion().piezas), 0);
+    const pantalla = await pagina.evaluate(() => window.arboles.pantalla());
+    if (pantalla.includes("Digite el valor")) throw new Error(`something was replayed:\n${pantalla}`);
+  }
+});
+
+// The saved files: named after the first values, an SVG of the picture's nodes, a PNG that
+// decodes to the picture's proportions.
+prueba("the picture saved as SVG and as PNG", async (pagina) => {
+  const carpeta = fs.mkdtempSync(path.join(os.tmpdir(), "arboles-descargas-"));
+  try {
+    const cdp = await pagina.createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: carpeta });
+    await empezarEnTerminal(pagina, { dot: true });
+    await teclearYEsperar(pagina, "1 50 -30 70 20 0\r");
+    await pagina.click("#guardar-svg");
+    await pagina.click("#guardar-png");
+    const nombres = ["arbol_50_-30_70.svg", "arbol_50_-30_70.png"];
+    await esperar(pagina, () => new Promise((hecho) => setTimeout(() => hecho(true), 200)), "a moment");
+    for (let i = 0; i < 300 && !nombres.every((n) => fs.existsSync(path.join(carpeta, n))); i++) {
+      await new Promise((hecho) => setTimeout(hecho, 100));
+    }
+    iguales("the files saved", fs.readdirSync(carpeta).sort(), [...nombres].sort());
+    const svg = fs.readFileSync(path.join(carpeta, nombres[0]), "utf8");
+    const valores = [...svg.matchAll(/<text[^>]*>(-?\d+)<\/text>/g)].map((m) => Number(m[1])).sort((p, q) => p - q);
+    iguales("the SVG's values", valores, [-30, 20, 50, 70]);
+    if (!svg.startsWith("<?xml") || svg.length < 2000) throw new Error(`the SVG: ${svg.length} bytes`);
+    const png = fs.readFileSync(path.join(carpeta, nombres[1]));
+    iguales("the PNG's signature", png.subarray(0, 8).toString("hex"), "89504e470d0a1a0a");
+    const [ancho, alto] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+    const decodificada = await pagina.evaluate(async (b64) => {
+      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      const imagen = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+      return [imagen.width, imagen.height];
+    }, png.toString("base64"));
+    iguales("the PNG decoded", decodificada, [ancho, alto]);
+    const caja = await pagina.evaluate(() => {
+      const svg = document.querySelector("#dibujo svg");
+      return [svg.viewBox.baseVal.width, svg.viewBox.baseVal.height];
+    });
+    if (Math.abs(ancho / alto - caja[0] / caja[1]) > 0.02 || ancho < caja[0]) {
+      throw new Error(`a PNG of ${ancho}x${alto} for a picture of ${caja}`);
+    }
+  } finally {
+    fs.rmSync(carpeta, { recursive: true, force: true });
+  }
+});
+
+// Past the picture's limit the strip still works: an insertion's way down unnamed, then a
+// listing of 10^5 steps that makes rows only for what is in view, and scrolls to its end.
+prueba("past the picture's limit: the strip, and 10^5 steps made as they come into view", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  const valores = Array.from({ length: 100000 }, (_, i) => ((i * 7919) % 200003) + 1);
+  const l = await pagina.evaluate(() => window.arboles.lecturas);
+  await pegar(pagina, ["1", ...valores, "0"].join("\n") + "\n");
+  await esperar(pagina, (l) => window.arboles.lecturas > l && window.arboles.esperando, "the pasted block", l);
+  iguales("a picture shown", await pagina.evaluate(() => document.querySelector("#dibujo svg") !== null), false);
+  const pasos = await pagina.evaluate(() => window.arboles.palabrasDePasos());
+  iguales("the way down's heading", (await pagina.evaluate(() => window.arboles.pasos())).operacion,
+          `incluir ${valores.at(-1)}`);
+  iguales("its steps unnamed", pasos.every((p) => p.nodo === null), true);
+  if (!/^hijo (izquierdo|derecho) de -?\d+, nivel \d+$/.test(pasos.at(-1).palabras)) {
+    throw new Error(`its last step: ${pasos.at(-1).palabras}`);
+  }
+  await teclearYEsperar(pagina, "4\r");
+  const ordenados = [...valores].sort((p, q) => p - q);
+  let estado = await pagina.evaluate(() => window.arboles.pasos());
+  iguales("steps", estado.total, 100000);
+  if (estado.filas > 20) throw new Error(`${estado.filas} rows made`);
+  const extremos = await pagina.evaluate(() => [
+    ...window.arboles.palabrasDePasos(0, 3), ...window.arboles.palabrasDePasos(99997)].map((p) => Number(p.palabras)));
+  iguales("the first and last steps", extremos, [...ordenados.slice(0, 3), ...ordenados.slice(-3)]);
+  await pagina.focus("#tira");
+  await pagina.keyboard.press("Home");
+  await pagina.keyboard.press("PageDown");
+  const visibles = () => pagina.evaluate(() => [...document.querySelectorAll("#tira .paso")]
+    .filter((f) => !f.hidden && f.getBoundingClientRect().bottom > document.getElementById("tira").getBoundingClientRect().top &&
+            f.getBoundingClientRect().top < document.getElementById("tira").getBoundingClientRect().bottom)
+    .map((f) => f.textContent));
+  // Scrolled half way: rows of the middle are made, and no more than before.
+  await pagina.evaluate(() => {
+    const tira = document.getElementById("tira");
+    tira.scrollTop = (tira.scrollHeight - tira.clientHeight) / 2;
+  });
+  await pagina.evaluate(() => new Promise((hecho) => requestAnimationFrame(() => requestAnimationFrame(hecho))));
+  const enMedio = await visibles();
+  const k = Number(enMedio[1].split(".")[0]);
+  if (Math.abs(k - 50000) > 100) throw new Error(`half way shows ${enMedio}`);
+  iguales("a middle row", enMedio[1], `${k}. ${ordenados[k - 1]}`);
+  await pagina.keyboard.press("End");
+  estado = await pagina.evaluate(() => window.arboles.pasos());
+  iguales("End: the last step", estado.actual, 99999);
+  if (estado.filas > 20) throw new Error(`${estado.filas} rows made`);
+  if (!(await visibles()).includes(`100000. ${ordenados.at(-1)}`)) throw new Error(`the end shows ${await visibles()}`);
+});
+
+// The screenshots (of the page after two entries, and of the strip half way through a listing,
+// its nodes numbered), on a desktop's screen and on a phone's.
 prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
   fs.mkdirSync(opciones.capturas, { recursive: true });
   for (const [nombre, ancho, alto] of [["escritorio", 1280, 800], ["movil", 390, 844]]) {
@@ -440,16 +757,24 @@ prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
     iguales(`panes stacked at ${ancho} px`, apiladas, ancho < 800);
     if (ancho < 800 && consola.ancho > ancho) throw new Error(`the terminal is ${consola.ancho} px wide`);
     await pagina.screenshot({ path: path.join(opciones.capturas, `${nombre}.png`), fullPage: true });
+    await teclearYEsperar(pagina, "2\r");
+    await pagina.click("#paso-primero");
+    for (let i = 0; i < 3; i++) await pagina.click("#paso-adelante");
+    await pagina.evaluate(() => document.activeElement.blur());
+    await pagina.screenshot({ path: path.join(opciones.capturas, `pasos-${nombre}.png`), fullPage: true });
   }
   await pagina.setViewport({ width: 1280, height: 800 });
-  // From the page's start, Tab reaches the toggles, the button and the terminal, in that order.
+  // Tab reaches every control (the strip's step half way, where none of its buttons is
+  // disabled) and the terminal.
   await pagina.evaluate(() => document.activeElement.blur());
   const orden = [];
-  for (let i = 0; i < 9; i++) {
+  for (let i = 0; i < 40; i++) {
     await pagina.keyboard.press("Tab");
     orden.push(await pagina.evaluate(() => document.activeElement.id || document.activeElement.className));
   }
-  for (const id of ["camino", "dibujar", "dot", "lector", "empezar", "xterm-helper-textarea"]) {
+  for (const id of ["camino", "dibujar", "dot", "lector", "empezar", "deshacer", "copiar", "xterm-helper-textarea",
+                    "dibujo", "guardar-svg", "guardar-png", "paso-primero", "paso-atras", "paso-reproducir",
+                    "paso-adelante", "paso-ultimo", "paso-velocidad", "tira"]) {
     if (!orden.some((o) => o.includes(id))) throw new Error(`Tab never reaches ${id}: ${orden}`);
   }
   iguales("screen-reader mode", await pagina.evaluate(() => document.querySelector(".xterm-accessibility") !== null), true);

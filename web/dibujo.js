@@ -1,0 +1,158 @@
+// The picture: Graphviz's drawing of the program's own --dot file, read from the run's in-memory
+// file system whenever the program waits for input or ends; the node of the strip's current step
+// marked in it; and the picture saved as SVG or PNG. Past the page's limit the program writes
+// only the tree's number of nodes there (--limite-dot), and the pane says why nothing is drawn.
+// Everything drawn comes from the program's file: the page works out no tree of its own.
+const Dibujo = (() => {
+  "use strict";
+  // Graphviz lays the tree out on the page's only thread, which stops responding meanwhile. In
+  // Chromium on a shared 2-core machine: 300 nodes 0.06-0.14 s, 500 nodes 0.2 s, 1000 nodes
+  // 0.7-1.4 s (a phone is several times slower). Past this many nodes the picture is not redrawn,
+  // and the program is told not to write the graph: rewriting it whole after every entry cost
+  // seconds on a large tree (165 MB at 10^6 nodes).
+  const LIMITE_DE_NODOS = 300;
+  const FICHERO_DOT = "arbol.dot";
+  // A larger file is not read: the whole graph of a tree far past the limit (a run started with
+  // another command line). Past the limit the file holds a listing's steps, 17 MB for 10^6 values.
+  const MAXIMO_LEIDO = 32 << 20;
+  const $ = (id) => document.getElementById(id);
+  const graphviz = Viz.instance();
+  let leido = null; // the text read last, or the size and time of a file too large to read
+  let svg = null; // the picture shown
+  let nodos = new Map(); // its nodes' groups by name (n0, n1...)
+  let marcados = []; // the groups marked now
+
+  // Empties the pane for a new run: with or without --dot.
+  function empezar(conDot) {
+    leido = null;
+    svg = null;
+    nodos = new Map();
+    marcados = [];
+    $("dibujo").replaceChildren();
+    $("dibujo").dataset.nodos = "";
+    $("aviso-dibujo").textContent = conDot ? "" : "Sin --dot no hay dibujo.";
+    guardables();
+  }
+
+  // Reads the graph from FS, the run's file system, and draws it if it changed since it was last
+  // read and still sigue(). Returns its text when it changed ("" for a file too large to read),
+  // and null when it did not, or is not there yet.
+  async function leer(FS, sigue) {
+    let texto;
+    let cuantos;
+    try {
+      const { size, mtime } = FS.stat(FICHERO_DOT);
+      const grande = size > MAXIMO_LEIDO;
+      const marca = grande ? `${size} ${mtime.getTime()}` : FS.readFile(FICHERO_DOT, { encoding: "utf8" });
+      if (marca === leido) return null;
+      leido = marca;
+      texto = grande ? "" : marca;
+      // Past --limite-dot the graph holds only the tree's number of nodes, in arboles_nodos.
+      const omitido = !grande && /^  arboles_nodos=(\d+);$/m.exec(texto.slice(0, 200));
+      if (grande) cuantos = null;
+      else cuantos = omitido ? Number(omitido[1]) : (texto.match(/\[label=/g) || []).length;
+    } catch {
+      return null; // not written yet
+    }
+    const aviso = $("aviso-dibujo");
+    const dibujo = $("dibujo");
+    if (cuantos === null || cuantos > LIMITE_DE_NODOS) {
+      svg = null;
+      nodos = new Map();
+      dibujo.replaceChildren();
+      dibujo.dataset.nodos = "";
+      aviso.textContent =
+        `El árbol tiene ${cuantos ?? `más de ${LIMITE_DE_NODOS}`} nodos: pasados ${LIMITE_DE_NODOS}, el dibujo no se rehace, ` +
+        "porque Graphviz tardaría segundos y la página dejaría de responder. " +
+        "La opción -d dibuja su forma en la consola.";
+    } else {
+      const nuevo = (await graphviz).renderSVGElement(texto);
+      if (!sigue()) return null;
+      nuevo.setAttribute("role", "img");
+      const titulo = /^  label="([^"]*)";$/m.exec(texto);
+      nuevo.setAttribute("aria-label", `árbol de ${cuantos} nodos${titulo ? `, numerados en su ${titulo[1].toLowerCase()}` : ""}`);
+      svg = nuevo;
+      nodos = new Map();
+      for (const g of svg.querySelectorAll("g.node")) nodos.set(g.querySelector("title").textContent, g);
+      marcados = [];
+      dibujo.replaceChildren(svg);
+      dibujo.dataset.nodos = String(cuantos);
+      aviso.textContent = cuantos === 0 ? "El árbol está vacío." : `${cuantos} nodos.`;
+    }
+    guardables();
+    return texto;
+  }
+
+  // Marks the node named actual (none if null) as the current step's, and those named in
+  // pasados as the steps before it.
+  function marcar(actual, pasados = []) {
+    for (const g of marcados) g.classList.remove("paso-actual", "paso-pasado");
+    marcados = [];
+    for (const nombre of pasados) {
+      const g = nodos.get(nombre);
+      if (!g) continue;
+      g.classList.add("paso-pasado");
+      marcados.push(g);
+    }
+    const g = actual && nodos.get(actual);
+    if (g) {
+      marcados.push(g);
+      g.classList.remove("paso-pasado");
+      g.classList.add("paso-actual");
+    }
+  }
+
+  function guardables() {
+    for (const id of ["guardar-svg", "guardar-png"]) $(id).disabled = svg === null;
+  }
+
+  // The picture as Graphviz drew it, without the step's marks, as an SVG file's text.
+  function textoSVG() {
+    const copia = svg.cloneNode(true);
+    for (const g of copia.querySelectorAll(".paso-actual, .paso-pasado")) g.removeAttribute("class");
+    for (const g of copia.querySelectorAll("g[id^=node]")) g.setAttribute("class", "node");
+    return '<?xml version="1.0" encoding="UTF-8" standalone="no"?>\n' +
+      new XMLSerializer().serializeToString(copia) + "\n";
+  }
+
+  function descargar(blob, nombre) {
+    const enlace = document.createElement("a");
+    enlace.href = URL.createObjectURL(blob);
+    enlace.download = nombre;
+    document.body.append(enlace);
+    enlace.click();
+    enlace.remove();
+    setTimeout(() => URL.revokeObjectURL(enlace.href), 60000);
+  }
+
+  // Saves the picture as nombre.svg; returns the file's blob.
+  function guardarSVG(nombre) {
+    const blob = new Blob([textoSVG()], { type: "image/svg+xml" });
+    descargar(blob, `${nombre}.svg`);
+    return blob;
+  }
+
+  // Saves the picture as nombre.png, at twice its size on a white ground; a promise of the blob.
+  async function guardarPNG(nombre) {
+    const escala = 2;
+    const imagen = new Image();
+    imagen.src = URL.createObjectURL(new Blob([textoSVG()], { type: "image/svg+xml" }));
+    try {
+      await imagen.decode();
+    } finally {
+      URL.revokeObjectURL(imagen.src);
+    }
+    const lienzo = document.createElement("canvas");
+    lienzo.width = Math.ceil(imagen.width * escala);
+    lienzo.height = Math.ceil(imagen.height * escala);
+    const contexto = lienzo.getContext("2d");
+    contexto.fillStyle = "#fff";
+    contexto.fillRect(0, 0, lienzo.width, lienzo.height);
+    contexto.drawImage(imagen, 0, 0, lienzo.width, lienzo.height);
+    const blob = await new Promise((hecho) => lienzo.toBlob(hecho, "image/png"));
+    descargar(blob, `${nombre}.png`);
+    return blob;
+  }
+
+  return { LIMITE_DE_NODOS, FICHERO_DOT, empezar, leer, marcar, guardarSVG, guardarPNG };
+})();

@@ -1,0 +1,221 @@
+// The step strip: the run's last operation a step at a time, as the program tells it at the end
+// of its --dot file (see escribirPasos in src/grafo.h): the last value's way down, each node
+// passed with its comparison in --camino's words and then where it was hung, or a listing's
+// values in their order. Under the picture: the steps in a list that makes rows only for the
+// part in view (a listing of 10^5 values is 10^5 steps), the controls (first, back, play and
+// pause, forward, last, speed), the current step marked in the list and, through marcar, its
+// node in the picture, and each step said to a screen reader in a live region. It needs no
+// picture: past the picture's node limit the steps are there, their nodes unnamed.
+const Pasos = (() => {
+  "use strict";
+  const ALTO = 28; // px: a row, as the style sheet's #tira .paso has it
+  // px: a taller list is scrolled through at a scale, rows still ALTO high (a browser lays out
+  // boxes up to some 3.3e7 px).
+  const MAXIMO_ALTO = 8e6;
+  const CABECERA = "\n  // operacion: ";
+  const PASO = "  // paso";
+  const $ = (id) => document.getElementById(id);
+  const tira = $("tira");
+  const relleno = $("tira-relleno");
+  let texto = ""; // the graph's text, which holds the steps
+  let comienzos = new Int32Array(0); // where each step's line starts in texto
+  let total = 0;
+  let actual = -1;
+  let operacion = "";
+  let temporizador = null;
+  let pintura = 0; // a frame asked for
+  const filas = []; // the rows made, used again as the list scrolls
+  let marcar = () => {}; // marks a node in the picture: marcar(name or null, names before it)
+
+  // Takes the steps from the text of a graph, the last one current.
+  function leer(grafo) {
+    parar();
+    texto = grafo;
+    total = 0;
+    operacion = "";
+    const cabecera = grafo.indexOf(CABECERA);
+    if (cabecera >= 0) {
+      let inicio = grafo.indexOf("\n", cabecera + 1) + 1;
+      operacion = grafo.slice(cabecera + CABECERA.length, inicio - 1);
+      let lista = new Int32Array(64);
+      for (; grafo.startsWith(PASO, inicio); inicio = grafo.indexOf("\n", inicio) + 1) {
+        if (total === lista.length) {
+          const mayor = new Int32Array(2 * total);
+          mayor.set(lista);
+          lista = mayor;
+        }
+        lista[total++] = inicio;
+      }
+      comienzos = lista;
+    }
+    actual = total - 1;
+    $("operacion-pasos").textContent = operacion
+      ? `${operacion}: ${total} ${total === 1 ? "paso" : "pasos"}`
+      : "Aún no hay pasos: se ven tras una entrada de valores o un listado.";
+    tira.scrollTop = 0;
+    alaVista(actual);
+    mostrar();
+  }
+
+  // Empties the strip, saying why.
+  function vaciar(porque) {
+    leer("");
+    $("operacion-pasos").textContent = porque;
+  }
+
+  // Step k: the name of its node in the graph (null if none) and its words.
+  function paso(k) {
+    const inicio = comienzos[k] + PASO.length;
+    const linea = texto.slice(inicio, texto.indexOf("\n", inicio));
+    const dos = linea.indexOf(": ");
+    return { nodo: dos > 0 ? linea.slice(1, dos) : null, palabras: linea.slice(dos + 2) };
+  }
+
+  // How tall the list is, its view, and how many of its pixels a pixel of scrolling stands for.
+  function medidas() {
+    const entero = total * ALTO;
+    const alto = Math.min(entero, MAXIMO_ALTO);
+    const vista = tira.clientHeight;
+    const escala = entero > alto && alto > vista ? (entero - vista) / (alto - vista) : 1;
+    return { alto, vista, escala };
+  }
+
+  function alaVista(k) {
+    if (k < 0) return;
+    const { vista, escala } = medidas();
+    const arriba = tira.scrollTop * escala;
+    if (k * ALTO < arriba) tira.scrollTop = (k * ALTO) / escala;
+    else if ((k + 1) * ALTO > arriba + vista) tira.scrollTop = ((k + 1) * ALTO - vista) / escala;
+  }
+
+  // The rows in view, and the current one wherever it is: it is the list's active descendant.
+  function pintar() {
+    pintura = 0;
+    const { alto, vista, escala } = medidas();
+    relleno.style.height = `${alto}px`;
+    const real = tira.scrollTop;
+    const arriba = real * escala;
+    const primera = Math.max(0, Math.floor(arriba / ALTO));
+    const ultima = Math.min(total - 1, Math.floor((arriba + vista) / ALTO));
+    const ver = [];
+    for (let k = primera; k <= ultima; k++) ver.push(k);
+    if (actual >= 0 && (actual < primera || actual > ultima)) ver.push(actual);
+    while (filas.length < ver.length) {
+      const fila = document.createElement("div");
+      fila.className = "paso";
+      fila.setAttribute("role", "option");
+      fila.addEventListener("click", () => ir(Number(fila.dataset.paso)));
+      relleno.append(fila);
+      filas.push(fila);
+    }
+    filas.forEach((fila, i) => {
+      fila.hidden = i >= ver.length;
+      if (fila.hidden) return fila.removeAttribute("id");
+      const k = ver[i];
+      const fuera = k < primera || k > ultima;
+      // Out of view it sits just above it, where it makes the list no taller.
+      fila.style.top = `${fuera ? real - 2 * ALTO : real + k * ALTO - arriba}px`;
+      fila.dataset.paso = String(k);
+      fila.textContent = `${k + 1}. ${paso(k).palabras}`;
+      fila.setAttribute("aria-posinset", String(k + 1));
+      fila.setAttribute("aria-setsize", String(total));
+      fila.setAttribute("aria-selected", String(k === actual));
+      if (k === actual) fila.id = "paso-actual";
+      else fila.removeAttribute("id");
+    });
+    if (actual >= 0) tira.setAttribute("aria-activedescendant", "paso-actual");
+    else tira.removeAttribute("aria-activedescendant");
+  }
+
+  // The list, the controls and the picture's marks as the current step has them.
+  function mostrar() {
+    pintar();
+    const hay = total > 0;
+    $("paso-primero").disabled = $("paso-atras").disabled = !hay || actual === 0;
+    $("paso-adelante").disabled = $("paso-ultimo").disabled = !hay || actual === total - 1;
+    $("paso-reproducir").disabled = !hay;
+    const p = hay ? paso(actual) : null;
+    // The steps before it too, while they are few: a picture's nodes are.
+    const antes = [];
+    if (p && p.nodo && actual < 1000) for (let k = 0; k < actual; k++) antes.push(paso(k).nodo);
+    marcar(p && p.nodo, antes);
+  }
+
+  // Makes step k current and says it.
+  function ir(k) {
+    if (total === 0) return;
+    actual = Math.max(0, Math.min(total - 1, k));
+    alaVista(actual);
+    mostrar();
+    $("anuncio-paso").textContent = `Paso ${actual + 1} de ${total}: ${paso(actual).palabras}`;
+  }
+
+  function parar() {
+    clearTimeout(temporizador);
+    temporizador = null;
+    $("paso-reproducir").textContent = "▶ Reproducir";
+    $("paso-reproducir").setAttribute("aria-pressed", "false");
+  }
+
+  // Plays the steps from the current one (from the first, if it is the last) to the end.
+  function reproducir() {
+    if (temporizador) return parar();
+    if (actual >= total - 1) ir(0);
+    $("paso-reproducir").textContent = "‖ Pausa";
+    $("paso-reproducir").setAttribute("aria-pressed", "true");
+    const siguiente = () => {
+      ir(actual + 1);
+      if (actual >= total - 1) parar();
+      else temporizador = setTimeout(siguiente, intervalo());
+    };
+    temporizador = setTimeout(siguiente, intervalo());
+  }
+
+  const intervalo = () => Number($("paso-velocidad").value);
+
+  $("paso-primero").addEventListener("click", () => ir(0));
+  $("paso-atras").addEventListener("click", () => ir(actual - 1));
+  $("paso-reproducir").addEventListener("click", reproducir);
+  $("paso-adelante").addEventListener("click", () => ir(actual + 1));
+  $("paso-ultimo").addEventListener("click", () => ir(total - 1));
+  // With the focus on the list: arrows step, Home and End go to the ends, Page Up and Down a
+  // view at a time, Space or Enter plays and pauses.
+  tira.addEventListener("keydown", (evento) => {
+    const pagina = Math.max(1, Math.floor(tira.clientHeight / ALTO) - 1);
+    const destino = {
+      ArrowUp: actual - 1, ArrowLeft: actual - 1, ArrowDown: actual + 1, ArrowRight: actual + 1,
+      Home: 0, End: total - 1, PageUp: actual - pagina, PageDown: actual + pagina,
+    }[evento.key];
+    if (destino !== undefined) ir(destino);
+    else if (evento.key === " " || evento.key === "Enter") reproducir();
+    else return;
+    evento.preventDefault();
+  });
+  tira.addEventListener("scroll", () => (pintura ||= requestAnimationFrame(pintar)), { passive: true });
+  new ResizeObserver(() => (pintura ||= requestAnimationFrame(pintar))).observe(tira);
+
+  // For the tests: where the strip is, and the words of steps desde to hasta (not included).
+  function estado() {
+    return {
+      operacion,
+      total,
+      actual,
+      filas: filas.filter((f) => !f.hidden).length,
+      reproduciendo: temporizador !== null,
+    };
+  }
+  function palabras(desde = 0, hasta = total) {
+    const todas = [];
+    for (let k = Math.max(0, desde); k < Math.min(total, hasta); k++) todas.push(paso(k));
+    return todas;
+  }
+
+  return {
+    leer,
+    vaciar,
+    ir,
+    estado,
+    palabras,
+    alMarcar: (funcion) => (marcar = funcion),
+  };
+})();
