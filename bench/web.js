@@ -1,8 +1,9 @@
 // The page against the same WebAssembly program under node, on 10^5 values pasted at once (one
 // a line) and then a listing, until the program waits for input again; where the page's time
 // goes; the page with its default options (--dot ticked) against every option unticked, on
-// 2x10^5 pasted values and then a one-value entry; and the page's size, gzipped. Measures and
-// prints; asserts nothing.
+// 2x10^5 pasted values and then a one-value entry; a session of 10^5 values, one a line,
+// replayed from the page's address against the same lines pasted at once, and a listing of them
+// in the step strip; and the page's size, gzipped. Measures and prints; asserts nothing.
 // With a second build folder (bench/web --anterior REV), that revision's page and program are
 // measured too, in turns with this one's.
 // Usage: bench/web [--anterior REV] (builds the web preset first); or
@@ -17,6 +18,7 @@ const { pathToFileURL } = require("url");
 const [chromium, carpeta, carpetaAnterior, nombreAnterior] = process.argv.slice(2);
 const VALORES = Number(process.env.VALORES || 100000);
 const VALORES_OPCIONES = Number(process.env.VALORES_OPCIONES || 200000);
+const VALORES_DIRECCION = Number(process.env.VALORES_DIRECCION || 100000);
 const VECES = Number(process.env.VECES || 5);
 
 // Option 1, then n values, then the lines of final. The same values every time: a fixed linear
@@ -31,6 +33,19 @@ function entrada(n = VALORES, final = ["0", "4"]) {
   lineas.push(...final);
   return lineas.join("\n") + "\n";
 }
+// Option 1, n values of 1 to 10^6 (so that their address fits the page's limit), 0: the lines,
+// and the address of the session that types them one a line.
+function sesionDeValores(n) {
+  const lineas = ["1"];
+  let x = 54321;
+  for (let i = 0; i < n; i++) {
+    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
+    lineas.push(String((x % 1000000) + 1));
+  }
+  lineas.push("0");
+  return { texto: lineas.join("\n") + "\n", fragmento: `o=dot&e=${lineas.join(".")}.` };
+}
+
 // After the block, an entry of one value: what every later entry costs on that tree.
 const UN_VALOR = "1\n7\n0\n";
 
@@ -47,7 +62,10 @@ async function enNode(carpeta, texto) {
   let fin;
   const esperando = new Promise((hecho) => (fin = hecho));
   let inicio;
+  // Its WebAssembly given, where it is a file of its own: node's fetch cannot read a path.
+  const wasm = path.resolve(carpeta, "arboles.wasm");
   const modulo = await crearArboles({
+    ...(fs.existsSync(wasm) ? { wasmBinary: fs.readFileSync(wasm) } : {}),
     arbolesTerminal: false,
     arbolesLeer: (cuantos) => {
       if (leidos === bytes.length) return null;
@@ -145,9 +163,85 @@ async function conOpciones(pagina, porOmision, bloque) {
   );
 }
 
+// Until the run started last waits for input, the pane has read what it left and the terminal
+// is painted, in the page.
+const PINTADO = `async (a, l) => {
+  await new Promise((hecho) => {
+    const mirar = () => (a.esperando && a.lecturas > l ? hecho() : setTimeout(mirar, 1));
+    mirar();
+  });
+  await a.alDia();
+  await new Promise((hecho) => requestAnimationFrame(() => requestAnimationFrame(hecho)));
+}`;
+
+// A session of values, with the page's default options: replayed from the address (a fresh run
+// that takes it as a pasted block once it first waits), and typed as one paste into a run that
+// waits; each until painted. Then a listing of the pasted tree (option 4) until painted, and the
+// step strip of its values scrolled to the middle and to the end, each until painted.
+async function conDireccion(pagina, sesion) {
+  return pagina.evaluate(
+    async (texto, fragmento, pintado) => {
+      const a = window.arboles;
+      const hastaPintado = eval(pintado);
+      const pegar = async (texto) => {
+        const l = a.lecturas;
+        const datos = new DataTransfer();
+        datos.setData("text/plain", texto);
+        const inicio = performance.now();
+        document.querySelector(".xterm-helper-textarea").dispatchEvent(
+          new ClipboardEvent("paste", { clipboardData: datos, bubbles: true, cancelable: true })
+        );
+        await hastaPintado(a, l);
+        return performance.now() - inicio;
+      };
+      a.empezar();
+      await hastaPintado(a, 0);
+      // The browser takes the address first; the page's part starts when hashchange is sent.
+      const n = a.ejecuciones;
+      let cambio = null;
+      addEventListener("hashchange", (evento) => (cambio = evento.timeStamp), { once: true });
+      const inicio = performance.now();
+      location.hash = fragmento;
+      await new Promise((hecho) => {
+        const mirar = () => (a.ejecuciones > n ? hecho() : setTimeout(mirar, 1));
+        mirar();
+      });
+      await hastaPintado(a, 0);
+      const repetida = performance.now() - cambio;
+      const navegador = cambio - inicio;
+      a.empezar();
+      await hastaPintado(a, 0);
+      const pegada = await pegar(texto);
+      // The session's new address, written once the page is idle after the answer.
+      const antes = performance.now();
+      await new Promise((hecho) => {
+        const mirar = () => (a.direccionAlDia() ? hecho() : setTimeout(mirar, 1));
+        mirar();
+      });
+      const escrita = performance.now() - antes;
+      const listado = await pegar("4\n");
+      const tira = document.getElementById("tira");
+      const desplazar = async (donde) => {
+        const inicio = performance.now();
+        tira.scrollTop = donde;
+        await new Promise((hecho) => requestAnimationFrame(() => requestAnimationFrame(hecho)));
+        return performance.now() - inicio;
+      };
+      const alMedio = await desplazar((tira.scrollHeight - tira.clientHeight) / 2);
+      const alFinal = await desplazar(tira.scrollHeight);
+      return { repetida, navegador, pegada, escrita, listado, alMedio, alFinal, pasos: a.pasos().total,
+               filas: a.pasos().filas, caracteres: fragmento.length };
+    },
+    sesion.texto,
+    sesion.fragmento,
+    PINTADO
+  );
+}
+
 async function main() {
   const texto = entrada();
   const bloque = entrada(VALORES_OPCIONES, ["0"]);
+  const sesion = sesionDeValores(VALORES_DIRECCION);
   const versiones = [{ nombre: "this revision", carpeta }];
   if (carpetaAnterior) versiones.push({ nombre: nombreAnterior, carpeta: carpetaAnterior });
   for (const v of versiones) {
@@ -155,6 +249,7 @@ async function main() {
     v.medidas = [];
     v.sinOpciones = [];
     v.porOmision = [];
+    v.direccion = [];
   }
 
   const puppeteer = require("puppeteer-core");
@@ -189,6 +284,10 @@ async function main() {
           const medida = await conOpciones(v.pagina, porOmision, bloque);
           (porOmision ? v.porOmision : v.sinOpciones).push(medida);
         }
+        // A revision whose page keeps no session in its address is not timed at it.
+        if (await v.pagina.evaluate(() => typeof window.arboles.sesion === "function")) {
+          v.direccion.push(await conDireccion(v.pagina, sesion));
+        }
       }
     }
   } finally {
@@ -212,7 +311,10 @@ async function main() {
     v.terminal = m("terminal") - m("programa");
     v.pintado = v.total - m("terminal");
     v.html = fs.readFileSync(path.resolve(v.carpeta, "arboles.html"));
-    v.js = fs.readFileSync(path.resolve(v.carpeta, "arboles.js"));
+    // The program: its JavaScript and, where it is not inlined there, its WebAssembly.
+    const wasm = path.resolve(v.carpeta, "arboles.wasm");
+    v.js = Buffer.concat([fs.readFileSync(path.resolve(v.carpeta, "arboles.js")),
+                          fs.existsSync(wasm) ? fs.readFileSync(wasm) : Buffer.alloc(0)]);
   }
   console.log(`${VALORES} values pasted one a line, then option 4; median of ${VECES} runs`);
   fila("", (v) => v.nombre);
@@ -241,8 +343,29 @@ async function main() {
     (de(v, "porOmision", suma) / de(v, "sinOpciones", suma)).toFixed(2));
   fila("    the one-value entry alone", (v) =>
     (de(v, "porOmision", (x) => x.entrada) / de(v, "sinOpciones", (x) => x.entrada)).toFixed(2));
-  fila("arboles.html, gzipped (target: at most 800 KB)", (v) => kb(gz(v.html)));
-  fila("  of which the program (arboles.js), gzipped", (v) => kb(gz(v.js)));
+  const conSesion = versiones.filter((v) => v.direccion.length);
+  if (conSesion.length) {
+    const d = (v, clave) => (v.direccion.length ? mediana(v.direccion.map((x) => x[clave])) : NaN);
+    const filaD = (texto, valor) =>
+      console.log(texto.padEnd(56) + versiones.map((v) => (v.direccion.length ? valor(v) : "-").padStart(16)).join(""));
+    console.log(`${VALORES_DIRECCION} values typed one a line (1, the values, 0), the page's default ` +
+                `options, until painted; median of ${VECES} runs`);
+    filaD("", (v) => v.nombre);
+    filaD("  the address's length, characters after '#'", (v) => String(v.direccion[0].caracteres));
+    filaD("  the browser taking the address (location.hash set)", (v) => ms(d(v, "navegador")));
+    filaD("  then the page replaying it (a fresh run)", (v) => ms(d(v, "repetida")));
+    filaD("  the same lines pasted at once (a run waiting)", (v) => ms(d(v, "pegada")));
+    filaD("    then the address of the session written", (v) => ms(d(v, "escrita")));
+    filaD("  replayed / pasted (target: at most 1.5)", (v) =>
+      (mediana(v.direccion.map((x) => x.repetida / x.pegada))).toFixed(2));
+    filaD("  then option 4: the listing, its steps in the strip", (v) => ms(d(v, "listado")));
+    filaD("    the strip's steps", (v) => String(v.direccion[0].pasos));
+    filaD("    the strip scrolled half way, until painted", (v) => ms(d(v, "alMedio")));
+    filaD("    then to its end, until painted", (v) => ms(d(v, "alFinal")));
+    filaD("    the strip's rows made", (v) => String(v.direccion[0].filas));
+  }
+  fila("arboles.html, gzipped (target: at most 850 KB)", (v) => kb(gz(v.html)));
+  fila("  of which the program (arboles.js, arboles.wasm), gzipped", (v) => kb(gz(v.js)));
 }
 
 main().catch((error) => {

@@ -18,7 +18,7 @@ const Direccion = (() => {
   const OPCIONES = ["a", "c", "d", "dot"];
   const TECLA = ""; // the key that ended the pause, as a piece of the session
   const FUERA = /[^A-Za-z0-9\- \n]/u; // what a piece writes as %XX
-  const PIEZA = /([A-Za-z0-9\-_~%]*)([.!*])/y;
+  const AJENO = /[^A-Za-z0-9\-_~%.!*]/; // what no piece's code holds
   const utf8 = new TextEncoder();
   let escrito = null; // the fragment last written, to tell an address changed by hand
 
@@ -33,32 +33,45 @@ const Direccion = (() => {
     return cuerpo.replaceAll(" ", "_").replaceAll("\n", "~") + (pieza.endsWith("\n") ? "." : "!");
   }
 
+  // The keys that codes of pieces stand for: lines with their line break, Ctrl-D as "\x04" (the
+  // key that ends the pause, '*', is not among them). Each step works on the whole text at once.
+  function decodificar(codigos) {
+    const texto = codigos.replaceAll(".", "\n").replaceAll("!", "\x04").replaceAll("_", " ").replaceAll("~", "\n");
+    return texto.includes("%") ? decodeURIComponent(texto) : texto;
+  }
+
+  // A session: the options it started with, and the code of each piece of input handed over
+  // since (the pieces are what alEntregar tells: a line with its "\n", a line ended by Ctrl-D with
+  // "\x04", and TECLA), one after another, with the length of each.
   class Sesion {
-    // opciones: some of OPCIONES; piezas: what was handed over, each as codificar takes it; their
-    // codes, when they are known.
-    constructor(opciones, piezas = [], codigos = piezas.map(codificar)) {
+    constructor(opciones, codigos = "", largos = []) {
       this.opciones = OPCIONES.filter((o) => opciones.includes(o));
-      this.piezas = piezas;
-      this.largos = codigos.map((c) => c.length);
-      this.codigos = codigos.join("");
+      this.codigos = codigos;
+      this.largos = largos;
+    }
+    get piezas() {
+      return this.largos.length;
     }
     anadir(pieza) {
       const codigo = codificar(pieza);
-      this.piezas.push(pieza);
-      this.largos.push(codigo.length);
       this.codigos += codigo;
+      this.largos.push(codigo.length);
     }
     // The same session less its last piece.
     sinUltima() {
-      const menos = new Sesion(this.opciones, this.piezas.slice(0, -1), []);
-      menos.largos = this.largos.slice(0, -1);
-      menos.codigos = this.codigos.slice(0, this.codigos.length - this.largos.at(-1));
-      return menos;
+      return new Sesion(this.opciones, this.codigos.slice(0, this.codigos.length - this.largos.at(-1)),
+                        this.largos.slice(0, -1));
     }
     // What to type to replay it, and whether a key then ends the pause.
     teclas() {
-      const tecla = this.piezas.at(-1) === TECLA;
-      return { texto: (tecla ? this.piezas.slice(0, -1) : this.piezas).join(""), tecla };
+      const tecla = this.codigos.endsWith("*");
+      return { texto: decodificar(tecla ? this.codigos.slice(0, -1) : this.codigos), tecla };
+    }
+    // What the first pieces type, up to some 200 characters of their codes.
+    principio() {
+      let largo = 0;
+      for (let i = 0; i < this.largos.length && largo < 200; i++) largo += this.largos[i];
+      return decodificar(this.codigos.slice(0, largo).replace(/\*$/, ""));
     }
     fragmento() {
       return `o=${this.opciones.join(",")}&e=${this.codigos}`;
@@ -91,25 +104,29 @@ const Direccion = (() => {
       }
     }
     const e = campos.get("e") || "";
-    const piezas = [];
-    const codigos = [];
-    for (let i = 0; i < e.length; i += codigos.at(-1).length) {
-      PIEZA.lastIndex = i;
-      const m = PIEZA.exec(e);
-      if (!m) throw new Error(`tras ${piezas.length} piezas no se entiende ${citar(e.slice(i))}`);
-      if (m[2] === "*" && (m[1] || i + m[0].length !== e.length)) {
+    const ajeno = AJENO.exec(e);
+    if (ajeno) throw new Error(`el carácter ${citar(ajeno[0])} no puede ir en las piezas`);
+    // Where each piece's code ends: 10^5 of them are found in a few milliseconds.
+    const largos = [];
+    let inicio = 0;
+    for (let i = 0; i < e.length; i++) {
+      const c = e.charCodeAt(i);
+      if (c !== 46 && c !== 33 && c !== 42) continue; // '.', '!', '*'
+      if (c === 42 && (i !== inicio || i + 1 !== e.length)) {
         throw new Error("«*» (la tecla de la pausa) va solo y al final");
       }
-      let cuerpo = m[1].replaceAll("_", " ").replaceAll("~", "\n");
-      try {
-        if (cuerpo.includes("%")) cuerpo = decodeURIComponent(cuerpo);
-      } catch {
-        throw new Error(`la pieza ${piezas.length + 1} tiene un «%» que no da UTF-8: ${citar(m[1])}`);
-      }
-      piezas.push(m[2] === "*" ? TECLA : cuerpo + (m[2] === "." ? "\n" : "\x04"));
-      codigos.push(m[0]);
+      largos.push(i + 1 - inicio);
+      inicio = i + 1;
     }
-    return new Sesion(opciones, piezas, codigos);
+    if (inicio !== e.length) {
+      throw new Error(`tras ${largos.length} piezas no se entiende ${citar(e.slice(inicio))}: falta su final`);
+    }
+    try {
+      decodificar(e.replace(/\*$/, ""));
+    } catch {
+      throw new Error("un «%» no da UTF-8");
+    }
+    return new Sesion(opciones, e, largos);
   }
 
   // The session read from this page's address, null if it holds none, or { error }.
@@ -124,11 +141,16 @@ const Direccion = (() => {
 
   // Writes the session in the address, in place of what was there (no new entry in the
   // history); none, or one past the limit, leaves no '#' there. Returns whether it fits.
+  // Chromium takes 0.5 to 1.4 s to take an address of 700,000 characters (10^5 values), the
+  // page standing still meanwhile: the address is not written again when it holds the session.
   function escribir(sesion) {
     const fragmento = sesion ? sesion.fragmento() : "";
     const cabe = fragmento.length <= LIMITE;
-    escrito = cabe && fragmento ? `#${fragmento}` : "";
-    history.replaceState(null, "", escrito || location.pathname + location.search);
+    const nuevo = cabe && fragmento ? `#${fragmento}` : "";
+    if (nuevo !== escrito || location.hash !== escrito) {
+      escrito = nuevo;
+      history.replaceState(null, "", escrito || location.pathname + location.search);
+    }
     return cabe;
   }
 

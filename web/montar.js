@@ -1,6 +1,6 @@
 // Builds the page from its template: every {{NAME}} replaced with the file given for it (the
-// files given for one name, joined in the order given), so that the one HTML file carries the
-// program, the terminal, the picture and the page's own modules.
+// files given for one name, joined in the order given; a .wasm file as base64), so that the one
+// HTML file carries the program, the terminal, the picture and the page's own modules.
 // Usage: node montar.js TEMPLATE OUTPUT NAME=FILE... VERSION=X.Y.Z
 "use strict";
 const fs = require("fs");
@@ -12,7 +12,9 @@ for (const par of pares) {
   const igual = par.indexOf("=");
   const nombre = par.slice(0, igual);
   const valor = par.slice(igual + 1);
-  let texto = nombre === "VERSION" ? valor : fs.readFileSync(valor, "utf8");
+  let texto = nombre === "VERSION" ? valor
+    : valor.endsWith(".wasm") ? fs.readFileSync(valor).toString("base64")
+    : fs.readFileSync(valor, "utf8");
   // A map file is not carried along, so the line that names it goes.
   texto = texto.replace(/^\/\/# sourceMappingURL=.*$/gm, "");
   // Inside <script> or <style>, this would end the element early.

@@ -60,10 +60,20 @@
     }
   }
 
-  // The session in the address, and what can be done with it.
+  // What can be done with the session; and the session in the address, once the page is idle
+  // (a long session's address costs the browser a second to take: it is written once the
+  // answer is shown, and once for all the pieces handed over until then).
+  let porEscribir = null;
+  const enReposo = window.requestIdleCallback || ((hacer) => setTimeout(hacer, 50));
+  const dejarReposo = window.cancelIdleCallback || clearTimeout;
   function anotarSesion() {
+    $("deshacer").disabled = !sesion || sesion.piezas === 0;
+    if (porEscribir === null) porEscribir = enReposo(escribirSesion, { timeout: 1000 });
+  }
+  function escribirSesion() {
+    dejarReposo(porEscribir);
+    porEscribir = null;
     const cabe = Direccion.escribir(sesion);
-    $("deshacer").disabled = !sesion || sesion.piezas.length === 0;
     $("copiar").disabled = !sesion || !cabe;
     if (cabe !== cabia) {
       $("aviso-direccion").textContent = cabe
@@ -146,8 +156,8 @@
       return api.empezar();
     }
     if (!pedida) return api.empezar();
-    $("aviso-direccion").textContent = `Repetida la sesión de la dirección: ${pedida.piezas.length} ` +
-      `${pedida.piezas.length === 1 ? "línea" : "líneas"} de entrada.`;
+    $("aviso-direccion").textContent = `Repetida la sesión de la dirección: ${pedida.piezas} ` +
+      `${pedida.piezas === 1 ? "línea" : "líneas"} de entrada.`;
     return repetir(pedida);
   }
   // An address changed by hand on this page.
@@ -155,9 +165,9 @@
 
   // Deshacer: the session less its last piece of input, replayed in a fresh run.
   function deshacer() {
-    if (!sesion || sesion.piezas.length === 0) return null;
+    if (!sesion || sesion.piezas === 0) return null;
     const menos = sesion.sinUltima();
-    $("aviso-direccion").textContent = `Deshecha la última línea de entrada; quedan ${menos.piezas.length}.`;
+    $("aviso-direccion").textContent = `Deshecha la última línea de entrada; quedan ${menos.piezas}.`;
     terminal.focus();
     return repetir(menos);
   }
@@ -166,8 +176,7 @@
   // The saved picture's name: the first values of the session's first entry, when it starts
   // with one, or the date and time.
   function nombreDeFichero() {
-    const inicio = sesion ? sesion.piezas.slice(0, 4).join("").slice(0, 200) : "";
-    const palabras = inicio.split(/\s+/);
+    const palabras = (sesion ? sesion.principio() : "").split(/\s+/);
     const valores = [];
     for (const p of palabras[0] === "1" ? palabras.slice(1) : []) {
       if (!/^-?\d{1,10}$/.test(p) || p === "0" || valores.length === 3) break;
@@ -196,16 +205,20 @@
     evento.stopPropagation();
     deshacer();
   }, true);
-  $("copiar").addEventListener("click", () =>
+  $("copiar").addEventListener("click", () => {
+    if (porEscribir !== null) escribirSesion();
     Direccion.copiar().then(
       () => ($("aviso-direccion").textContent = "Dirección copiada."),
-      (error) => ($("aviso-direccion").textContent = `No se pudo copiar la dirección: ${error.message}.`)));
+      (error) => ($("aviso-direccion").textContent = `No se pudo copiar la dirección: ${error.message}.`));
+  });
   $("guardar-svg").addEventListener("click", () => Dibujo.guardarSVG(nombreDeFichero()));
   $("guardar-png").addEventListener("click", () => Dibujo.guardarPNG(nombreDeFichero()));
 
   api.pasos = () => Pasos.estado();
   api.palabrasDePasos = (desde, hasta) => Pasos.palabras(desde, hasta);
-  api.sesion = () => sesion && { opciones: sesion.opciones, piezas: sesion.piezas.length };
+  api.sesion = () => sesion && { opciones: sesion.opciones, piezas: sesion.piezas };
+  // Whether the address holds what the session holds now.
+  api.direccionAlDia = () => porEscribir === null;
 
   desdeLaDireccion();
   terminal.focus();

@@ -163,6 +163,12 @@ async function teclearYEsperar(pagina, grupo) {
                 `the answer to ${JSON.stringify(grupo)} and the pane after it`, l);
 }
 
+// The part of the page's address after '#', once the page has written it.
+async function direccion(pagina) {
+  await esperar(pagina, () => window.arboles.direccionAlDia(), "the address to be written");
+  return pagina.evaluate(() => location.hash);
+}
+
 // The strip's steps joined as --camino joins them: "  V: step, step -> last".
 async function lineaDeLosPasos(pagina) {
   const { operacion } = await pagina.evaluate(() => window.arboles.pasos());
@@ -562,15 +568,15 @@ prueba("a session's address opened in another browser replays it: the same tree 
   await pegar(pagina, "1\n20 40\n35\n0\n");
   await esperar(pagina, (l) => window.arboles.lecturas > l && window.arboles.esperando, "the pasted block", l);
   await teclearYEsperar(pagina, "2\r");
+  iguales("the address", await direccion(pagina), "#o=c,dot&e=1.50_30_70_0.1~20_40~35~0.2.");
   const url = await pagina.evaluate(() => location.href);
-  iguales("the address", url.slice(url.indexOf("#")), "#o=c,dot&e=1.50_30_70_0.1~20_40~35~0.2.");
   const { otra, cerrar } = await otraPagina(pagina, url);
   try {
     await esperar(otra, () => window.arboles.lecturas > 0 && window.arboles.esperando, "the replay");
     for (const [que, leer] of [["picture", leerDibujo], ["numbers", numerosDelDibujo],
                                ["steps", (p) => p.evaluate(() => window.arboles.palabrasDePasos())],
                                ["command line", (p) => p.evaluate(() => document.getElementById("orden").textContent)],
-                               ["address", (p) => p.evaluate(() => location.hash)]]) {
+                               ["address", direccion]]) {
       iguales(`the replayed ${que}`, await leer(otra), await leer(pagina));
     }
   } finally {
@@ -612,11 +618,11 @@ prueba("Deshacer after a value entry, after a pasted block and after a listing",
   iguales("numbers after the listing", await numerosDelDibujo(pagina), [30, 50]);
   await deshacer("alt-z");
   iguales("numbers after undoing the listing", await numerosDelDibujo(pagina), []);
-  iguales("the address", await pagina.evaluate(() => location.hash), "#o=dot&e=1_50_30_0.");
+  iguales("the address", await direccion(pagina), "#o=dot&e=1_50_30_0.");
   // Nothing typed in the replayed run reached the session twice, and the terminal goes on.
   await pagina.focus(".xterm-helper-textarea");
   await teclearYEsperar(pagina, "4\r");
-  iguales("the address after a line more", await pagina.evaluate(() => location.hash), "#o=dot&e=1_50_30_0.4.");
+  iguales("the address after a line more", await direccion(pagina), "#o=dot&e=1_50_30_0.4.");
 });
 
 // Addresses that are no session: each says so and starts an empty run, replaying nothing; so does

@@ -16,6 +16,9 @@ const Linea = (() => {
   const EDICION = /[\x00-\x08\x0b\x0c\x0e-\x1f\x7f]/;
   const $ = (id) => document.getElementById(id);
   const utf8 = new TextEncoder();
+  // The program's WebAssembly, inlined in the page as base64, compiled once for every run: each
+  // run only instantiates it, in a few milliseconds.
+  const compilado = WebAssembly.compile(Uint8Array.from(atob(PROGRAMA_WASM), (c) => c.charCodeAt(0)));
 
   // xterm.js's screen-reader mode, on unless the screen is only touched. The box turns it on or
   // off.
@@ -192,6 +195,7 @@ const Linea = (() => {
       this.alEsperar = null;
       this.alEntregar = null;
       this.alPulsarPausa = null;
+      this.fallar = () => {}; // a failed instantiation, which no promise of Emscripten's tells
       this.porReproducir = null; // input to take at the first wait, not told of
       this.teclaReproducida = false; // and whether a key then ends the pause
     }
@@ -214,6 +218,12 @@ const Linea = (() => {
         arbolesTecla: () => this.esperarTecla(),
         print: (texto) => console.log(texto),
         printErr: (texto) => console.warn(texto),
+        instantiateWasm: (importaciones, recibir) => {
+          compilado
+            .then((modulo) => WebAssembly.instantiate(modulo, importaciones))
+            .then((instancia) => recibir(instancia), (error) => this.fallar(error));
+          return {}; // the exports come through recibir
+        },
       };
       if (this.memoria) {
         const pagina = 65536;
@@ -222,7 +232,8 @@ const Linea = (() => {
           maximum: Math.max(256, Math.floor(this.memoria / pagina)),
         });
       }
-      const modulo = await crearArboles(opciones);
+      const creado = crearArboles(opciones);
+      const modulo = await Promise.race([creado, new Promise((_, mal) => (this.fallar = mal))]);
       this.modulo = modulo;
       const argv = modulo._malloc(4 * (this.argumentos.length + 2));
       ["arboles", ...this.argumentos].forEach((argumento, i) => {
