@@ -299,6 +299,8 @@ const Linea = (() => {
         this.tomar(texto, false);
         if (this.hayEntrada()) return Promise.resolve();
       }
+      // A replayed key ends a pause that the replay reaches, and no later one.
+      this.teclaReproducida = false;
       api.esperando = true;
       if (this.alEsperar) setTimeout(() => this.alEsperar(this), 0);
       return new Promise((llegada) => {
