@@ -63,16 +63,17 @@ std::string utf8(const wchar_t* texto) {
   return utf8DeUtf16(utf16);
 }
 
-// Writes all of a wide text to a console; nothing if there is none.
-void escribirEnConsola(HANDLE consola, std::wstring_view texto) {
+// Writes all of a wide text to a console, false if it refuses any; nothing if there is none.
+bool escribirEnConsola(HANDLE consola, std::wstring_view texto) {
   while (consola != INVALID_HANDLE_VALUE && !texto.empty()) {
     DWORD escritos = 0;
     const auto pedido = static_cast<DWORD>(texto.size() < 8192 ? texto.size() : 8192);
     if (WriteConsoleW(consola, texto.data(), pedido, &escritos, nullptr) == 0 || escritos == 0) {
-      return;
+      return false;
     }
     texto.remove_prefix(escritos);
   }
+  return true;
 }
 
 }  // namespace
@@ -390,8 +391,9 @@ bool escribirMensaje(int fd, const char* datos, std::size_t cuantos) {
     if (c == u'\n') conCrLf += L'\r';
     conCrLf += static_cast<wchar_t>(c);
   }
-  escribirEnConsola(h, conCrLf);
-  return true;
+  if (escribirEnConsola(h, conCrLf)) return true;
+  errno = EIO;
+  return false;
 }
 
 bool escribir(int fd, const char* datos, std::size_t cuantos) {
