@@ -163,6 +163,8 @@ std::wstring ruta(const std::string& nombre) {
   return L"\\\\?\\" + entero;
 }
 
+// The wide names of the rewrite under way, made before its temporary file exists.
+std::wstring destinoAbierto;
 // The temporary file that a signal takes with it: its descriptor is closed first, as Windows
 // removes no file that is open without leave to delete it.
 std::wstring temporalAbierto;
@@ -282,24 +284,37 @@ void quitarRestos(const Reemplazo& reemplazo) {
   const HANDLE busqueda = FindFirstFileW(ruta(prefijo + "*.arboles-tmp").c_str(), &hallado);
   if (busqueda == INVALID_HANDLE_VALUE) return;
   unsigned long proceso = 0;
-  do {
-    const std::string nombre = utf8(hallado.cFileName);
-    if ((hallado.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-        esTemporalDe(nombre, reemplazo.base, kMaximoNombre, proceso) && !procesoVivo(proceso)) {
-      DeleteFileW(ruta(prefijo + nombre).c_str());
-    }
-  } while (FindNextFileW(busqueda, &hallado) != 0);
+  try {
+    do {
+      const std::string nombre = utf8(hallado.cFileName);
+      if ((hallado.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+          esTemporalDe(nombre, reemplazo.base, kMaximoNombre, proceso) && !procesoVivo(proceso)) {
+        DeleteFileW(ruta(prefijo + nombre).c_str());
+      }
+    } while (FindNextFileW(busqueda, &hallado) != 0);
+  } catch (...) {
+    FindClose(busqueda);
+    throw;
+  }
   FindClose(busqueda);
 }
 
 int crearTemporal(Reemplazo& reemplazo) {
+  // Every wide name is made before the file exists: memory that runs out leaves nothing behind,
+  // and the rename allocates nothing.
+  destinoAbierto = ruta(reemplazo.destino);
   vigilarTemporal();
   // Created exclusively, and open to others for reading only: no other run can remove it.
   HANDLE h = INVALID_HANDLE_VALUE;
   std::wstring temporal;
   for (int intento = 0; h == INVALID_HANDLE_VALUE; ++intento) {
     cambiarMarca(reemplazo.temporal, marca());
-    temporal = ruta(reemplazo.temporal);
+    try {
+      temporal = ruta(reemplazo.temporal);
+    } catch (...) {
+      dejarDeVigilar();
+      throw;
+    }
     h = CreateFileW(temporal.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_NORMAL, nullptr);
     const DWORD error = GetLastError();
@@ -332,15 +347,16 @@ bool completarReemplazo(int fd, Reemplazo& reemplazo) {
   // Windows replaces no file that some process has open, be it only for a look: another run
   // that checks the file, or reads or replaces it, holds it for a moment. Tried again for up to
   // about two seconds; a file held longer is reported.
-  const std::wstring destino = ruta(reemplazo.destino);
   for (DWORD espera = 1; error == 0; espera *= 2) {
-    if (MoveFileExW(temporalAbierto.c_str(), destino.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
+    if (MoveFileExW(temporalAbierto.c_str(), destinoAbierto.c_str(), MOVEFILE_REPLACE_EXISTING) !=
+        0) {
       break;
     }
     const DWORD motivo = GetLastError();
     if ((motivo != ERROR_ACCESS_DENIED && motivo != ERROR_SHARING_VIOLATION) || espera > 1024) {
-      error = motivo == ERROR_ACCESS_DENIED && abiertoPorOtro(destino) ? kEnUso
-                                                                       : errorDeWindows(motivo);
+      error = motivo == ERROR_ACCESS_DENIED && abiertoPorOtro(destinoAbierto)
+                  ? kEnUso
+                  : errorDeWindows(motivo);
     } else {
       Sleep(espera);
     }
