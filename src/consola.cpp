@@ -94,7 +94,7 @@ Consola::Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf
 Consola::~Consola() { vaciar(); }
 
 Consola& Consola::estandar() {
-  static Descriptor entrada(0), salida(1), errores(2);
+  static Descriptor entrada(0), salida(1), errores(2, Descriptor::Texto::mensajes);
   static Consola consola = [] {
     plataforma::prepararProceso();
     Terminal terminal;
@@ -103,7 +103,7 @@ Consola& Consola::estandar() {
     terminal.utf8 = plataforma::terminalEnUtf8(1);
     terminal.errorCompartido = plataforma::mismaTerminal(1, 2);
     terminal.eco = plataforma::esTerminal(0);
-    terminal.nombresEnUtf8 = plataforma::localeEnUtf8();
+    terminal.nombresEnUtf8 = plataforma::nombresEnUtf8();
     return Consola(entrada, salida, errores, terminal, &entrada);
   }();
   return consola;

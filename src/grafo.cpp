@@ -32,6 +32,8 @@ std::string explicar(int error, const plataforma::Reemplazo& reemplazo) {
       return "el fichero tiene otros enlaces duros";
     case plataforma::kEstandar:
       return "es la entrada o la salida de este programa";
+    case plataforma::kEnUso:
+      return "otro programa tiene abierto el fichero";
     default:
       return explicarError(error);
   }

@@ -1,16 +1,24 @@
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "consola.h"
 #include "grafo.h"
 #include "menu.h"
 #include "opciones.h"
+#include "plataforma.h"
 
 int main(int argc, char** argv) {
-  const LineaDeOrdenes linea = leerLineaDeOrdenes(argc, argv);
+  std::vector<std::string> argumentos = plataforma::argumentos(argc, argv);
+  std::vector<char*> punteros;
+  for (std::string& argumento : argumentos) punteros.push_back(argumento.data());
+  punteros.push_back(nullptr);
+  const LineaDeOrdenes linea =
+      leerLineaDeOrdenes(static_cast<int>(argumentos.size()), punteros.data());
   Consola& consola = Consola::estandar();
   switch (linea.que) {
     case LineaDeOrdenes::Que::ayuda:
-      consola.escribir(kAyuda);
+      consola.escribir(ayuda());
       return consola.terminar();
     case LineaDeOrdenes::Que::version:
       consola.escribir(kVersion);

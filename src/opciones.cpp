@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "consola.h"
+#include "plataforma.h"
 
 namespace {
 
@@ -51,28 +52,39 @@ bool leerNodos(const char* texto, std::size_t& nodos) {
   return true;
 }
 
+// The first byte of a group of short options ("-cd") that is no option; its size if none.
+std::size_t primeraNoOpcion(std::string_view grupo) {
+  std::size_t donde = 1;
+  while (donde < grupo.size() && std::strchr(kCortas + 1, grupo[donde]) != nullptr) ++donde;
+  return donde;
+}
+
+// The group with an unknown option at donde, that option named whole.
+LineaDeOrdenes grupoNoValido(std::string_view grupo, std::size_t donde) {
+  // A byte that starts no well-formed UTF-8 character is named alone.
+  char32_t punto = 0;
+  const std::size_t largo = caracterUtf8(grupo.substr(donde), punto);
+  const std::string_view opcion = grupo.substr(donde, largo != 0 ? largo : 1);
+  if (opcion == "-") return error("opcion desconocida '-' en ", std::string(grupo));
+  return error("opcion desconocida: ", "-" + std::string(opcion));
+}
+
+bool esGrupo(std::string_view argumento) {
+  return argumento.size() >= 2 && argumento[0] == '-' && argumento[1] != '-';
+}
+
 // An unknown short option, named whole: getopt gives only its first byte, and an argument such
 // as "-d-" would otherwise be named "--".
 LineaDeOrdenes opcionCortaDesconocida(int argc, char** argv, int desconocida) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argumento = argv[i];
     if (argumento == "--") break;
-    if (argumento.size() < 2 || argumento[0] != '-' || argumento[1] == '-') continue;
-    // The first byte of the group that is no option.
-    std::size_t donde = 1;
-    while (donde < argumento.size() && std::strchr(kCortas + 1, argumento[donde]) != nullptr) {
-      ++donde;
+    if (!esGrupo(argumento)) continue;
+    const std::size_t donde = primeraNoOpcion(argumento);
+    if (donde < argumento.size() &&
+        static_cast<unsigned char>(argumento[donde]) == static_cast<unsigned char>(desconocida)) {
+      return grupoNoValido(argumento, donde);
     }
-    if (donde == argumento.size() ||
-        static_cast<unsigned char>(argumento[donde]) != static_cast<unsigned char>(desconocida)) {
-      continue;
-    }
-    // A byte that starts no well-formed UTF-8 character is named alone.
-    char32_t punto = 0;
-    const std::size_t largo = caracterUtf8(argumento.substr(donde), punto);
-    const std::string_view opcion = argumento.substr(donde, largo != 0 ? largo : 1);
-    if (opcion == "-") return error("opcion desconocida '-' en ", std::string(argumento));
-    return error("opcion desconocida: ", "-" + std::string(opcion));
   }
   return error("opcion desconocida: ", std::string("-") + static_cast<char>(desconocida));
 }
@@ -100,55 +112,51 @@ LineaDeOrdenes opcionLargaNoValida(const std::string& argumento) {
 
 const char kVersion[] = "arboles " ARBOLES_VERSION "\n";
 
-const char kAyuda[] =
-    "Uso: arboles [OPCION]...\n"
-    "Demostracion interactiva de un arbol binario de busqueda sin equilibrar, de\n"
-    "enteros de 32 bits con signo. Un menu numerado permite incluir valores en el\n"
-    "arbol y listarlo en preorden, en posorden o en orden; la opcion 5 termina:\n"
-    "tras una pausa hasta que se pulse una tecla (si la entrada es una terminal;\n"
-    "en Windows, siempre: la de PAUSE), se libera cada nodo.\n"
-    "\n"
-    "Opciones:\n"
-    "  -c, --camino       tras incluir cada valor, una linea con las comparaciones\n"
-    "                     desde la raiz, el lado tomado en cada una, y donde quedo\n"
-    "                     colgado el nodo nuevo, con su nivel\n"
-    "  -d, --dibujar      tras cada entrada de valores que incluya alguno, dibuja\n"
-    "                     la forma del arbol, de lado y en orden de arriba abajo,\n"
-    "                     con su numero de nodos, su altura y la minima posible;\n"
-    "                     los nodos de la ultima entrada acaban en ' *'\n"
-    "      --dot=FICHERO  guarda el arbol en FICHERO en el lenguaje dot de\n"
-    "                     Graphviz al empezar y tras cada entrada de valores que\n"
-    "                     incluya alguno, con los nodos de la ultima entrada en\n"
-    "                     color, y tras cada listado, con cada nodo numerado en\n"
-    "                     su orden; al final, en comentarios, los pasos de la\n"
-    "                     ultima operacion. 'dot -Tpng FICHERO -o arbol.png' lo\n"
-    "                     dibuja.\n"
-    "                     Un enlace simbolico se sigue hasta el fichero que nombra\n"
-    "                     (en una carpeta con bit sticky, si es de este usuario o\n"
-    "                     del dueno de la carpeta); no se reemplaza lo que no es un\n"
-    "                     fichero regular, ni un fichero que no se podria escribir\n"
-    "                     o con otros enlaces duros\n"
-    "      --limite-dot=NODOS\n"
-    "                     con --dot, un arbol de mas de NODOS nodos no se escribe:\n"
-    "                     el fichero guarda un grafo de un solo nodo que dice\n"
-    "                     cuantos tiene el arbol (y el atributo arboles_nodos del\n"
-    "                     grafo, el numero), y no cuesta mas que uno vacio\n"
-    "  -h, --help         muestra esta ayuda y termina\n"
-    "  -V, --version      muestra la version y termina\n"
-    "\n"
-    "Los numeros se leen separados por blancos, y varios en una linea alimentan\n"
-    "las lecturas siguientes. Una palabra que no es un numero entero, o un numero\n"
-    "fuera de -2147483648..2147483647, se descarta con un aviso en la salida de\n"
-    "errores, y la lectura sigue. El fin de la entrada (Ctrl-D, el final de un\n"
-    "fichero) termina como la opcion 5.\n"
-    "\n"
-    "Estado de salida:\n"
-    "  0  la sesion termino con normalidad\n"
-    "  1  no se pudo leer la entrada estandar, no se pudo escribir la salida\n"
-    "     estandar o el fichero de --dot, o se agoto la memoria (al incluir, al\n"
-    "     listar o al dibujar)\n"
-    "  2  la linea de ordenes no es valida, o el fichero de --dot no se pudo crear\n"
-    "     al empezar\n";
+std::string ayuda() {
+  return std::string(
+             "Uso: arboles [OPCION]...\n"
+             "Demostracion interactiva de un arbol binario de busqueda sin equilibrar, de\n"
+             "enteros de 32 bits con signo. Un menu numerado permite incluir valores en el\n"
+             "arbol y listarlo en preorden, en posorden o en orden; la opcion 5 termina:\n") +
+         plataforma::kAyudaPausa +
+         "\n"
+         "Opciones:\n"
+         "  -c, --camino       tras incluir cada valor, una linea con las comparaciones\n"
+         "                     desde la raiz, el lado tomado en cada una, y donde quedo\n"
+         "                     colgado el nodo nuevo, con su nivel\n"
+         "  -d, --dibujar      tras cada entrada de valores que incluya alguno, dibuja\n"
+         "                     la forma del arbol, de lado y en orden de arriba abajo,\n"
+         "                     con su numero de nodos, su altura y la minima posible;\n"
+         "                     los nodos de la ultima entrada acaban en ' *'\n"
+         "      --dot=FICHERO  guarda el arbol en FICHERO en el lenguaje dot de\n"
+         "                     Graphviz al empezar y tras cada entrada de valores que\n"
+         "                     incluya alguno, con los nodos de la ultima entrada en\n"
+         "                     color, y tras cada listado, con cada nodo numerado en\n"
+         "                     su orden; al final, en comentarios, los pasos de la\n"
+         "                     ultima operacion. 'dot -Tpng FICHERO -o arbol.png' lo\n"
+         "                     dibuja.\n" +
+         plataforma::kAyudaDot +
+         "      --limite-dot=NODOS\n"
+         "                     con --dot, un arbol de mas de NODOS nodos no se escribe:\n"
+         "                     el fichero guarda un grafo de un solo nodo que dice\n"
+         "                     cuantos tiene el arbol (y el atributo arboles_nodos del\n"
+         "                     grafo, el numero), y no cuesta mas que uno vacio\n"
+         "  -h, --help         muestra esta ayuda y termina\n"
+         "  -V, --version      muestra la version y termina\n"
+         "\n"
+         "Los numeros se leen separados por blancos, y varios en una linea alimentan\n"
+         "las lecturas siguientes. Una palabra que no es un numero entero, o un numero\n"
+         "fuera de -2147483648..2147483647, se descarta con un aviso en la salida de\n" +
+         plataforma::kAyudaFin +
+         "\n"
+         "Estado de salida:\n"
+         "  0  la sesion termino con normalidad\n"
+         "  1  no se pudo leer la entrada estandar, no se pudo escribir la salida\n"
+         "     estandar o el fichero de --dot, o se agoto la memoria (al incluir, al\n"
+         "     listar o al dibujar)\n"
+         "  2  la linea de ordenes no es valida, o el fichero de --dot no se pudo crear\n"
+         "     al empezar\n";
+}
 
 LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
   LineaDeOrdenes linea;
@@ -181,16 +189,29 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
       case 'V':
         if (linea.que != LineaDeOrdenes::Que::ayuda) linea.que = LineaDeOrdenes::Que::version;
         break;
-      case ':':
+      case ':': {
+        // MinGW-w64's getopt_long answers ':' also for a value given to an option that takes
+        // none, where glibc's answers '?'.
+        const std::string_view argumento = argv[optind - 1];
+        if (argumento.substr(0, 2) == "--" && argumento.find('=') != std::string_view::npos) {
+          return opcionLargaNoValida(argv[optind - 1]);
+        }
         return error("la opcion ", argv[optind - 1], " necesita un valor");
-      default:
+      }
+      default: {
         // An unknown short option is named by optopt; anything else (an unknown, ambiguous or
-        // misused long option) by the argument getopt has just passed.
+        // misused long option) by the argument getopt has just passed. MinGW-w64's getopt_long
+        // names no option for a '-' inside a group ("-d-"): the group it passed shows it.
+        const std::string_view argumento = argv[optind - 1];
+        if (optopt == 0 && esGrupo(argumento) && primeraNoOpcion(argumento) < argumento.size()) {
+          return grupoNoValido(argumento, primeraNoOpcion(argumento));
+        }
         if (optopt != 0 && optopt != kDot && optopt != kLimiteDot &&
             std::strchr(kCortas + 1, optopt) == nullptr) {
           return opcionCortaDesconocida(argc, argv, optopt);
         }
         return opcionLargaNoValida(argv[optind - 1]);
+      }
     }
   }
   if (optind < argc) return error("argumento no esperado: ", argv[optind]);

@@ -27,8 +27,8 @@ struct LineaDeOrdenes {
 // the options. Any operand is an error. O(argc).
 LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv);
 
-// The text of --help and the line of --version.
-extern const char kAyuda[];
+// The text of --help, with this platform's keys and rules, and the line of --version.
+std::string ayuda();
 extern const char kVersion[];
 
 #endif

@@ -2,6 +2,7 @@
 #include "plataforma.h"
 
 #include <string>
+#include <string_view>
 
 namespace plataforma {
 
@@ -80,6 +81,76 @@ bool esTemporalDe(const std::string& nombre, const std::string& base, std::size_
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   }
   return true;
+}
+
+std::string utf8DeUtf16(std::u16string_view texto) {
+  std::string utf8;
+  utf8.reserve(texto.size());
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    char32_t punto = texto[i];
+    const bool par = punto >= 0xD800 && punto < 0xDC00 && i + 1 < texto.size() &&
+                     texto[i + 1] >= 0xDC00 && texto[i + 1] < 0xE000;
+    if (par) punto = 0x10000 + ((punto - 0xD800) << 10) + (texto[++i] - 0xDC00u);
+    if (punto < 0x80) {
+      utf8 += static_cast<char>(punto);
+    } else if (punto < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (punto >> 6));
+      utf8 += static_cast<char>(0x80 | (punto & 0x3F));
+    } else if (punto < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (punto >> 12));
+      utf8 += static_cast<char>(0x80 | ((punto >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (punto & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (punto >> 18));
+      utf8 += static_cast<char>(0x80 | ((punto >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((punto >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (punto & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+std::u16string utf16DeUtf8(std::string_view texto) {
+  std::u16string utf16;
+  utf16.reserve(texto.size());
+  for (std::size_t i = 0; i < texto.size();) {
+    const auto byte = [&](std::size_t j) {
+      return i + j < texto.size() ? static_cast<unsigned char>(texto[i + j]) : 0u;
+    };
+    const unsigned primero = byte(0);
+    // The length of the sequence and the range its second byte must be in: none overlong, none
+    // past U+10FFFF.
+    std::size_t largo = 1;
+    unsigned desde = 0x80, hasta = 0xBF;
+    if (primero >= 0xC2 && primero <= 0xDF) {
+      largo = 2;
+    } else if (primero >= 0xE0 && primero <= 0xEF) {
+      largo = 3;
+      if (primero == 0xE0) desde = 0xA0;
+    } else if (primero >= 0xF0 && primero <= 0xF4) {
+      largo = 4;
+      if (primero == 0xF0) desde = 0x90;
+      if (primero == 0xF4) hasta = 0x8F;
+    }
+    bool valido = primero < 0x80 || largo > 1;
+    if (largo > 1) valido = byte(1) >= desde && byte(1) <= hasta;
+    for (std::size_t j = 2; valido && j < largo; ++j) valido = (byte(j) & 0xC0) == 0x80;
+    if (!valido) {
+      utf16 += u'\uFFFD';
+      ++i;
+      continue;
+    }
+    char32_t punto = largo == 1 ? primero : primero & (0x7Fu >> largo);
+    for (std::size_t j = 1; j < largo; ++j) punto = (punto << 6) | (byte(j) & 0x3Fu);
+    if (punto >= 0x10000) {
+      utf16 += static_cast<char16_t>(0xD800 + ((punto - 0x10000) >> 10));
+      utf16 += static_cast<char16_t>(0xDC00 + ((punto - 0x10000) & 0x3FF));
+    } else {
+      utf16 += static_cast<char16_t>(punto);
+    }
+    i += largo;
+  }
+  return utf16;
 }
 
 }  // namespace plataforma

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace plataforma {
 
@@ -19,7 +21,13 @@ void prepararProceso();
 // costs less in all. Nothing where there is no such difference.
 void antesDeLiberarMuchos();
 
-// True when the descriptor is an interactive terminal (a console on Windows).
+// The program's arguments, its name first, in UTF-8: on POSIX the bytes given; on Windows the
+// command line that the system keeps in UTF-16, split by the C runtime's rules, so that a name
+// in any script arrives whole. A few allocations per argument.
+std::vector<std::string> argumentos(int argc, char** argv);
+
+// True when the descriptor is an interactive terminal: on Windows a console, which alone answers
+// GetConsoleMode (NUL, a printer port or a serial line are character devices too, and are not).
 bool esTerminal(int fd);
 
 // True when what is written to the descriptor is seen as it is written, as on a terminal: the
@@ -37,6 +45,11 @@ bool terminalEnUtf8(int fd);
 // True when both descriptors are the same terminal (always false on Windows).
 bool mismaTerminal(int a, int b);
 
+// True when a message shows a name the user gave as it is where it is printable: where the
+// locale writes UTF-8 (POSIX); always on Windows, whose arguments are read as UTF-16 and whose
+// messages reach a console as UTF-16 (escribirMensaje) and anything else as UTF-8.
+bool nombresEnUtf8();
+
 // True when the descriptor holds input that a read takes without waiting: the rest of a file,
 // or what a pipe or a socket holds. Never for a console's terminal, whose typed lines are each
 // dealt with before the next is read; in a web page, the lines already typed. A few system
@@ -52,6 +65,10 @@ long leer(int fd, char* destino, std::size_t cuantos);
 // false (errno set) if the descriptor refuses any of them.
 bool escribir(int fd, const char* datos, std::size_t cuantos);
 
+// Writes a message's UTF-8 text as escribir does; but to a Windows console, which would show
+// bytes in its code page, as UTF-16, each line break as CR LF.
+bool escribirMensaje(int fd, const char* datos, std::size_t cuantos);
+
 // Reasons, beside errno's, why a file is not replaced.
 constexpr int kNoRegular = -1;     // the name leads to a device, a pipe, a socket...
 constexpr int kOtrosNombres = -2;  // the file has other hard links, which would keep the old one
@@ -62,6 +79,8 @@ constexpr int kEnlaceAjeno = -4;
 // Another user's file in a sticky folder that is not this user's: only its owner, the folder's
 // or root may replace it (POSIX).
 constexpr int kFicheroAjeno = -5;
+// Another program has the file open and lets no one replace it (Windows).
+constexpr int kEnUso = -6;
 
 // A file to be replaced whole: its next version is written beside it, then renamed over it.
 // Each run's temporary file has a name of its own, made exclusively, that no other run uses.
@@ -103,8 +122,8 @@ void quitarRestos(const Reemplazo& reemplazo);
 // is renamed or dropped, SIGINT, SIGTERM, SIGHUP or SIGQUIT take it with them.
 int crearTemporal(Reemplazo& reemplazo);
 // Gives the written temporary file the old file's permission bits, and its owner and group where
-// the process may, closes it and renames it over the destination. On failure (errno set) the
-// temporary file is removed and the destination left as it was.
+// the process may, closes it and renames it over the destination. On failure (errno set, to an
+// errno value or to kEnUso) the temporary file is removed and the destination left as it was.
 bool completarReemplazo(int fd, Reemplazo& reemplazo);
 // Closes and removes the temporary file; the destination stays as it was.
 void abandonarReemplazo(int fd, Reemplazo& reemplazo);
@@ -116,6 +135,19 @@ void abandonarReemplazo(int fd, Reemplazo& reemplazo);
 // hexadecimal ones.
 std::string nombreTemporal(const std::string& carpeta, const std::string& base,
                            unsigned long proceso, unsigned long marca, std::size_t maximo);
+// For the Windows file layer: UTF-8 and UTF-16, each unit sequence to the one that gives it back,
+// an unpaired surrogate too (in the three-byte form that UTF-8 proper leaves out, as WTF-8
+// does), so that any name Windows keeps makes the trip. A byte that starts no character
+// becomes U+FFFD. O(length).
+std::string utf8DeUtf16(std::u16string_view texto);
+std::u16string utf16DeUtf8(std::string_view texto);
+
+// The parts of --help that differ between platforms, each whole lines of at most 79 columns:
+// the end-of-run pause, what --dot follows and refuses, and the end of input.
+extern const char kAyudaPausa[];
+extern const char kAyudaDot[];
+extern const char kAyudaFin[];
+
 // Puts another mark in a name made by nombreTemporal, in place.
 void cambiarMarca(std::string& temporal, unsigned long marca);
 // A mark for a temporary file's name, another at each call, made from a clock's reading. The
@@ -128,11 +160,15 @@ unsigned long nuevaMarca(unsigned long long reloj);
 bool esTemporalDe(const std::string& nombre, const std::string& base, std::size_t maximo,
                   unsigned long& proceso);
 
-// The end-of-run pause of the console. On Windows the command interpreter's PAUSE; elsewhere, when
-// standard input is a terminal, the same prompt (also on standard error when that is the terminal
-// and standard output is not) and a wait for one key: the whole of what that key sends, with
-// whatever else was typed ahead dropped. The terminal is restored afterwards, while the program
-// is stopped (Ctrl-Z), and if a signal ends the wait. Standard output must be flushed first.
+// The end-of-run pause of the console, which waits for a key only when standard input is the
+// terminal. On Windows the command interpreter's PAUSE, whose line is written to standard output
+// whatever it is: its key comes from the console, or at once from NUL when standard input is a
+// file or a pipe; when standard output is not the console, the console shows the prompt too.
+// Elsewhere, only when standard input is a terminal, the same prompt (also on standard error
+// when that is the terminal and standard output is not) and a wait for one key: the whole of
+// what that key sends, with whatever else was typed ahead dropped. The terminal is restored
+// afterwards, while the program is stopped (Ctrl-Z), and if a signal ends the wait. Standard
+// output must be flushed first.
 void pausar();
 
 }  // namespace plataforma

@@ -23,6 +23,28 @@
 
 namespace plataforma {
 
+// A page's terminal has the same keys and pause as a POSIX terminal.
+const char kAyudaPausa[] =
+    "tras una pausa hasta que se pulse una tecla (si la entrada es una terminal),\n"
+    "se libera cada nodo.\n";
+const char kAyudaDot[] =
+    "                     Un enlace simbolico se sigue hasta el fichero que nombra\n"
+    "                     (en una carpeta con bit sticky, si es de este usuario o\n"
+    "                     del dueno de la carpeta); no se reemplaza lo que no es un\n"
+    "                     fichero regular, ni un fichero que no se podria escribir\n"
+    "                     o con otros enlaces duros\n";
+const char kAyudaFin[] =
+    "errores, y la lectura sigue. El fin de la entrada (Ctrl-D, el final de un\n"
+    "fichero) termina como la opcion 5.\n";
+
+std::vector<std::string> argumentos(int argc, char** argv) { return {argv, argv + argc}; }
+
+bool nombresEnUtf8() { return localeEnUtf8(); }
+
+bool escribirMensaje(int fd, const char* datos, std::size_t cuantos) {
+  return escribir(fd, datos, cuantos);
+}
+
 void prepararProceso() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);

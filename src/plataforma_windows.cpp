@@ -1,5 +1,6 @@
-// The platform layer on Windows: the console through the C runtime, files through the Win32 API,
-// and the command interpreter's pause.
+// The platform layer on Windows: the console through the C runtime, files through the Win32 API
+// (its wide calls, UTF-16, with the program's UTF-8 names converted at this boundary), and the
+// command interpreter's pause.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -9,17 +10,93 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "plataforma.h"
 
+// The C runtime's own split of the command line, the one that gives main its argv, done on the
+// UTF-16 line: the same rules, and nothing lost to the ANSI code page. msvcrt.dll exports it for
+// programs that start at wmain; MinGW-w64's headers do not declare it.
+extern "C" {
+struct InicioDelCrt {
+  int newmode;
+};
+int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** entorno, int comodines,
+                   InicioDelCrt* inicio);
+}
+
 namespace plataforma {
+
+const char kAyudaPausa[] =
+    "tras la pausa de PAUSE, que espera una tecla solo si la entrada es la consola\n"
+    "(con la de un fichero o una tuberia sigue sin esperar), se libera cada nodo.\n";
+const char kAyudaDot[] =
+    "                     Un enlace se reemplaza como un fichero, sin seguirlo; no\n"
+    "                     se reemplaza una carpeta, un dispositivo, un fichero de\n"
+    "                     solo lectura, uno con otros enlaces duros ni uno que otro\n"
+    "                     programa tenga abierto\n";
+const char kAyudaFin[] =
+    "errores, y la lectura sigue. El fin de la entrada (Ctrl-Z y Enter en la\n"
+    "consola, el final de un fichero) termina como la opcion 5.\n";
+
+namespace {
+
+HANDLE manejador(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+// Only a console answers GetConsoleMode: NUL, a printer port and a serial line are character
+// devices too, which _isatty cannot tell from it.
+bool esConsola(HANDLE h) {
+  DWORD modo = 0;
+  return GetConsoleMode(h, &modo) != 0;
+}
+
+std::wstring ancho(std::string_view utf8) {
+  const std::u16string utf16 = utf16DeUtf8(utf8);
+  return std::wstring(utf16.begin(), utf16.end());
+}
+
+std::string utf8(const wchar_t* texto) {
+  std::u16string utf16;
+  for (; *texto != L'\0'; ++texto) utf16 += static_cast<char16_t>(*texto);
+  return utf8DeUtf16(utf16);
+}
+
+// Writes all of a wide text to a console, false if it refuses any; nothing if there is none.
+bool escribirEnConsola(HANDLE consola, std::wstring_view texto) {
+  while (consola != INVALID_HANDLE_VALUE && !texto.empty()) {
+    DWORD escritos = 0;
+    const auto pedido = static_cast<DWORD>(texto.size() < 8192 ? texto.size() : 8192);
+    if (WriteConsoleW(consola, texto.data(), pedido, &escritos, nullptr) == 0 || escritos == 0) {
+      return false;
+    }
+    texto.remove_prefix(escritos);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> argumentos(int argc, char** argv) {
+  int cuantos = 0;
+  wchar_t** anchos = nullptr;
+  wchar_t** entorno = nullptr;
+  InicioDelCrt inicio{0};
+  // No wildcard expansion, as for argv (MinGW-w64 links none by default).
+  if (__wgetmainargs(&cuantos, &anchos, &entorno, 0, &inicio) != 0 || anchos == nullptr) {
+    return {argv, argv + argc};
+  }
+  std::vector<std::string> enUtf8;
+  for (int i = 0; i < cuantos; ++i) enUtf8.push_back(utf8(anchos[i]));
+  return enUtf8;
+}
 
 void prepararProceso() {}
 
 void antesDeLiberarMuchos() {}
 
-bool esTerminal(int fd) { return _isatty(fd) != 0; }
+bool esTerminal(int fd) { return esConsola(manejador(fd)); }
 
 bool seVeAlEscribir(int fd) { return esTerminal(fd); }
 
@@ -28,6 +105,8 @@ bool localeEnUtf8() { return false; }
 bool terminalEnUtf8(int) { return false; }
 
 bool mismaTerminal(int, int) { return false; }
+
+bool nombresEnUtf8() { return true; }
 
 namespace {
 
@@ -41,8 +120,9 @@ int errorDeWindows(DWORD error) {
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
       return ENOENT;
-    case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
+      return kEnUso;
+    case ERROR_ACCESS_DENIED:
     case ERROR_LOCK_VIOLATION:
       return EACCES;
     case ERROR_WRITE_PROTECT:
@@ -65,19 +145,40 @@ int errorDeWindows(DWORD error) {
   }
 }
 
+// A path as the wide calls take it. One of MAX_PATH characters or more once made whole, which
+// they refuse as it is, becomes "\\?\" and its whole form, good up to the system's own limit
+// (32,767 characters). Shorter paths keep their meaning (NUL and CON stay devices, a final dot
+// goes): "\\?\" would take them literally.
+std::wstring ruta(const std::string& nombre) {
+  std::wstring dado = ancho(nombre);
+  if (dado.compare(0, 4, L"\\\\?\\") == 0 || dado.compare(0, 4, L"\\\\.\\") == 0) return dado;
+  // The length with its final null, or 0.
+  const DWORD largo = GetFullPathNameW(dado.c_str(), 0, nullptr, nullptr);
+  if (largo <= MAX_PATH) return dado;
+  std::wstring entero(largo, L'\0');
+  const DWORD escrito = GetFullPathNameW(dado.c_str(), largo, entero.data(), nullptr);
+  if (escrito == 0 || escrito >= largo) return dado;
+  entero.resize(escrito);
+  if (entero.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + entero.substr(2);
+  return L"\\\\?\\" + entero;
+}
+
+// The wide names of the rewrite under way, made before its temporary file exists.
+std::wstring destinoAbierto;
 // The temporary file that a signal takes with it: its descriptor is closed first, as Windows
 // removes no file that is open without leave to delete it.
-const char* volatile temporalEnCurso = nullptr;
+std::wstring temporalAbierto;
+const wchar_t* volatile temporalEnCurso = nullptr;
 volatile int descriptorEnCurso = -1;
 void (*anterioresSenales[2])(int);
 const int senalesDelTemporal[] = {SIGINT, SIGTERM};
 
 extern "C" void quitarTemporalYTerminar(int senal) {
-  const char* temporal = temporalEnCurso;
+  const wchar_t* temporal = temporalEnCurso;
   if (temporal != nullptr) {
     const int fd = descriptorEnCurso;
     if (fd >= 0) _close(fd);
-    _unlink(temporal);
+    DeleteFileW(temporal);
   }
   std::signal(senal, SIG_DFL);
   std::raise(senal);
@@ -97,6 +198,19 @@ void dejarDeVigilar() {
   temporalEnCurso = nullptr;
   for (int i = 0; i < 2; ++i) std::signal(senalesDelTemporal[i], anterioresSenales[i]);
   errno = error;
+}
+
+// True when another program holds the file open without leave to delete it: what a rename over
+// it that Windows answers with "access denied" may mean, besides a lack of permission.
+bool abiertoPorOtro(const std::wstring& nombre) {
+  const HANDLE h =
+      CreateFileW(nombre.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 // A mark for this run's next temporary file.
@@ -133,13 +247,13 @@ int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo) {
   reemplazo.base = base;
   if (base.empty()) {
     // A name that ends with a separator names a folder, which may not be there at all.
-    const DWORD atributos = GetFileAttributesA(nombre.c_str());
+    const DWORD atributos = GetFileAttributesW(ruta(nombre).c_str());
     if (atributos == INVALID_FILE_ATTRIBUTES) return errorDeWindows(GetLastError());
     return (atributos & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EISDIR : ENOTDIR;
   }
   // Opened for nothing but a look: a folder too, and a pipe without waiting for its other end.
   const HANDLE h =
-      CreateFileA(nombre.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      CreateFileW(ruta(nombre).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -166,27 +280,42 @@ int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo) {
 void quitarRestos(const Reemplazo& reemplazo) {
   const std::string prefijo =
       reemplazo.destino.substr(0, reemplazo.destino.size() - reemplazo.base.size());
-  WIN32_FIND_DATAA hallado{};
-  const HANDLE busqueda = FindFirstFileA((prefijo + "*.arboles-tmp").c_str(), &hallado);
+  WIN32_FIND_DATAW hallado{};
+  const HANDLE busqueda = FindFirstFileW(ruta(prefijo + "*.arboles-tmp").c_str(), &hallado);
   if (busqueda == INVALID_HANDLE_VALUE) return;
   unsigned long proceso = 0;
-  do {
-    if ((hallado.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-        esTemporalDe(hallado.cFileName, reemplazo.base, kMaximoNombre, proceso) &&
-        !procesoVivo(proceso)) {
-      DeleteFileA((prefijo + hallado.cFileName).c_str());
-    }
-  } while (FindNextFileA(busqueda, &hallado) != 0);
+  try {
+    do {
+      const std::string nombre = utf8(hallado.cFileName);
+      if ((hallado.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+          esTemporalDe(nombre, reemplazo.base, kMaximoNombre, proceso) && !procesoVivo(proceso)) {
+        DeleteFileW(ruta(prefijo + nombre).c_str());
+      }
+    } while (FindNextFileW(busqueda, &hallado) != 0);
+  } catch (...) {
+    FindClose(busqueda);
+    throw;
+  }
   FindClose(busqueda);
 }
 
 int crearTemporal(Reemplazo& reemplazo) {
+  // Every wide name is made before the file exists: memory that runs out leaves nothing behind,
+  // and the rename allocates nothing.
+  destinoAbierto = ruta(reemplazo.destino);
   vigilarTemporal();
   // Created exclusively, and open to others for reading only: no other run can remove it.
   HANDLE h = INVALID_HANDLE_VALUE;
+  std::wstring temporal;
   for (int intento = 0; h == INVALID_HANDLE_VALUE; ++intento) {
     cambiarMarca(reemplazo.temporal, marca());
-    h = CreateFileA(reemplazo.temporal.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    try {
+      temporal = ruta(reemplazo.temporal);
+    } catch (...) {
+      dejarDeVigilar();
+      throw;
+    }
+    h = CreateFileW(temporal.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_NORMAL, nullptr);
     const DWORD error = GetLastError();
     if (h == INVALID_HANDLE_VALUE &&
@@ -199,14 +328,15 @@ int crearTemporal(Reemplazo& reemplazo) {
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
   if (fd < 0) {
     CloseHandle(h);
-    DeleteFileA(reemplazo.temporal.c_str());
+    DeleteFileW(temporal.c_str());
     errno = EMFILE;
     dejarDeVigilar();
     return -1;
   }
   reemplazo.nombrado = true;
   descriptorEnCurso = fd;
-  temporalEnCurso = reemplazo.temporal.c_str();
+  temporalAbierto = std::move(temporal);
+  temporalEnCurso = temporalAbierto.c_str();
   return fd;
 }
 
@@ -218,18 +348,20 @@ bool completarReemplazo(int fd, Reemplazo& reemplazo) {
   // that checks the file, or reads or replaces it, holds it for a moment. Tried again for up to
   // about two seconds; a file held longer is reported.
   for (DWORD espera = 1; error == 0; espera *= 2) {
-    if (MoveFileExA(reemplazo.temporal.c_str(), reemplazo.destino.c_str(),
-                    MOVEFILE_REPLACE_EXISTING) != 0) {
+    if (MoveFileExW(temporalAbierto.c_str(), destinoAbierto.c_str(), MOVEFILE_REPLACE_EXISTING) !=
+        0) {
       break;
     }
     const DWORD motivo = GetLastError();
     if ((motivo != ERROR_ACCESS_DENIED && motivo != ERROR_SHARING_VIOLATION) || espera > 1024) {
-      error = errorDeWindows(motivo);
+      error = motivo == ERROR_ACCESS_DENIED && abiertoPorOtro(destinoAbierto)
+                  ? kEnUso
+                  : errorDeWindows(motivo);
     } else {
       Sleep(espera);
     }
   }
-  if (error != 0) _unlink(reemplazo.temporal.c_str());
+  if (error != 0) DeleteFileW(temporalAbierto.c_str());
   reemplazo.nombrado = false;
   dejarDeVigilar();
   errno = error;
@@ -239,7 +371,7 @@ bool completarReemplazo(int fd, Reemplazo& reemplazo) {
 void abandonarReemplazo(int fd, Reemplazo& reemplazo) {
   descriptorEnCurso = -1;
   _close(fd);
-  _unlink(reemplazo.temporal.c_str());
+  DeleteFileW(temporalAbierto.c_str());
   reemplazo.nombrado = false;
   dejarDeVigilar();
 }
@@ -266,6 +398,20 @@ long leer(int fd, char* destino, std::size_t cuantos) {
   return _read(fd, destino, pedido);
 }
 
+bool escribirMensaje(int fd, const char* datos, std::size_t cuantos) {
+  const HANDLE h = manejador(fd);
+  if (!esConsola(h)) return escribir(fd, datos, cuantos);
+  const std::u16string texto = utf16DeUtf8(std::string_view(datos, cuantos));
+  std::wstring conCrLf;
+  for (const char16_t c : texto) {
+    if (c == u'\n') conCrLf += L'\r';
+    conCrLf += static_cast<wchar_t>(c);
+  }
+  if (escribirEnConsola(h, conCrLf)) return true;
+  errno = EIO;
+  return false;
+}
+
 bool escribir(int fd, const char* datos, std::size_t cuantos) {
   while (cuantos > 0) {
     const unsigned pedido = cuantos > (1u << 30) ? (1u << 30) : static_cast<unsigned>(cuantos);
@@ -277,6 +423,24 @@ bool escribir(int fd, const char* datos, std::size_t cuantos) {
   return true;
 }
 
-void pausar() { static_cast<void>(std::system("PAUSE")); }
+void pausar() {
+  // PAUSE reads its key from its standard input, which is this process's.
+  if (!esConsola(GetStdHandle(STD_INPUT_HANDLE))) {
+    // Its line is written as ever, and its key taken from NUL, which has ended already: no byte
+    // is waited for on a pipe, nor taken from a file.
+    static_cast<void>(std::system("PAUSE < NUL"));
+    return;
+  }
+  // Output to a file or a pipe keeps PAUSE's line; the person at the console sees a prompt too.
+  HANDLE consola = INVALID_HANDLE_VALUE;
+  if (!esConsola(GetStdHandle(STD_OUTPUT_HANDLE))) {
+    consola = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  }
+  escribirEnConsola(consola, L"Presione una tecla para continuar . . .");
+  static_cast<void>(std::system("PAUSE"));
+  escribirEnConsola(consola, L"\r\n");
+  if (consola != INVALID_HANDLE_VALUE) CloseHandle(consola);
+}
 
 }  // namespace plataforma

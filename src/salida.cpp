@@ -17,7 +17,11 @@ Descriptor::int_type Descriptor::underflow() {
 std::streamsize Descriptor::showmanyc() { return plataforma::entradaLista(fd_) ? 1 : 0; }
 
 std::streamsize Descriptor::xsputn(const char* datos, std::streamsize cuantos) {
-  if (plataforma::escribir(fd_, datos, static_cast<std::size_t>(cuantos))) return cuantos;
+  const auto n = static_cast<std::size_t>(cuantos);
+  if (texto_ == Texto::mensajes ? plataforma::escribirMensaje(fd_, datos, n)
+                                : plataforma::escribir(fd_, datos, n)) {
+    return cuantos;
+  }
   error_ = errno != 0 ? errno : EIO;
   return 0;
 }

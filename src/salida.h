@@ -89,7 +89,9 @@ class Salida {
 // straight through, for a Salida to buffer. Keeps the error of a failed read or write.
 class Descriptor : public std::streambuf {
  public:
-  explicit Descriptor(int fd) : fd_(fd) {}
+  // What is written: bytes as they are, or messages for a person (plataforma::escribirMensaje).
+  enum class Texto { bytes, mensajes };
+  explicit Descriptor(int fd, Texto texto = Texto::bytes) : fd_(fd), texto_(texto) {}
   // errno's value for the read or write that failed last; 0 if none has.
   int error() const { return error_; }
   // The last byte that a read gave ('\n' before any).
@@ -103,6 +105,7 @@ class Descriptor : public std::streambuf {
 
  private:
   const int fd_;
+  const Texto texto_;
   int error_ = 0;
   char ultimo_ = '\n';
   std::vector<char> entrada_;  // made at the first read: an output stream needs none

@@ -387,6 +387,33 @@ def pausa_interrumpida(programa):
 PRUEBE = b"Pruebe 'arboles --help' para mas informacion.\n"
 
 
+# The command line's mistakes: the arguments, the message in the "C" locale, and the message
+# where the locale writes UTF-8 (None: the same), which is also what the Windows program says.
+MENSAJES_DE_OPCIONES = (
+    (["--nada"], b"opcion no valida: '--nada'", None),
+    (["-x"], b"opcion desconocida: '-x'", None),
+    (["-dx"], b"opcion desconocida: '-x'", None),
+    (["-d-"], b"opcion desconocida '-' en '-d-'", None),
+    (["-d\u00f1"], b"opcion desconocida: '-\\xc3\\xb1'", "opcion desconocida: '-\u00f1'"),
+    (["-c-d"], b"opcion desconocida '-' en '-c-d'", None),
+    (["--help=3"], b"opcion no valida: '--help=3'", None),
+    (["--camino=si"], b"opcion no valida: '--camino=si'", None),
+    (["--d"], b"opcion ambigua: '--d'; puede ser --dibujar, --dot", None),
+    (["--dot"], b"la opcion '--dot' necesita un valor", None),
+    (["--dot="], b"la opcion '--dot' necesita un nombre de fichero", None),
+    (["-d", "--dot", ""], b"la opcion '--dot' necesita un nombre de fichero", None),
+    (["--limite-dot"], b"la opcion '--limite-dot' necesita un valor", None),
+    (["--limite-dot=-1"], b"numero de nodos no valido para --limite-dot: '-1'", None),
+    (["--lim", "3x"], b"numero de nodos no valido para --limite-dot: '3x'", None),
+    (["fichero"], b"argumento no esperado: 'fichero'", None),
+    (["a\u00f1o"], b"argumento no esperado: 'a\\xc3\\xb1o'", "argumento no esperado: 'a\u00f1o'"),
+    (["\u65e5\u672c"], b"argumento no esperado: '\\xe6\\x97\\xa5\\xe6\\x9c\\xac'",
+     "argumento no esperado: '\u65e5\u672c'"),
+    (["-d", "--", "-d"], b"argumento no esperado: '-d'", None),
+    (["--\x1b[2J"], b"opcion no valida: '--\\x1b[2J'", "opcion no valida: '--\\x1b[2J'"),
+    (["--a\u202eb"], b"opcion no valida: '--a\\xe2\\x80\\xaeb'", "opcion no valida: '--a\\xe2\\x80\\xaeb'"))
+
+
 def opciones(programa):
     # Help and version answer on standard output and end the run; a usage error says what is
     # wrong on standard error, writes nothing else and ends with status 2.
@@ -407,25 +434,7 @@ def opciones(programa):
     # Each offending option named whole; a name as it is where the locale shows it (a UTF-8
     # locale, installed or not), escaped where it does not or where it is not printable.
     en_utf8 = dict(os.environ, LANG="xx_YY.UTF-8", LC_CTYPE="", LC_ALL="")
-    for argumentos, mensaje, utf8 in (
-            (["--nada"], b"opcion no valida: '--nada'", None),
-            (["-x"], b"opcion desconocida: '-x'", None),
-            (["-dx"], b"opcion desconocida: '-x'", None),
-            (["-d-"], b"opcion desconocida '-' en '-d-'", None),
-            (["-d\u00f1"], b"opcion desconocida: '-\\xc3\\xb1'", "opcion desconocida: '-\u00f1'"),
-            (["--help=3"], b"opcion no valida: '--help=3'", None),
-            (["--d"], b"opcion ambigua: '--d'; puede ser --dibujar, --dot", None),
-            (["--dot"], b"la opcion '--dot' necesita un valor", None),
-            (["--dot="], b"la opcion '--dot' necesita un nombre de fichero", None),
-            (["-d", "--dot", ""], b"la opcion '--dot' necesita un nombre de fichero", None),
-            (["--limite-dot"], b"la opcion '--limite-dot' necesita un valor", None),
-            (["--limite-dot=-1"], b"numero de nodos no valido para --limite-dot: '-1'", None),
-            (["--lim", "3x"], b"numero de nodos no valido para --limite-dot: '3x'", None),
-            (["fichero"], b"argumento no esperado: 'fichero'", None),
-            (["a\u00f1o"], b"argumento no esperado: 'a\\xc3\\xb1o'", "argumento no esperado: 'a\u00f1o'"),
-            (["-d", "--", "-d"], b"argumento no esperado: '-d'", None),
-            (["--\x1b[2J"], b"opcion no valida: '--\\x1b[2J'", "opcion no valida: '--\\x1b[2J'"),
-            (["--a\u202eb"], b"opcion no valida: '--a\\xe2\\x80\\xaeb'", "opcion no valida: '--a\\xe2\\x80\\xaeb'")):
+    for argumentos, mensaje, utf8 in MENSAJES_DE_OPCIONES:
         for entorno, texto in ((EN_C, mensaje), (en_utf8, utf8.encode() if utf8 else mensaje)):
             hecho = ejecutar([programa, *argumentos], b"5\n", env=entorno)
             esperado = b"arboles: " + texto + b"\n" + PRUEBE

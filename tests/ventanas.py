@@ -8,9 +8,16 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
+import tty
 
-from proceso import CIERRE, DESPEDIDA, MENU, VALOR, comprobar
+from proceso import CIERRE, DESPEDIDA, MENSAJES_DE_OPCIONES, MENU, VALOR, Terminal, comprobar
 from sesion import sin_pausa
+
+# Wine hands a program its arguments converted from the locale's character set: a UTF-8 locale
+# carries a name in any script. Its own texts (PAUSE's line) stay in English there.
+EN_UTF8 = dict(os.environ, LC_ALL="C.UTF-8")
+PAUSA = b"Presione una tecla para continuar . . ."
 
 
 def crlf(texto):
@@ -154,6 +161,200 @@ def sin_fin_de_linea(*orden):
         con, _ = ejecutar(list(orden), entrada + b"\r\n")
         sin, _ = ejecutar(list(orden), entrada)
         comprobar(sin.stdout == con.stdout, f"{entrada!r}: {sin.stdout[-200:]!r}")
+
+
+def pausa_con_entrada_abierta(*orden):
+    # Standard input is a pipe that stays open after option 5: the pause takes no key from it
+    # and the run ends, with PAUSE's line in its output as ever.
+    lectura, escritura = os.pipe()
+    try:
+        os.write(escritura, b"1 7 0 5\r\n")
+        with subprocess.Popen(list(orden), stdin=lectura, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE) as proceso:
+            os.close(lectura)
+            lectura = None
+            try:
+                salida, errores = proceso.communicate(timeout=800)
+            except subprocess.TimeoutExpired:
+                proceso.kill()
+                proceso.communicate()
+                comprobar(False, "the run did not end while its input stayed open")
+    finally:
+        for fd in (lectura, escritura):
+            if fd is not None:
+                os.close(fd)
+    comprobar(sin_pausa(salida) != salida, f"no pause before the teardown: {salida[-200:]!r}")
+    esperado = (MENU + VALOR + b"Se incluyo un nuevo nodo en el arbol vacio.7\n" + VALOR + MENU
+                + CIERRE + DESPEDIDA)
+    comprobar(sin_pausa(salida) == crlf(esperado), f"stdout {salida!r}")
+    comprobar((proceso.returncode, errores) == (0, b""), f"{proceso.returncode} {errores!r}")
+
+
+def pausa_en_consola(*orden):
+    # Standard input the console (wine makes one on a terminal): the pause waits for a key. With
+    # standard output a file, the file gets PAUSE's line and the console shows a prompt too;
+    # with standard output the console, PAUSE's own prompt alone.
+    with tempfile.TemporaryDirectory() as carpeta:
+        for a_fichero in (True, False):
+            salida = os.path.join(carpeta, "salida.txt") if a_fichero else None
+            terminal = Terminal(orden[0], *orden[1:], entorno=EN_UTF8, salida=salida)
+            # Wine's console puts the terminal in raw mode only once it reads: a key typed before
+            # that must not reach it as a line feed (Enter is a carriage return to it).
+            tty.setraw(terminal.esclavo)
+            try:
+                # Typed once the menu has come, where it goes.
+                if a_fichero:
+                    limite = time.monotonic() + 60
+                    while not (os.path.exists(salida)
+                               and open(salida, "rb").read().endswith(crlf(MENU))):
+                        comprobar(time.monotonic() < limite, "no menu in the file")
+                        time.sleep(0.1)
+                else:
+                    # The console draws the prompt's final blank as a move of the cursor.
+                    terminal.esperar(b"Digite su opcion:", 60)
+                terminal.escribir(b"5\r")
+                aviso = PAUSA if a_fichero else b"Press any key"
+                terminal.esperar(aviso, 60)
+                terminal.recoger(0.5)
+                comprobar(b"Elimnando" not in terminal.visto, "the teardown came before a key")
+                terminal.escribir(b"x")
+                limite = time.monotonic() + 60
+                while (hecho := os.waitpid(terminal.pid, os.WNOHANG))[0] == 0:
+                    comprobar(time.monotonic() < limite, "the key did not end the pause")
+                    terminal.recoger(0.1)
+                comprobar(os.waitstatus_to_exitcode(hecho[1]) == 0, f"exit status {hecho[1]}")
+                if a_fichero:
+                    with open(salida, "rb") as f:
+                        contenido = f.read()
+                    comprobar(sin_pausa(contenido) == crlf(MENU + CIERRE + DESPEDIDA)
+                              and sin_pausa(contenido) != contenido, f"file {contenido!r}")
+                else:
+                    comprobar(PAUSA not in terminal.visto, f"two prompts: {terminal.visto!r}")
+            finally:
+                os.close(terminal.fd)
+                os.close(terminal.esclavo)
+
+
+def nul_en_bloques(*orden):
+    # Output to NUL, a character device that is no console, goes out in blocks: the program's
+    # writes, counted in wine's trace of WriteFile, are far fewer than its lines. NUL as the
+    # command interpreter opens it, from the program's own folder.
+    valores = 300
+    with tempfile.TemporaryFile() as entrada:
+        entrada.write(b"1 " + b" ".join(b"%d" % (v * 7919 % 1000 + 1) for v in range(valores))
+                      + b" 0 2 3 4 5\r\n")
+        entrada.seek(0)
+        programa = orden[-1]
+        hecho = subprocess.run([*orden[:-1], "cmd", "/c", os.path.basename(programa) + " > NUL"],
+                               stdin=entrada, capture_output=True, timeout=800,
+                               cwd=os.path.dirname(programa),
+                               env=dict(os.environ, ARBOLES_WINEDEBUG="trace+file"))
+    escrituras = hecho.stderr.count(b":trace:file:WriteFile ")
+    comprobar(hecho.returncode == 0, f"exit status {hecho.returncode}: {hecho.stderr[-300:]!r}")
+    comprobar(b"arboles:" not in hecho.stderr, "a message on standard error")
+    # A line at a time would be a write for each of the 3 * valores lines of the listings.
+    comprobar(0 < escrituras < valores // 10,
+              f"{escrituras} WriteFile calls for {3 * valores} listed lines (0: no trace)")
+
+
+def un_nombre(orden, carpeta, nombre):
+    """Writes the graph under that name, relative to carpeta, and checks what it holds."""
+    hecho = subprocess.run([*orden, "--dot=" + nombre], input=b"1 4 2 0 5\r\n",
+                           capture_output=True, timeout=800, cwd=carpeta, env=EN_UTF8)
+    comprobar((hecho.returncode, hecho.stderr) == (0, b""),
+              f"{nombre}: {hecho.returncode} {hecho.stderr!r}")
+    ruta = os.path.join(carpeta, nombre)
+    with open(ruta, "rb") as f:
+        comprobar(f.read().count(b"[label=") == 2, f"{nombre}: the graph")
+    restos = [n for n in os.listdir(os.path.dirname(ruta)) if n.startswith(".")]
+    comprobar(not restos, f"{nombre}: left behind {restos}")
+    os.unlink(ruta)
+
+
+def nombre_largo_de(carpeta, largo, final):
+    """A name relative to carpeta whose whole path as Windows sees it (on drive Z:, which wine
+    gives the root of the file system) is largo characters long, its last part final padded
+    with Cyrillic letters; its folders are made."""
+    hasta_final = largo - len(final) - len(".dot")
+    partes = []
+    resto = hasta_final - len("Z:" + carpeta + "/")
+    while resto > 100:
+        partes.append("c" * 99)
+        resto -= 100
+    os.makedirs(os.path.join(carpeta, *partes), exist_ok=True)
+    nombre = "/".join(partes + [final + "\u0435" * resto + ".dot"])
+    comprobar(len("Z:" + carpeta + "/" + nombre) == largo, "the long name's length")
+    return nombre
+
+
+def nombres(*orden):
+    # A graph named in any script, also in a path as long as Windows takes one (259 characters
+    # and the final null), whose temporary file's path is 33 characters longer; a message names
+    # the file as it was typed.
+    with tempfile.TemporaryDirectory() as carpeta:
+        for nombre in ("\u0434\u0435\u0440\u0435\u0432\u043e.dot", "\u65e5\u672c.dot",
+                       "\u00e1rbol.dot", nombre_largo_de(carpeta, 250, "\u65e5\u672c"),
+                       nombre_largo_de(carpeta, 259, "\u65e5\u672c")):
+            un_nombre(orden, carpeta, nombre)
+        nombre = "\u043d\u0435\u0442/\u65e5\u672c.dot"
+        hecho = subprocess.run([*orden, "--dot=" + nombre], input=b"5", capture_output=True,
+                               timeout=800, cwd=carpeta, env=EN_UTF8)
+        esperado = crlf(("arboles: no se pudo escribir '%s': no existe el fichero o el directorio\n"
+                         % nombre).encode())
+        comprobar((hecho.returncode, hecho.stderr) == (2, esperado),
+                  f"{hecho.returncode} {hecho.stderr!r}")
+
+
+def nombre_largo(*orden):
+    # The longest path, in Cyrillic and CJK letters: for a build whose every process is costly.
+    with tempfile.TemporaryDirectory() as carpeta:
+        un_nombre(orden, carpeta, nombre_largo_de(carpeta, 259, "\u65e5\u672c"))
+
+
+def opciones(*orden):
+    # The same messages as the Linux program where its locale writes UTF-8; the help speaks of
+    # Windows: its keys, its pause, no symbolic links.
+    for argumentos, mensaje, utf8 in MENSAJES_DE_OPCIONES:
+        hecho = subprocess.run([*orden, *argumentos], input=b"5", capture_output=True,
+                               timeout=800, env=EN_UTF8)
+        esperado = crlf(b"arboles: " + (utf8.encode() if utf8 else mensaje)
+                        + b"\nPruebe 'arboles --help' para mas informacion.\n")
+        comprobar((hecho.returncode, hecho.stdout, hecho.stderr) == (2, b"", esperado),
+                  f"{argumentos}: {hecho!r}")
+    hecho = subprocess.run([*orden, "--help"], capture_output=True, timeout=800)
+    ayuda = hecho.stdout
+    comprobar(hecho.returncode == 0 and ayuda.startswith(b"Uso: arboles"), f"{hecho!r}")
+    comprobar(all(b < 0x80 for b in ayuda), "the help is plain ASCII")
+    anchas = [linea for linea in ayuda.split(b"\r\n") if len(linea) > 79]
+    comprobar(not anchas, f"lines wider than 79 columns: {anchas}")
+    for dice in (b"Ctrl-Z y Enter", b"PAUSE", b"solo lectura"):
+        comprobar(dice in ayuda, f"the help does not say {dice!r}")
+    for no_dice in (b"Ctrl-D", b"simbolico", b"sticky", b"terminal"):
+        comprobar(no_dice not in ayuda, f"the help says {no_dice!r}")
+
+
+def fichero_abierto(retener, *orden):
+    # Another program holds the graph open, as an editor does: after its retries the run says so,
+    # and the file stays as it was.
+    with tempfile.TemporaryDirectory() as carpeta:
+        grafo = os.path.join(carpeta, "a.dot")
+        with open(grafo, "wb") as f:
+            f.write(b"viejo\n")
+        with subprocess.Popen([*orden[:-1], retener, "a.dot"], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, cwd=carpeta) as otro:
+            linea = otro.stdout.readline()
+            comprobar(linea == b"abierto\r\n", f"the holder said {linea!r}")
+            hecho = subprocess.run([*orden, "--dot=a.dot"], input=b"1 3 0 5\r\n",
+                                   capture_output=True, timeout=800, cwd=carpeta)
+            otro.stdin.close()
+            comprobar(otro.wait(300) == 0, "the holder failed")
+        esperado = crlf(b"arboles: no se pudo escribir 'a.dot': "
+                        b"otro programa tiene abierto el fichero\n")
+        comprobar((hecho.returncode, hecho.stdout, hecho.stderr) == (2, b"", esperado),
+                  f"{hecho!r}")
+        with open(grafo, "rb") as f:
+            comprobar(f.read() == b"viejo\n", "the file was touched")
+        comprobar(os.listdir(carpeta) == ["a.dot"], f"left behind: {os.listdir(carpeta)}")
 
 
 if __name__ == "__main__":
