@@ -570,6 +570,9 @@ prueba("a session's address opened in another browser replays it: the same tree 
   await teclearYEsperar(pagina, "2\r");
   iguales("the address", await direccion(pagina), "#o=c,dot&e=1.50_30_70_0.1~20_40~35~0.2.");
   const url = await pagina.evaluate(() => location.href);
+  await pagina.click("#copiar");
+  await esperar(pagina, () => document.getElementById("aviso-direccion").textContent === "Dirección copiada.",
+                "the address copied");
   const { otra, cerrar } = await otraPagina(pagina, url);
   try {
     await esperar(otra, () => window.arboles.lecturas > 0 && window.arboles.esperando, "the replay");
