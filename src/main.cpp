@@ -30,5 +30,5 @@ int main(int argc, char** argv) {
     fichero = std::make_unique<FicheroGrafo>(linea.opciones.ficheroGrafo);
     vistas.grafo = fichero.get();
   }
-  return sesion(consola, vistas);
+  return sesion(consola, vistas, linea.opciones.ampliado);
 }

@@ -10,20 +10,33 @@
 
 namespace {
 
-void escribirMenu(Consola& consola) {
-  static const char* const lineas[] = {
-      "*** OPCIONES DISPONIBLES ***\n", "1.  Insertar un nodo",  "2.  Recorrer en preorden",
-      "3.  Recorrer en posorden",       "4.  Recorrer en orden", "5.  Terminar",
-  };
-  for (const char* linea : lineas) {
-    consola.escribir(linea);
+// The options of the plain menu, then the ones that ampliado adds.
+const char* const kLineas[] = {
+    "*** OPCIONES DISPONIBLES ***\n",
+    "1.  Insertar un nodo",
+    "2.  Recorrer en preorden",
+    "3.  Recorrer en posorden",
+    "4.  Recorrer en orden",
+    "5.  Terminar",
+    "6.  Buscar un valor",
+    "7.  Eliminar un valor",
+    "8.  Recorrer por niveles",
+    "9.  Datos del arbol",
+};
+constexpr int kOpciones = 5;
+constexpr int kOpcionesAmpliado = 9;
+
+void escribirMenu(Consola& consola, int opciones) {
+  for (int i = 0; i <= opciones; ++i) {
+    consola.escribir(kLineas[i]);
     consola.finLinea();
   }
   consola.escribir("Digite su opcion: ");
 }
 
-// Numbers outside 1 to 5 are passed over without a word; the end of input counts as option 5.
-int leerOpcion(Consola& consola) {
+// Numbers outside 1 to opciones are passed over without a word; the end of input counts as
+// option 5.
+int leerOpcion(Consola& consola, int opciones) {
   int opc = 0;
   for (;;) {
     switch (consola.leerEntero(opc, "opcion descartada")) {
@@ -32,7 +45,7 @@ int leerOpcion(Consola& consola) {
       case Consola::Lectura::rechazada:
         break;
       case Consola::Lectura::entero:
-        if (opc >= 1 && opc <= 5) return opc;
+        if (opc >= 1 && opc <= opciones) return opc;
         break;
     }
   }
@@ -59,7 +72,8 @@ bool mostrar(Consola& consola, const Vistas& vistas, const carboles& arbol,
 
 }  // namespace
 
-int sesion(Consola& consola, const Vistas& vistas) {
+int sesion(Consola& consola, const Vistas& vistas, bool ampliado) {
+  const int opciones = ampliado ? kOpcionesAmpliado : kOpciones;
   if (vistas.grafo != nullptr && !publicarGrafo(consola, *vistas.grafo, nullptr, nullptr, nullptr))
     return 2;
   bool grafoPerdido = false;
@@ -69,8 +83,8 @@ int sesion(Consola& consola, const Vistas& vistas) {
     if (vistas.camino) arbolBin.alIncluir(&camino);
     int opc = 0;
     do {
-      escribirMenu(consola);
-      opc = leerOpcion(consola);
+      escribirMenu(consola, opciones);
+      opc = leerOpcion(consola, opciones);
       switch (opc) {
         case 1: {
           // The tree as it was, only where a view will mark what the entry adds.

@@ -12,14 +12,18 @@ namespace {
 constexpr int kDot = 256;  // a long option with no short form
 
 const option kLargas[] = {
-    {"camino", no_argument, nullptr, 'c'},     {"dibujar", no_argument, nullptr, 'd'},
-    {"dot", required_argument, nullptr, kDot}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},    {nullptr, 0, nullptr, 0},
+    {"ampliado", no_argument, nullptr, 'a'},
+    {"camino", no_argument, nullptr, 'c'},
+    {"dibujar", no_argument, nullptr, 'd'},
+    {"dot", required_argument, nullptr, kDot},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 // The leading ':' makes a missing value distinguishable from an unknown option; opterr = 0
 // keeps getopt's own English messages out.
-constexpr char kCortas[] = ":cdhV";
+constexpr char kCortas[] = ":acdhV";
 
 LineaDeOrdenes error(std::string antes, std::string citado, std::string despues = "") {
   LineaDeOrdenes linea;
@@ -88,6 +92,13 @@ const char kAyuda[] =
     "en Windows, siempre: la de PAUSE), se libera cada nodo.\n"
     "\n"
     "Opciones:\n"
+    "  -a, --ampliado     anade al menu cuatro opciones: 6 busca valores (su camino\n"
+    "                     desde la raiz, el nivel donde esta y los valores anterior\n"
+    "                     y siguiente en orden), 7 elimina valores (diciendo si era\n"
+    "                     una hoja, si tenia un hijo o si tenia dos, en cuyo caso\n"
+    "                     su predecesor ocupa su lugar), 8 lista el arbol por\n"
+    "                     niveles y 9 da su numero de nodos, su altura, su minimo\n"
+    "                     y su maximo\n"
     "  -c, --camino       tras incluir cada valor, una linea con las comparaciones\n"
     "                     desde la raiz, el lado tomado en cada una, y donde quedo\n"
     "                     colgado el nodo nuevo, con su nivel\n"
@@ -129,6 +140,9 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
     const int opcion = getopt_long(argc, argv, kCortas, kLargas, nullptr);
     if (opcion == -1) break;
     switch (opcion) {
+      case 'a':
+        linea.opciones.ampliado = true;
+        break;
       case 'c':
         linea.opciones.camino = true;
         break;
