@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <memory>
 #include <new>
 #include <utility>
@@ -72,6 +73,12 @@ std::uint64_t* ordenarPorValor(std::uint64_t* datos, std::uint64_t* aparte, std:
     std::swap(datos, aparte);
   }
   return datos;
+}
+
+void escribirCuenta(Consola& consola, std::size_t n) {
+  std::array<char, 20> cifras;
+  const char* fin = std::to_chars(cifras.data(), cifras.data() + cifras.size(), n).ptr;
+  consola.escribir({cifras.data(), static_cast<std::size_t>(fin - cifras.data())});
 }
 
 }  // namespace
@@ -495,7 +502,297 @@ void carboles::enorden(nodo* raiz) {
       raiz, [this](const nodo& n, std::size_t, recorrido::Lado) { escribirNodo(&n); });
 }
 
+void carboles::recorrerNiv() {
+  consola.escribir("\nRECORRIDO POR NIVELES");
+  consola.finLinea();
+  if (arbol != nullptr) porniveles(arbol);
+}
+
+void carboles::porniveles(nodo* raiz) {
+  // A node's children are written when it leaves the queue, and only a node with children goes
+  // in. Each node in the queue so stands for a node of the level below it that is still to be
+  // written (its first child) or one already written (itself): never more than that level holds.
+  // The queue is a ring whose room doubles when full.
+  escribirNodo(raiz);
+  std::vector<const nodo*> cola(64);
+  std::size_t mascara = cola.size() - 1, primero = 0, cuantos = 0;
+  auto poner = [&](const nodo* n) {
+    if (cuantos == cola.size()) {
+      std::vector<const nodo*> mayor(2 * cola.size());
+      for (std::size_t i = 0; i < cuantos; ++i) mayor[i] = cola[(primero + i) & mascara];
+      cola.swap(mayor);
+      mascara = cola.size() - 1;
+      primero = 0;
+    }
+    cola[(primero + cuantos++) & mascara] = n;
+  };
+  if (raiz->izq != nullptr || raiz->der != nullptr) poner(raiz);
+  // The nodes further on in the queue are asked for ahead, and then their children: a level's
+  // nodes lie anywhere in memory.
+  constexpr std::size_t kAdelanto = 16;
+  while (cuantos != 0) {
+    const nodo* const n = cola[primero];
+    primero = (primero + 1) & mascara;
+    --cuantos;
+    if (cuantos > kAdelanto) anticipar(cola[(primero + kAdelanto) & mascara]);
+    if (cuantos > kAdelanto / 2) {
+      const nodo* const luego = cola[(primero + kAdelanto / 2) & mascara];
+      anticipar(luego->izq);
+      anticipar(luego->der);
+    }
+    for (const nodo* hijoDeN : {n->izq, n->der}) {
+      if (hijoDeN == nullptr) continue;
+      escribirNodo(hijoDeN);
+      if (hijoDeN->izq != nullptr || hijoDeN->der != nullptr) poner(hijoDeN);
+    }
+  }
+}
+
 void carboles::escribirNodo(const nodo* n) { consola.escribirLinea("Info: ", n->info); }
+
+carboles::Busqueda carboles::buscar(int valor) const {
+  // Down from the root until a node holds it. Every node passed on the right of the way is less
+  // than valor, every one on the left greater: the last of each kind are its neighbours so far.
+  Busqueda b;
+  const nodo* n = arbol;
+  for (; n != nullptr && n->info != valor; ++b.comparaciones) {
+    b.ultimo = n;
+    if (n->info < valor) {
+      b.hayAnterior = true;
+      b.anterior = n->info;
+      n = n->der;
+    } else {
+      b.haySiguiente = true;
+      b.siguiente = n->info;
+      n = n->izq;
+    }
+  }
+  if (n == nullptr) return b;
+  b.hallado = n;
+  // Below it, its left subtree holds what is less than valor or equal to it, and its right
+  // subtree what is greater: the greatest less on the way down its left side as an insertion
+  // would take it, the least greater at the far left of its right side.
+  for (n = b.hallado->izq; n != nullptr;) {
+    if (n->info < valor) {
+      b.hayAnterior = true;
+      b.anterior = n->info;
+      n = n->der;
+    } else {
+      n = n->izq;
+    }
+  }
+  for (n = b.hallado->der; n != nullptr; n = n->izq) {
+    b.haySiguiente = true;
+    b.siguiente = n->info;
+  }
+  return b;
+}
+
+carboles::Eliminacion carboles::eliminar(int valor) {
+  Eliminacion e;
+  // Down from the root to the first node that holds it, aux, keeping the link that leads there.
+  nodo** enlace = &arbol;
+  padre = nullptr;
+  aux = arbol;
+  for (; aux != nullptr && aux->info != valor; ++e.comparaciones) {
+    padre = aux;
+    enlace = aux->info < valor ? &aux->der : &aux->izq;
+    aux = *enlace;
+  }
+  e.ultimo = padre;
+  if (aux == nullptr) return e;
+  if (aux->izq == nullptr || aux->der == nullptr) {
+    hijo = aux->izq != nullptr ? aux->izq : aux->der;
+    e.caso = hijo == nullptr ? Eliminacion::Caso::hoja : Eliminacion::Caso::unHijo;
+    e.izquierdo = aux->izq != nullptr;
+  } else {
+    // The predecessor, at the end of the right spine of the left subtree, leaves its left
+    // subtree in its own place and takes both of aux's children.
+    nodo** enlaceDelHijo = &aux->izq;
+    hijo = aux->izq;
+    while (hijo->der != nullptr) {
+      enlaceDelHijo = &hijo->der;
+      hijo = hijo->der;
+    }
+    *enlaceDelHijo = hijo->izq;
+    hijo->izq = aux->izq;
+    hijo->der = aux->der;
+    e.caso = Eliminacion::Caso::dosHijos;
+  }
+  *enlace = hijo;
+  e.sucesor = hijo;
+  delete aux;
+  aux = nullptr;
+  --nodos_;
+  // The finger's interval may no longer be its own, or the finger gone: insertion starts from
+  // the root again, and a group from the root.
+  dedo_ = nullptr;
+  intervaloDedo_ = Intervalo::vacio();
+  nivelDedo_ = 0;
+  return e;
+}
+
+void carboles::empezarLineaDe(int valor, const nodo* ultimo, std::size_t comparaciones,
+                              bool conCamino) {
+  consola.empezarLinea();
+  consola.escribir("  ");
+  consola.escribir(valor);
+  consola.escribir(": ");
+  if (!conCamino || comparaciones == 0) return;
+  escribirDescenso(consola, arbol, valor, ultimo, comparaciones);
+  consola.escribir(" -> ");
+}
+
+carboles::Rastro carboles::buscar_valor() {
+  Rastro rastro;
+  int vr = 0;
+  for (;;) {
+    consola.escribir("Digite el valor a buscar (0 = Terminar): ");
+    switch (consola.leerEntero(vr, "valor rechazado")) {
+      case Consola::Lectura::fin:
+        return rastro;
+      case Consola::Lectura::rechazada:
+        continue;
+      case Consola::Lectura::entero:
+        break;
+    }
+    if (vr == 0) return rastro;
+    const Busqueda b = buscar(vr);
+    empezarLineaDe(vr, b.ultimo, b.comparaciones, true);
+    if (b.hallado != nullptr) {
+      consola.escribir("encontrado en el nivel ");
+      escribirCuenta(consola, b.comparaciones + 1);
+    } else {
+      consola.escribir("no esta en el arbol");
+    }
+    if (b.hayAnterior) {
+      consola.escribir("; anterior: ");
+      consola.escribir(b.anterior);
+    }
+    if (b.haySiguiente) {
+      consola.escribir(b.hayAnterior ? ", siguiente: " : "; siguiente: ");
+      consola.escribir(b.siguiente);
+    }
+    consola.finLinea();
+    rastro.pedido = true;
+    rastro.hallado = rastro.hallado || b.hallado != nullptr;
+    rastro.marcado = b.hallado;
+    rastro.camino = b.hallado != nullptr ? b.hallado : b.ultimo;
+  }
+}
+
+carboles::Rastro carboles::eliminar_valor(bool conCamino) {
+  Rastro rastro;
+  int vr = 0;
+  for (;;) {
+    consola.escribir("Digite el valor a eliminar (0 = Terminar): ");
+    switch (consola.leerEntero(vr, "valor rechazado")) {
+      case Consola::Lectura::fin:
+        return rastro;
+      case Consola::Lectura::rechazada:
+        continue;
+      case Consola::Lectura::entero:
+        break;
+    }
+    if (vr == 0) return rastro;
+    rastro.pedido = true;
+    const Eliminacion e = eliminar(vr);
+    // The nodes above the one removed are where they were: its way down is still there to tell.
+    empezarLineaDe(vr, e.ultimo, e.comparaciones, conCamino);
+    if (e.caso == Eliminacion::Caso::noEsta) {
+      consola.escribir("no esta en el arbol, no se elimino nada");
+      consola.finLinea();
+      continue;
+    }
+    consola.escribir("eliminado del nivel ");
+    escribirCuenta(consola, e.comparaciones + 1);
+    switch (e.caso) {
+      case Eliminacion::Caso::hoja:
+        consola.escribir(", era una hoja");
+        break;
+      case Eliminacion::Caso::unHijo:
+        consola.escribir(e.izquierdo ? ", tenia un hijo: el izquierdo, "
+                                     : ", tenia un hijo: el derecho, ");
+        consola.escribir(e.sucesor->info);
+        consola.escribir(", ocupa su lugar");
+        break;
+      default:
+        consola.escribir(", tenia dos hijos: su predecesor, ");
+        consola.escribir(e.sucesor->info);
+        consola.escribir(", ocupa su lugar");
+        break;
+    }
+    consola.finLinea();
+    rastro.hallado = true;
+    rastro.marcado = e.sucesor;
+    rastro.camino = e.sucesor != nullptr ? e.sucesor : e.ultimo;
+  }
+}
+
+void carboles::escribirDatos() {
+  consola.escribir("\n");
+  if (arbol == nullptr) {
+    consola.escribir("El arbol esta vacio.");
+    consola.finLinea();
+    return;
+  }
+  std::size_t altura = 0;
+  recorrido::enOrden<rasgos>(arbol, [&](const nodo&, std::size_t nivel, recorrido::Lado) {
+    altura = std::max(altura, nivel);
+  });
+  const nodo* minimo = arbol;
+  while (minimo->izq != nullptr) minimo = minimo->izq;
+  const nodo* maximo = arbol;
+  while (maximo->der != nullptr) maximo = maximo->der;
+  escribirResumen(consola, nodos_, altura);
+  consola.escribir(", minimo ");
+  consola.escribir(minimo->info);
+  consola.escribir(", maximo ");
+  consola.escribir(maximo->info);
+  consola.finLinea();
+}
+
+void carboles::escribirDescenso(Consola& consola, const nodo* raiz, int valor, const nodo* ultimo,
+                                std::size_t comparaciones) {
+  // Four are shown whole; more, as the first two, a count, and the last one.
+  constexpr std::size_t kEnteros = 4;
+  constexpr std::size_t kPrimeros = 2;
+  auto escribirPaso = [&](int info) {
+    consola.escribir(info);
+    consola.escribir(info < valor ? " derecha" : " izquierda");
+    if (info == valor) consola.escribir(" (igual)");
+  };
+  const bool cortado = comparaciones > kEnteros;
+  // Every one but the last lies on the value's own descent from the root.
+  recorrido::descender<rasgos>(raiz, valor, cortado ? kPrimeros : comparaciones - 1,
+                               [&](const nodo& n, bool) {
+                                 escribirPaso(n.info);
+                                 consola.escribir(", ");
+                               });
+  if (cortado) {
+    consola.escribir("... ");
+    escribirCuenta(consola, comparaciones - kPrimeros - 1);
+    consola.escribir(" mas ..., ");
+  }
+  escribirPaso(ultimo->info);
+}
+
+std::size_t alturaMinima(std::size_t nodos) {
+  // Level k holds at most 2^(k-1) nodes: a tree of height h has fewer than 2^h.
+  std::size_t altura = 0;
+  for (; nodos != 0; nodos >>= 1) ++altura;
+  return altura;
+}
+
+void escribirResumen(Consola& consola, std::size_t nodos, std::size_t altura) {
+  escribirCuenta(consola, nodos);
+  consola.escribir(nodos == 1 ? " nodo, altura " : " nodos, altura ");
+  escribirCuenta(consola, altura);
+  // How far from balanced: the least height that any tree of as many nodes has.
+  consola.escribir(" (minima posible: ");
+  escribirCuenta(consola, alturaMinima(nodos));
+  consola.escribir(")");
+}
 
 carboles::~carboles() {
   consola.escribir("Elimnando nodos del \xE1rbol...");

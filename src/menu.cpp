@@ -106,6 +106,18 @@ int sesion(Consola& consola, const Vistas& vistas, bool ampliado) {
         case 4:
           arbolBin.recorrerOrd();
           break;
+        case 6:
+          arbolBin.buscar_valor();
+          break;
+        case 7:
+          arbolBin.eliminar_valor(vistas.camino);
+          break;
+        case 8:
+          arbolBin.recorrerNiv();
+          break;
+        case 9:
+          arbolBin.escribirDatos();
+          break;
       }
     } while (opc != 5 && !consola.terminada());
     consola.escribir("\nPrograma terminado... ");
