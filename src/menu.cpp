@@ -70,6 +70,18 @@ bool mostrar(Consola& consola, const Vistas& vistas, const carboles& arbol,
                                                   vistas.camino ? arbol.ultimo() : nullptr);
 }
 
+// What a search or delete entry shows, if asked for: the drawing, if dibujo, and the graph, if
+// grafo, with the node it left in view marked and the way down to camino drawn. False if the
+// graph could not be rewritten.
+bool mostrarRastro(Consola& consola, const Vistas& vistas, const carboles& arbol,
+                   const carboles::Rastro& rastro, bool dibujo, bool grafo,
+                   const carboles::nodo* camino) {
+  const auto marcado = carboles::Instantanea::soloNuevo(rastro.marcado);
+  if (dibujo && vistas.dibujar) dibujar(arbol.raiz(), consola, &marcado);
+  return !grafo || vistas.grafo == nullptr ||
+         publicarGrafo(consola, *vistas.grafo, arbol.raiz(), &marcado, camino);
+}
+
 }  // namespace
 
 int sesion(Consola& consola, const Vistas& vistas, bool ampliado) {
@@ -106,12 +118,23 @@ int sesion(Consola& consola, const Vistas& vistas, bool ampliado) {
         case 4:
           arbolBin.recorrerOrd();
           break;
-        case 6:
-          arbolBin.buscar_valor();
+        case 6: {
+          // A search shows its way down in the graph whether it found the value or not.
+          const carboles::Rastro rastro = arbolBin.buscar_valor();
+          if (!mostrarRastro(consola, vistas, arbolBin, rastro, rastro.hallado, rastro.pedido,
+                             rastro.camino)) {
+            grafoPerdido = true;
+          }
           break;
-        case 7:
-          arbolBin.eliminar_valor(vistas.camino);
+        }
+        case 7: {
+          const carboles::Rastro rastro = arbolBin.eliminar_valor(vistas.camino);
+          if (!mostrarRastro(consola, vistas, arbolBin, rastro, rastro.hallado, rastro.hallado,
+                             vistas.camino ? rastro.camino : nullptr)) {
+            grafoPerdido = true;
+          }
           break;
+        }
         case 8:
           arbolBin.recorrerNiv();
           break;
