@@ -675,8 +675,10 @@ carboles::Rastro carboles::buscar_valor() {
     }
     consola.finLinea();
     rastro.pedido = true;
-    rastro.hallado = rastro.hallado || b.hallado != nullptr;
-    rastro.marcado = b.hallado;
+    if (b.hallado != nullptr) {
+      rastro.hallado = true;
+      rastro.marcado = b.hallado;
+    }
     rastro.camino = b.hallado != nullptr ? b.hallado : b.ultimo;
   }
 }

@@ -68,8 +68,7 @@ class carboles {
   void posorden(nodo* raiz);
   void enorden(nodo* raiz);
   // Heading, then one line per node, level by level from the root, left to right. O(n) time, no
-  // recursion; its queue holds at most as many nodes as the widest level (two words each, at
-  // most, with its room).
+  // recursion; O(widest level) heap memory: its queue never holds more nodes than that level.
   void recorrerNiv();
   void porniveles(nodo* raiz);
 
@@ -110,7 +109,8 @@ class carboles {
   struct Rastro {
     bool pedido = false;   // some value was asked for
     bool hallado = false;  // some value was found (deleting: removed)
-    // The node the last search found, or the one that took the place of the last node removed.
+    // The node the last search that found its value found, or the one that took the place of
+    // the last node removed (null for a leaf).
     const nodo* marcado = nullptr;
     // Where the way down of that search or that delete ends: the node found, or the last node
     // compared; the node that took the removed one's place, or for a leaf its parent.

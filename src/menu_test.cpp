@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "grafo.h"
+#include "opciones.h"
 #include "prueba_consola.h"
 
 namespace {
@@ -36,26 +38,44 @@ TEST(Sesion, TerminaConLaOpcion5OAlFinDeLaEntrada) {
 }
 
 // Every recorded session, run in this process on in-memory streams; a build whose processes are
-// costly to start checks them here rather than one process each.
+// costly to start checks them here rather than one process each. Those in con_opciones/ run
+// with the options of their .argumentos file, read as the command line is.
 TEST(Sesion, CadaSesionGrabada) {
   std::size_t sesiones = 0;
-  for (const auto& fichero : std::filesystem::directory_iterator(ARBOLES_SESIONES)) {
-    std::filesystem::path caso = fichero.path();
-    if (caso.extension() != ".entrada") continue;
-    const std::string nombre = caso.stem().string();
-    ++sesiones;
-    ConsolaDePrueba prueba(leerFichero(caso.string()));
-    const int estado = sesion(prueba.consola);
-    caso.replace_extension(".estado");
-    EXPECT_EQ(estado, std::filesystem::exists(caso) ? std::stoi(leerFichero(caso.string())) : 0)
-        << nombre;
-    caso.replace_extension(".salida");
-    EXPECT_EQ(prueba.salida(), leerFichero(caso.string())) << nombre;
-    caso.replace_extension(".errores");
-    EXPECT_EQ(prueba.err.str(), std::filesystem::exists(caso) ? leerFichero(caso.string()) : "")
-        << nombre;
+  const std::filesystem::path carpeta = ARBOLES_SESIONES;
+  for (const auto& dentro : {carpeta, carpeta / "con_opciones"}) {
+    for (const auto& fichero : std::filesystem::directory_iterator(dentro)) {
+      std::filesystem::path caso = fichero.path();
+      if (caso.extension() != ".entrada") continue;
+      const std::string nombre = caso.stem().string();
+      ++sesiones;
+      caso.replace_extension(".argumentos");
+      std::vector<std::string> argumentos = {"arboles"};
+      std::istringstream palabras(std::filesystem::exists(caso) ? leerFichero(caso.string()) : "");
+      for (std::string palabra; palabras >> palabra;) argumentos.push_back(palabra);
+      std::vector<char*> argv;
+      for (std::string& argumento : argumentos) argv.push_back(argumento.data());
+      argv.push_back(nullptr);
+      const LineaDeOrdenes linea =
+          leerLineaDeOrdenes(static_cast<int>(argumentos.size()), argv.data());
+      ASSERT_TRUE(linea.que == LineaDeOrdenes::Que::sesion && !linea.opciones.grafo) << nombre;
+      Vistas vistas;
+      vistas.dibujar = linea.opciones.dibujar;
+      vistas.camino = linea.opciones.camino;
+      caso.replace_extension(".entrada");
+      ConsolaDePrueba prueba(leerFichero(caso.string()));
+      const int estado = sesion(prueba.consola, vistas, linea.opciones.ampliado);
+      caso.replace_extension(".estado");
+      EXPECT_EQ(estado, std::filesystem::exists(caso) ? std::stoi(leerFichero(caso.string())) : 0)
+          << nombre;
+      caso.replace_extension(".salida");
+      EXPECT_EQ(prueba.salida(), leerFichero(caso.string())) << nombre;
+      caso.replace_extension(".errores");
+      EXPECT_EQ(prueba.err.str(), std::filesystem::exists(caso) ? leerFichero(caso.string()) : "")
+          << nombre;
+    }
   }
-  EXPECT_GE(sesiones, 14u);
+  EXPECT_GE(sesiones, 17u);
 }
 
 // An input that never ends: only the loss of the output can stop the run.
