@@ -15,6 +15,15 @@ using recorrido::anticipar;
 
 namespace {
 
+// The child that valor's descent takes below n: the right one if n's value is less, else the left
+// one, equal values included. Picked without a branch, which the tree's shape would mispredict
+// at every other level.
+template <typename Nodo>
+Nodo* hijoHacia(Nodo* n, int valor) {
+  Nodo* const hijos[2] = {n->izq, n->der};
+  return hijos[n->info < valor];
+}
+
 // A held value and where it was read, as one word whose order is the listing order: the value
 // made unsigned in the upper half, the reading place in the lower one, inverted so that a later
 // equal value (which goes left) comes first.
@@ -550,57 +559,201 @@ void carboles::porniveles(nodo* raiz) {
 
 void carboles::escribirNodo(const nodo* n) { consola.escribirLinea("Info: ", n->info); }
 
-carboles::Busqueda carboles::buscar(int valor) const {
+// A value's descent, done ahead with those of the values read after it.
+struct carboles::Adelanto {
+  int valor;
+  nodo* hallado;  // the first node that holds it, or null
+  nodo* ultimo;   // the node above hallado, or the last one passed
+  std::size_t comparaciones;
+  Intervalo intervalo;  // hallado's: the values whose descent passes through it
+  // The nodes that hold the greatest value less than it and the least greater, or null.
+  const nodo* anterior;
+  const nodo* siguiente;
+};
+
+// The descents of the values that searches and deletes read one after another, done ahead,
+// kGrupo at a time, all going down together a level each in turn: a tree larger than the cache
+// is waited for many nodes at a time, rather than one after another. The values are those that
+// the input already holds (Consola::asomar). A delete changes no way down that does not pass
+// through the node it removes: a descent done ahead serves while its value lies outside the
+// interval of every node removed since.
+class carboles::Adelantos {
+ public:
+  explicit Adelantos(carboles& arbol) : arbol_(arbol) {}
+
+  // The descent of valor, just read: done ahead and still good, or null. When those done ahead
+  // are used up, or the input did not give what was expected, it does the next ones, valor's
+  // and those of the values the input holds after it. O(1) a value, and the descents' nodes.
+  const Adelanto* para(int valor) {
+    if (siguiente_ == cuantos_ || hechos_[siguiente_].valor != valor) descender(valor);
+    const Adelanto& hecho = hechos_[siguiente_++];
+    for (std::size_t i = 0; i < quitados_; ++i) {
+      if (quitados_en_[i].contiene(valor)) return nullptr;
+    }
+    return &hecho;
+  }
+  // A node whose interval was this one has been removed.
+  void quitado(const Intervalo& intervalo) {
+    if (quitados_ < kAdelantos) {
+      quitados_en_[quitados_++] = intervalo;
+    } else {
+      siguiente_ = cuantos_;  // too many to check: the rest are done again
+    }
+  }
+
+ private:
+  static constexpr std::size_t kAdelantos = 32;
+
+  void descender(int valor) {
+    std::array<int, kAdelantos> valores;
+    valores[0] = valor;
+    cuantos_ = 1 + arbol_.consola.asomar(valores.data() + 1, kAdelantos - 1);
+    siguiente_ = 0;
+    quitados_ = 0;
+    std::array<nodo*, kAdelantos> cursor;
+    std::array<std::size_t, kAdelantos> activos;
+    std::size_t quedan = 0;
+    for (std::size_t i = 0; i < cuantos_; ++i) {
+      hechos_[i] = Adelanto{valores[i], nullptr, nullptr, 0, Intervalo{}, nullptr, nullptr};
+      cursor[i] = arbol_.arbol;
+      if (cursor[i] != nullptr) activos[quedan++] = i;
+    }
+    // Past the node found, a descent goes on as an insertion's would: down its left subtree,
+    // where a search finds the value before it (every value there is less or equal) and a
+    // delete, on the right spine, its predecessor.
+    while (quedan > 0) {
+      for (std::size_t k = 0; k < quedan;) {
+        const std::size_t i = activos[k];
+        Adelanto& hecho = hechos_[i];
+        nodo* const n = cursor[i];
+        // The side taken is picked by selects, not branches: a mispredicted branch would
+        // throw away the loads that the other descents have under way.
+        const int info = n->info;
+        const bool menor = info < hecho.valor, mayor = hecho.valor < info;
+        hecho.anterior = menor ? n : hecho.anterior;
+        hecho.siguiente = mayor ? n : hecho.siguiente;
+        if (hecho.hallado == nullptr) {
+          if (!menor && !mayor) {
+            hecho.hallado = n;
+          } else {
+            hecho.ultimo = n;
+            ++hecho.comparaciones;
+            hecho.intervalo.bajo = menor ? info : hecho.intervalo.bajo;
+            hecho.intervalo.alto = mayor ? info : hecho.intervalo.alto;
+          }
+        }
+        nodo* const siguiente = hijoHacia(n, hecho.valor);
+        if (siguiente == nullptr) {
+          activos[k] = activos[--quedan];
+          continue;
+        }
+        cursor[i] = siguiente;
+        anticipar(siguiente);
+        ++k;
+      }
+    }
+    // The least greater than a value found, if its right subtree has any, is at the far left
+    // of that subtree.
+    for (std::size_t i = 0; i < cuantos_; ++i) {
+      if (hechos_[i].hallado == nullptr || hechos_[i].hallado->der == nullptr) continue;
+      cursor[i] = hechos_[i].hallado->der;
+      activos[quedan++] = i;
+    }
+    while (quedan > 0) {
+      for (std::size_t k = 0; k < quedan;) {
+        const std::size_t i = activos[k];
+        hechos_[i].siguiente = cursor[i];
+        nodo* const siguiente = cursor[i]->izq;
+        if (siguiente == nullptr) {
+          activos[k] = activos[--quedan];
+          continue;
+        }
+        cursor[i] = siguiente;
+        anticipar(siguiente);
+        ++k;
+      }
+    }
+  }
+
+  carboles& arbol_;
+  std::array<Adelanto, kAdelantos> hechos_;
+  std::size_t cuantos_ = 0, siguiente_ = 0;
+  // The intervals of the nodes removed since the descents were done.
+  std::array<Intervalo, kAdelantos> quitados_en_;
+  std::size_t quitados_ = 0;
+};
+
+carboles::Busqueda carboles::buscar(int valor) const { return buscar(valor, nullptr); }
+
+carboles::Busqueda carboles::buscar(int valor, const Adelanto* adelanto) const {
+  if (adelanto != nullptr) {
+    Busqueda b;
+    b.hallado = adelanto->hallado;
+    b.ultimo = adelanto->ultimo;
+    b.comparaciones = adelanto->comparaciones;
+    b.hayAnterior = adelanto->anterior != nullptr;
+    b.anterior = b.hayAnterior ? adelanto->anterior->info : 0;
+    b.haySiguiente = adelanto->siguiente != nullptr;
+    b.siguiente = b.haySiguiente ? adelanto->siguiente->info : 0;
+    return b;
+  }
   // Down from the root until a node holds it. Every node passed on the right of the way is less
   // than valor, every one on the left greater: the last of each kind are its neighbours so far.
   Busqueda b;
+  const nodo* anterior = nullptr;
+  const nodo* siguiente = nullptr;
   const nodo* n = arbol;
   for (; n != nullptr && n->info != valor; ++b.comparaciones) {
     b.ultimo = n;
-    if (n->info < valor) {
-      b.hayAnterior = true;
-      b.anterior = n->info;
-      n = n->der;
-    } else {
-      b.haySiguiente = true;
-      b.siguiente = n->info;
-      n = n->izq;
+    (n->info < valor ? anterior : siguiente) = n;
+    n = hijoHacia(n, valor);
+  }
+  if (n != nullptr) {
+    b.hallado = n;
+    // Below it, its left subtree holds what is less than valor or equal to it, and its right
+    // subtree what is greater: the greatest less on the way down its left side as an insertion
+    // would take it, the least greater at the far left of its right side.
+    for (n = b.hallado->izq; n != nullptr; n = hijoHacia(n, valor)) {
+      if (n->info < valor) anterior = n;
     }
+    for (n = b.hallado->der; n != nullptr; n = n->izq) siguiente = n;
   }
-  if (n == nullptr) return b;
-  b.hallado = n;
-  // Below it, its left subtree holds what is less than valor or equal to it, and its right
-  // subtree what is greater: the greatest less on the way down its left side as an insertion
-  // would take it, the least greater at the far left of its right side.
-  for (n = b.hallado->izq; n != nullptr;) {
-    if (n->info < valor) {
-      b.hayAnterior = true;
-      b.anterior = n->info;
-      n = n->der;
-    } else {
-      n = n->izq;
-    }
-  }
-  for (n = b.hallado->der; n != nullptr; n = n->izq) {
-    b.haySiguiente = true;
-    b.siguiente = n->info;
-  }
+  b.hayAnterior = anterior != nullptr;
+  b.anterior = b.hayAnterior ? anterior->info : 0;
+  b.haySiguiente = siguiente != nullptr;
+  b.siguiente = b.haySiguiente ? siguiente->info : 0;
   return b;
 }
 
 carboles::Eliminacion carboles::eliminar(int valor) {
+  Intervalo intervalo;
+  return eliminar(valor, nullptr, intervalo);
+}
+
+carboles::Eliminacion carboles::eliminar(int valor, const Adelanto* adelanto,
+                                         Intervalo& intervalo) {
   Eliminacion e;
-  // Down from the root to the first node that holds it, aux, keeping the link that leads there.
-  nodo** enlace = &arbol;
-  padre = nullptr;
-  aux = arbol;
-  for (; aux != nullptr && aux->info != valor; ++e.comparaciones) {
-    padre = aux;
-    enlace = aux->info < valor ? &aux->der : &aux->izq;
-    aux = *enlace;
+  if (adelanto != nullptr) {
+    aux = adelanto->hallado;
+    padre = adelanto->ultimo;
+    e.comparaciones = adelanto->comparaciones;
+    intervalo = adelanto->intervalo;
+  } else {
+    // Down from the root to the first node that holds it, aux, below padre.
+    nodo* arriba = nullptr;
+    nodo* n = arbol;
+    intervalo = Intervalo{};
+    for (; n != nullptr && n->info != valor; ++e.comparaciones) {
+      arriba = n;
+      (n->info < valor ? intervalo.bajo : intervalo.alto) = n->info;
+      n = hijoHacia(n, valor);
+    }
+    aux = n;
+    padre = arriba;
   }
   e.ultimo = padre;
   if (aux == nullptr) return e;
+  nodo** const enlace = padre == nullptr ? &arbol : padre->info < valor ? &padre->der : &padre->izq;
   if (aux->izq == nullptr || aux->der == nullptr) {
     hijo = aux->izq != nullptr ? aux->izq : aux->der;
     e.caso = hijo == nullptr ? Eliminacion::Caso::hoja : Eliminacion::Caso::unHijo;
@@ -646,6 +799,7 @@ void carboles::empezarLineaDe(int valor, const nodo* ultimo, std::size_t compara
 carboles::Rastro carboles::buscar_valor() {
   Rastro rastro;
   int vr = 0;
+  Adelantos adelantos(*this);
   for (;;) {
     consola.escribir("Digite el valor a buscar (0 = Terminar): ");
     switch (consola.leerEntero(vr, "valor rechazado")) {
@@ -657,7 +811,7 @@ carboles::Rastro carboles::buscar_valor() {
         break;
     }
     if (vr == 0) return rastro;
-    const Busqueda b = buscar(vr);
+    const Busqueda b = buscar(vr, adelantos.para(vr));
     empezarLineaDe(vr, b.ultimo, b.comparaciones, true);
     if (b.hallado != nullptr) {
       consola.escribir("encontrado en el nivel ");
@@ -686,6 +840,7 @@ carboles::Rastro carboles::buscar_valor() {
 carboles::Rastro carboles::eliminar_valor(bool conCamino) {
   Rastro rastro;
   int vr = 0;
+  Adelantos adelantos(*this);
   for (;;) {
     consola.escribir("Digite el valor a eliminar (0 = Terminar): ");
     switch (consola.leerEntero(vr, "valor rechazado")) {
@@ -698,7 +853,9 @@ carboles::Rastro carboles::eliminar_valor(bool conCamino) {
     }
     if (vr == 0) return rastro;
     rastro.pedido = true;
-    const Eliminacion e = eliminar(vr);
+    Intervalo intervalo;
+    const Eliminacion e = eliminar(vr, adelantos.para(vr), intervalo);
+    if (e.caso != Eliminacion::Caso::noEsta) adelantos.quitado(intervalo);
     // The nodes above the one removed are where they were: its way down is still there to tell.
     empezarLineaDe(vr, e.ultimo, e.comparaciones, conCamino);
     if (e.caso == Eliminacion::Caso::noEsta) {

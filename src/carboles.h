@@ -158,6 +158,8 @@ class carboles {
  private:
   class Grupo;
   class Camino;
+  class Adelantos;
+  struct Adelanto;
   // Values held with no memory but their nodes', and how many descents go down the tree
   // together.
   static constexpr std::size_t kGrupo = 64;
@@ -193,6 +195,11 @@ class carboles {
   void colocarGrupo(nodo* primero, std::size_t cuantos, Forma forma, std::uint64_t* orden,
                     std::uint64_t* aparte);
   void escribirNodo(const nodo* n);
+  // What buscar finds, from a descent done ahead if not null.
+  Busqueda buscar(int valor, const Adelanto* adelanto) const;
+  // Removes the first node that holds valor, found by a descent done ahead (adelanto, if not
+  // null) or from the root, and gives the interval of the node removed. O(depth), no allocation.
+  Eliminacion eliminar(int valor, const Adelanto* adelanto, Intervalo& intervalo);
   // Starts the line of a searched or deleted value: "  valor: " and, with conCamino, its way
   // down and " -> ".
   void empezarLineaDe(int valor, const nodo* ultimo, std::size_t comparaciones, bool conCamino);

@@ -406,7 +406,7 @@ TEST(Operaciones, TodoAlAzarFrenteAUnModelo) {
           break;
         }
         case 2: {
-          // Searched alone: what it finds, and the line that tells it.
+          // Searched alone: what it finds.
           const int v = presente();
           const carboles::Busqueda hallada = a.arbol.buscar(v);
           const auto [pasados, lugar] = modelo.buscar(v);
@@ -415,27 +415,17 @@ TEST(Operaciones, TodoAlAzarFrenteAUnModelo) {
           if (!pasados.empty()) {
             ASSERT_EQ(hallada.ultimo->info, modelo.en(pasados.back())) << historia << v;
           }
-          if (v == 0) break;
-          a.salida();
-          a.in.dar(std::to_string(v) + " 0\n");
-          a.arbol.buscar_valor();
-          ASSERT_EQ(a.salida(), kBuscar + ("\n" + lineaDeBusqueda(modelo, v)) + kBuscar)
-              << historia << v;
           break;
         }
         case 3:
         case 4: {
-          // Deleted through the entry, the line checked, or alone, the memory checked.
-          const int v = presente();
-          historia += "eliminar " + std::to_string(v) + "\n";
-          if (v != 0 && azar() % 2 == 0) {
-            const bool conCamino = azar() % 2 == 0;
-            a.salida();
-            a.in.dar(std::to_string(v) + " 0\n");
-            const std::string linea = lineaDeEliminacion(modelo, v, conCamino);
-            a.arbol.eliminar_valor(conCamino);
-            ASSERT_EQ(a.salida(), kEliminar + ("\n" + linea) + kEliminar) << historia;
-          } else {
+          // Searches or deletes through an entry of one value or many (more than the
+          // descents done ahead at a time), some of them rejected input, each line checked; or
+          // one delete alone, its memory checked.
+          const bool borrar = azar() % 3 != 0;
+          if (borrar && azar() % 3 == 0) {
+            const int v = presente();
+            historia += "eliminar " + std::to_string(v) + "\n";
             const bool esta = modelo.buscar(v).second.has_value();
             modelo.eliminar(v);
             const std::size_t antes = asignacionesVivas();
@@ -444,7 +434,35 @@ TEST(Operaciones, TodoAlAzarFrenteAUnModelo) {
             fallarAsignacionesTras(-1);
             ASSERT_EQ(asignacionesVivas(), antes - (esta ? 1 : 0)) << historia;
             ASSERT_EQ(hecha.caso != carboles::Eliminacion::Caso::noEsta, esta) << historia;
+            break;
           }
+          const bool conCamino = azar() % 2 == 0;
+          const char* const pregunta = borrar ? kEliminar : kBuscar;
+          const int cuantos = azar() % 4 == 0 ? 1 + static_cast<int>(azar() % 150) : 1;
+          std::string entrada, esperado = pregunta;
+          for (int i = 0; i < cuantos; ++i) {
+            if (azar() % 40 == 0) {
+              entrada += "x ";
+              esperado += pregunta;
+              continue;
+            }
+            const int v = presente();
+            if (v == 0) continue;
+            entrada += std::to_string(v) + (azar() % 5 == 0 ? "\n" : " ");
+            esperado +=
+                "\n" +
+                (borrar ? lineaDeEliminacion(modelo, v, conCamino) : lineaDeBusqueda(modelo, v)) +
+                pregunta;
+          }
+          historia += (borrar ? "eliminar " : "buscar ") + entrada + "\n";
+          a.salida();
+          a.in.dar(entrada + "0\n");
+          if (borrar) {
+            a.arbol.eliminar_valor(conCamino);
+          } else {
+            a.arbol.buscar_valor();
+          }
+          ASSERT_EQ(a.salida(), esperado) << historia;
           break;
         }
         default: {
