@@ -579,7 +579,8 @@ struct carboles::Adelanto {
 // interval of every node removed since.
 class carboles::Adelantos {
  public:
-  explicit Adelantos(carboles& arbol) : arbol_(arbol) {}
+  // With vecinos, the descents also find each value's neighbours in order, for a search.
+  Adelantos(carboles& arbol, bool vecinos) : arbol_(arbol), vecinos_(vecinos) {}
 
   // The descent of valor, just read: done ahead and still good, or null. When those done ahead
   // are used up, or the input did not give what was expected, it does the next ones, valor's
@@ -630,8 +631,10 @@ class carboles::Adelantos {
         // throw away the loads that the other descents have under way.
         const int info = n->info;
         const bool menor = info < hecho.valor, mayor = hecho.valor < info;
-        hecho.anterior = menor ? n : hecho.anterior;
-        hecho.siguiente = mayor ? n : hecho.siguiente;
+        if (vecinos_) {
+          hecho.anterior = menor ? n : hecho.anterior;
+          hecho.siguiente = mayor ? n : hecho.siguiente;
+        }
         if (hecho.hallado == nullptr) {
           if (!menor && !mayor) {
             hecho.hallado = n;
@@ -654,7 +657,7 @@ class carboles::Adelantos {
     }
     // The least greater than a value found, if its right subtree has any, is at the far left
     // of that subtree.
-    for (std::size_t i = 0; i < cuantos_; ++i) {
+    for (std::size_t i = 0; i < cuantos_ && vecinos_; ++i) {
       if (hechos_[i].hallado == nullptr || hechos_[i].hallado->der == nullptr) continue;
       cursor[i] = hechos_[i].hallado->der;
       activos[quedan++] = i;
@@ -676,6 +679,7 @@ class carboles::Adelantos {
   }
 
   carboles& arbol_;
+  const bool vecinos_;
   std::array<Adelanto, kAdelantos> hechos_;
   std::size_t cuantos_ = 0, siguiente_ = 0;
   // The intervals of the nodes removed since the descents were done.
@@ -799,7 +803,7 @@ void carboles::empezarLineaDe(int valor, const nodo* ultimo, std::size_t compara
 carboles::Rastro carboles::buscar_valor() {
   Rastro rastro;
   int vr = 0;
-  Adelantos adelantos(*this);
+  Adelantos adelantos(*this, true);
   for (;;) {
     consola.escribir("Digite el valor a buscar (0 = Terminar): ");
     switch (consola.leerEntero(vr, "valor rechazado")) {
@@ -840,7 +844,7 @@ carboles::Rastro carboles::buscar_valor() {
 carboles::Rastro carboles::eliminar_valor(bool conCamino) {
   Rastro rastro;
   int vr = 0;
-  Adelantos adelantos(*this);
+  Adelantos adelantos(*this, false);
   for (;;) {
     consola.escribir("Digite el valor a eliminar (0 = Terminar): ");
     switch (consola.leerEntero(vr, "valor rechazado")) {
