@@ -116,7 +116,7 @@ class carboles {
     // compared; the node that took the removed one's place, or for a leaf its parent.
     const nodo* camino = nullptr;
   };
-  // Prompt for values and search each, until 0 or the end of input, as leer_valor reads them;
+  // Prompts for values and searches each, until 0 or the end of input, as leer_valor reads them;
   // for each a line: its way down from the root, where it was found or that it is not there,
   // and its neighbours in order. O(depth) a value, no allocation.
   Rastro buscar_valor();
