@@ -97,57 +97,23 @@ void dibujar(const carboles::nodo* raiz, Consola& consola, const carboles::Insta
         ++nodos;
         if (nivel > altura) altura = nivel;
       });
-  escribirCuenta(consola, nodos);
-  consola.escribir(nodos == 1 ? " nodo, altura " : " nodos, altura ");
-  escribirCuenta(consola, altura);
-  // How far from balanced: the least height that any tree of as many nodes has.
-  consola.escribir(" (minima posible: ");
-  escribirCuenta(consola, alturaMinima(nodos));
-  consola.escribir(")");
+  escribirResumen(consola, nodos, altura);
   consola.finLinea();
-}
-
-std::size_t alturaMinima(std::size_t nodos) {
-  // Level k holds at most 2^(k-1) nodes: a tree of height h has fewer than 2^h.
-  std::size_t altura = 0;
-  for (; nodos != 0; nodos >>= 1) ++altura;
-  return altura;
 }
 
 void escribirCamino(const carboles::nodo* raiz, int valor, const carboles::nodo* padre,
                     std::size_t nivel, Consola& consola) {
-  // The comparisons are those of the nodes above the new one. Four are shown whole; more, as the
-  // first two, a count, and the last one.
-  constexpr std::size_t kEnteros = 4;
-  constexpr std::size_t kPrimeros = 2;
-  auto escribirPaso = [&](int info) {
-    consola.escribir(info);
-    consola.escribir(info < valor ? " derecha" : " izquierda");
-    if (info == valor) consola.escribir(" (igual)");
-  };
-  const std::size_t comparaciones = nivel - 1;
   consola.empezarLinea();
   consola.escribir("  ");
   consola.escribir(valor);
-  if (comparaciones == 0) {
+  if (nivel == 1) {
     consola.escribir(": raiz del arbol, nivel 1");
     consola.finLinea();
     return;
   }
   consola.escribir(": ");
-  const bool cortado = comparaciones > kEnteros;
-  // Every one but the last lies on the value's own descent from the root.
-  recorrido::descender<carboles::rasgos>(raiz, valor, cortado ? kPrimeros : comparaciones - 1,
-                                         [&](const carboles::nodo& n, bool) {
-                                           escribirPaso(n.info);
-                                           consola.escribir(", ");
-                                         });
-  if (cortado) {
-    consola.escribir("... ");
-    escribirCuenta(consola, comparaciones - kPrimeros - 1);
-    consola.escribir(" mas ..., ");
-  }
-  escribirPaso(padre->info);
+  // The comparisons are those of the nodes above the new one.
+  carboles::escribirDescenso(consola, raiz, valor, padre, nivel - 1);
   consola.escribir(padre->info < valor ? " -> hijo derecho de " : " -> hijo izquierdo de ");
   consola.escribir(padre->info);
   consola.escribir(", nivel ");

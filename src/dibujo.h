@@ -41,7 +41,4 @@ class CaminoEnConsola final : public carboles::AlIncluir {
   Consola& consola_;
 };
 
-// The least height of a binary tree of that many nodes: floor(log2(nodos)) + 1, 0 for none. O(1).
-std::size_t alturaMinima(std::size_t nodos);
-
 #endif

@@ -19,11 +19,12 @@ struct Vistas {
 };
 
 // Runs the menu on the console until option 5 or the end of input, then closes, pauses and
-// releases the tree. After a value entry that inserted something, draws the tree and rewrites
-// its graph if asked to; past vistas.limiteGrafo nodes, neither the graph nor what the entry is
-// marked against costs more than O(1), unless the tree is drawn. Returns the exit status: 0; 1
-// after lost output, exhausted memory or a graph that could not be rewritten; 2, before the menu,
-// if the graph cannot be written at all.
-int sesion(Consola& consola, const Vistas& vistas = {});
+// releases the tree. With ampliado the menu offers options 6 to 9 too: search, delete, the
+// level-order listing and the tree's figures. After a value entry that inserted something, draws
+// the tree and rewrites its graph if asked to; past vistas.limiteGrafo nodes, neither the graph
+// nor what the entry is marked against costs more than O(1), unless the tree is drawn. Returns
+// the exit status: 0; 1 after lost output, exhausted memory or a graph that could not be
+// rewritten; 2, before the menu, if the graph cannot be written at all.
+int sesion(Consola& consola, const Vistas& vistas = {}, bool ampliado = false);
 
 #endif
