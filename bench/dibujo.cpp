@@ -16,12 +16,30 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "carboles.h"
 #include "consola.h"
 
 namespace {
+
+// An earlier revision built with this file for bench/run --anterior may have no level order: it
+// is only asked for of today's.
+template <typename Arbol, typename = void>
+struct ConNiveles : std::false_type {};
+template <typename Arbol>
+struct ConNiveles<Arbol, std::void_t<decltype(&Arbol::recorrerNiv)>> : std::true_type {};
+
+template <typename Arbol>
+void porNiveles(Arbol& arbol) {
+  if constexpr (ConNiveles<Arbol>::value) {
+    arbol.recorrerNiv();
+  } else {
+    std::fputs("this revision has no level-order listing\n", stderr);
+    std::exit(2);
+  }
+}
 
 // Output that goes to whichever file is open at the time, so that one tree and its console can
 // write each run to a fresh file.
@@ -98,7 +116,7 @@ int main(int argc, char** argv) {
   const long long bytesListado = tamano(argv[4]);
   const double dibujo = medir(fichero, argv[4], consola, veces, [&] {
     if (niveles) {
-      arbol.recorrerNiv();
+      porNiveles(arbol);
     } else {
       dibujar(arbol.raiz(), consola);
     }
