@@ -1,8 +1,9 @@
 // Times the drawing of a tree against the in-order listing of the same tree, each written whole
 // to a new file (overwriting one makes ext4 push it to disk on close, a cost of the file system
 // that grows with the bytes), and prints one line: the median seconds of each and their bytes.
+// With "niveles", the level-order listing (option 8) instead of the drawing.
 //
-// Usage: bench_dibujo azar|ascendente N RUNS FILE
+// Usage: bench_dibujo azar|ascendente N RUNS FILE [niveles]
 #include "dibujo.h"
 
 #include <algorithm>
@@ -15,12 +16,30 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "carboles.h"
 #include "consola.h"
 
 namespace {
+
+// An earlier revision built with this file for bench/run --anterior may have no level order: it
+// is only asked for of today's.
+template <typename Arbol, typename = void>
+struct ConNiveles : std::false_type {};
+template <typename Arbol>
+struct ConNiveles<Arbol, std::void_t<decltype(&Arbol::recorrerNiv)>> : std::true_type {};
+
+template <typename Arbol>
+void porNiveles(Arbol& arbol) {
+  if constexpr (ConNiveles<Arbol>::value) {
+    arbol.recorrerNiv();
+  } else {
+    std::fputs("this revision has no level-order listing\n", stderr);
+    std::exit(2);
+  }
+}
 
 // Output that goes to whichever file is open at the time, so that one tree and its console can
 // write each run to a fresh file.
@@ -67,10 +86,11 @@ long long tamano(const char* nombre) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s azar|ascendente N RUNS FILE\n", argv[0]);
+  if (argc != 5 && !(argc == 6 && std::string(argv[5]) == "niveles")) {
+    std::fprintf(stderr, "usage: %s azar|ascendente N RUNS FILE [niveles]\n", argv[0]);
     return 2;
   }
+  const bool niveles = argc == 6;
   const std::string forma = argv[1];
   const long n = std::atol(argv[2]);
   const int veces = std::atoi(argv[3]);
@@ -91,11 +111,16 @@ int main(int argc, char** argv) {
   arbol.leer_valor();
   consola.vaciar();
 
-  // Option 4 as the menu runs it, and the drawing of the same tree.
+  // Option 4 as the menu runs it, and the drawing of the same tree, or option 8.
   const double listado = medir(fichero, argv[4], consola, veces, [&] { arbol.recorrerOrd(); });
   const long long bytesListado = tamano(argv[4]);
-  const double dibujo =
-      medir(fichero, argv[4], consola, veces, [&] { dibujar(arbol.raiz(), consola); });
+  const double dibujo = medir(fichero, argv[4], consola, veces, [&] {
+    if (niveles) {
+      porNiveles(arbol);
+    } else {
+      dibujar(arbol.raiz(), consola);
+    }
+  });
   const long long bytesDibujo = tamano(argv[4]);
   std::printf("%.4f %lld %.4f %lld\n", listado, bytesListado, dibujo, bytesDibujo);
   fichero.abrir(argv[4]);  // for the teardown message

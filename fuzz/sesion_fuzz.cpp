@@ -1,14 +1,17 @@
 // Feeds arbitrary bytes as the standard input of a whole session, then checks what it wrote:
-// the run ended, each listing has one line per value inserted so far, the in-order listing is
-// sorted, pre- and post-order start and end at the root, and every node was released. The same
-// input runs again with the drawing and the graph (kept in memory) on: each drawing has one line
-// per value, in in-order, and the last graph one node per value and n - 1 edges between them.
+// the run ended, each listing has one line per node the tree holds by then, the in-order listing
+// is sorted, pre-order and level order start and post-order ends at the root, and every node was
+// released. The same input runs again with the drawing and the graph (kept in memory) on: each
+// drawing has one line per node, in in-order, and the last graph one node per node and n - 1
+// edges between them. Both again with the extended menu (-a): each search line's neighbours lie
+// on either side of the value, each delete leaves one node fewer, and the figures count them.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <streambuf>
+#include <string>
 #include <string_view>
 
 #include "consola.h"
@@ -73,10 +76,16 @@ void exigir(bool condicion, const char* que) {
 const std::string_view kMenu =
     "*** OPCIONES DISPONIBLES ***\n\n1.  Insertar un nodo\n2.  Recorrer en preorden\n"
     "3.  Recorrer en posorden\n4.  Recorrer en orden\n5.  Terminar\nDigite su opcion: ";
+const std::string_view kMenuAmpliado =
+    "*** OPCIONES DISPONIBLES ***\n\n1.  Insertar un nodo\n2.  Recorrer en preorden\n"
+    "3.  Recorrer en posorden\n4.  Recorrer en orden\n5.  Terminar\n6.  Buscar un valor\n"
+    "7.  Eliminar un valor\n8.  Recorrer por niveles\n9.  Datos del arbol\nDigite su opcion: ";
 const std::string_view kValor = "Digite el valor a incluir (0 = Terminar): ";
+const std::string_view kBuscar = "Digite el valor a buscar (0 = Terminar): ";
+const std::string_view kEliminar = "Digite el valor a eliminar (0 = Terminar): ";
 const std::string_view kPrimerNodo = "Se incluyo un nuevo nodo en el arbol vacio.";
 const std::string_view kEncabezados[] = {"\nRECORRIDO EN PREORDEN\n", "\nRECORRIDO EN POSORDEN\n",
-                                         "\nRECORRIDO EN ENORDEN\n"};
+                                         "\nRECORRIDO EN ENORDEN\n", "\nRECORRIDO POR NIVELES\n"};
 const std::string_view kFinal = "\nPrograma terminado... \nElimnando nodos del \xE1rbol...\n";
 
 // Reads the output left to right; every byte must belong to a known piece of the dialogue.
@@ -150,55 +159,139 @@ void comprobarDibujo(Lector& lector, long long insertados) {
   exigir(lineas == insertados, "one drawn line per value inserted");
 }
 
-// Returns how many values were inserted.
-long long comprobarDialogo(std::string_view salida, bool conDibujo) {
+// The tree's figures (option 9): the count of nodes the dialogue has seen, a height between the
+// least possible and the count, the least value no greater than the greatest.
+void comprobarDatos(std::string_view linea, long long nodos) {
+  long long n = -1, altura = -1, minima = -1, minimo = 0, maximo = 0;
+  const std::string texto(linea);
+  const char* const formato = nodos == 1
+                                  ? "%lld nodo, altura %lld (minima posible: %lld), minimo %lld, "
+                                    "maximo %lld"
+                                  : "%lld nodos, altura %lld (minima posible: %lld), minimo %lld, "
+                                    "maximo %lld";
+  exigir(std::sscanf(texto.c_str(), formato, &n, &altura, &minima, &minimo, &maximo) == 5,
+         "the figures of the tree in one line");
+  exigir(n == nodos, "the figures count every node");
+  exigir(minima <= altura && altura <= nodos && minimo <= maximo, "figures that fit together");
+}
+
+// What a searched value's line says of its neighbours: "anterior: A" below it, "siguiente: S"
+// above it.
+void comprobarBusqueda(std::string_view linea) {
+  exigir(linea.find("encontrado en el nivel ") != std::string_view::npos ||
+             linea.find("no esta en el arbol") != std::string_view::npos,
+         "a search line says whether the value was found");
+  const long long valor = enteroDe(std::string(linea.substr(0, linea.find(':'))) + "\n");
+  const std::size_t anterior = linea.find("anterior: ");
+  if (anterior != std::string_view::npos) {
+    const std::string_view resto = linea.substr(anterior + 10);
+    exigir(enteroDe(std::string(resto.substr(0, resto.find(','))) + "\n") < valor,
+           "the value before is less");
+  }
+  const std::size_t siguiente = linea.find("siguiente: ");
+  if (siguiente != std::string_view::npos) {
+    exigir(enteroDe(std::string(linea.substr(siguiente + 11)) + "\n") > valor,
+           "the value after is greater");
+  }
+}
+
+// Which prompt the output stands at.
+enum class Pregunta { ninguna, valor, buscar, eliminar };
+
+// Returns how many nodes the tree holds at the end.
+long long comprobarDialogo(std::string_view salida, bool conDibujo, bool ampliado) {
   Lector lector(salida);
-  long long insertados = 0, raiz = 0;
+  long long nodos = 0;
+  // The root's value, while the dialogue tells it: a delete may change it.
+  bool raizConocida = false;
+  long long raiz = 0;
   // A value prompt answered by an insertion is followed by the next prompt or the first-node
   // message; by a rejection, by an error message; by 0 or the end of input, by anything else.
-  bool pendienteDeValor = false;
+  // A search or delete prompt answered by a value is followed by that value's line.
+  Pregunta pendiente = Pregunta::ninguna;
+  const auto pregunta = [](Pregunta p) {
+    return p == Pregunta::valor ? kValor : p == Pregunta::buscar ? kBuscar : kEliminar;
+  };
   for (;;) {
-    const bool eraValor = pendienteDeValor;
-    pendienteDeValor = false;
+    const Pregunta era = pendiente;
+    pendiente = Pregunta::ninguna;
     if (lector.toma(kValor)) {
-      if (eraValor) ++insertados;
-      pendienteDeValor = true;
+      if (era == Pregunta::valor) ++nodos;
+      pendiente = Pregunta::valor;
+    } else if (ampliado && lector.toma(kBuscar)) {
+      pendiente = Pregunta::buscar;
+    } else if (ampliado && lector.toma(kEliminar)) {
+      pendiente = Pregunta::eliminar;
     } else if (lector.toma(kPrimerNodo)) {
-      exigir(eraValor && insertados == 0, "first-node message only for the first value");
+      exigir(era == Pregunta::valor && nodos == 0,
+             "first-node message only for a value into the empty tree");
       raiz = lector.entero();
-      ++insertados;
+      raizConocida = true;
+      ++nodos;
     } else if (lector.toma("\x01")) {
       lector.mensajeDeError();
-      pendienteDeValor = eraValor;  // the prompt comes again; the rejected value counts for none
-      if (eraValor) exigir(lector.toma(kValor), "prompt again after a rejected value");
-    } else if (conDibujo && (lector.toma("\n  ") || lector.toma("  "))) {
-      // The way a value went down, right after it was inserted.
+      pendiente = era;  // the prompt comes again; the rejected value counts for none
+      if (era != Pregunta::ninguna) {
+        exigir(lector.toma(pregunta(era)), "prompt again after a rejected value");
+      }
+    } else if ((era != Pregunta::ninguna || conDibujo) &&
+               (lector.toma("\n  ") || lector.toma("  "))) {
       const std::string_view linea = lector.linea();
-      exigir(linea.size() + 2 <= 200 && linea.find(", nivel ") != std::string_view::npos,
-             "a path line of at most 200 bytes that ends with the level");
-      if (eraValor) ++insertados;
-    } else if (lector.toma(kMenu)) {
+      exigir(linea.size() + 2 <= 200, "a line of at most 200 bytes for each value");
+      if (era == Pregunta::buscar) {
+        comprobarBusqueda(linea);
+      } else if (era == Pregunta::eliminar) {
+        if (linea.find("eliminado del nivel ") != std::string_view::npos) {
+          exigir(nodos > 0, "a delete only from a tree with nodes");
+          --nodos;
+          raizConocida = false;
+        } else {
+          exigir(linea.find("no esta en el arbol, no se elimino nada") != std::string_view::npos,
+                 "a delete line says whether the value was removed");
+        }
+      } else {
+        // The way a value went down, right after it was inserted.
+        exigir(conDibujo && linea.find(", nivel ") != std::string_view::npos,
+               "a path line that ends with the level");
+        if (era == Pregunta::valor) ++nodos;
+      }
+    } else if (lector.toma(ampliado ? kMenuAmpliado : kMenu)) {
     } else if (conDibujo && lector.toma("\nFORMA DEL ARBOL\n")) {
-      comprobarDibujo(lector, insertados);
+      comprobarDibujo(lector, nodos);
     } else if (lector.toma(kFinal)) {
       exigir(lector.vacio(), "teardown message is the last text");
-      return insertados;
+      return nodos;
+    } else if (ampliado && lector.toma("\nEl arbol esta vacio.\n")) {
+      exigir(nodos == 0, "only an empty tree is said to be");
     } else {
       int orden = -1;
-      for (int i = 0; i < 3 && orden < 0; ++i) {
+      for (int i = 0; i < 4 && orden < 0; ++i) {
         if (lector.toma(kEncabezados[i])) orden = i;
+      }
+      if (orden < 0 && ampliado && lector.toma("\n")) {
+        comprobarDatos(lector.linea(), nodos);
+        continue;
       }
       exigir(orden >= 0, "only known texts in the output");
       long long lineas = 0, anterior = INT64_MIN, ultimo = 0;
       while (lector.toma("Info: ")) {
         ultimo = lector.entero();
-        if (lineas == 0 && orden == 0) exigir(ultimo == raiz, "pre-order starts at the root");
+        // Pre-order and level order start at the root.
+        if (lineas == 0 && (orden == 0 || orden == 3)) {
+          exigir(!raizConocida || ultimo == raiz, "pre-order and level order start at the root");
+          raiz = ultimo;
+          raizConocida = true;
+        }
         if (orden == 2) exigir(anterior <= ultimo, "in-order listing is sorted");
         anterior = ultimo;
         ++lineas;
       }
-      exigir(lineas == insertados, "one line per value inserted");
-      if (orden == 1 && lineas > 0) exigir(ultimo == raiz, "post-order ends at the root");
+      exigir(lineas == nodos, "one line per node");
+      if (orden == 1 && lineas > 0) {
+        exigir(!raizConocida || ultimo == raiz, "post-order ends at the root");
+        raiz = ultimo;
+        raizConocida = true;
+      }
     }
   }
 }
@@ -232,7 +325,7 @@ std::size_t aristasReales(std::string_view grafo) {
   return aristas;
 }
 
-void sesionSobre(std::string_view datos, bool conVistas) {
+void sesionSobre(std::string_view datos, bool conVistas, bool ampliado) {
   static Registro registro;
   registro.vaciar();
   std::stringbuf entrada{std::string(datos)};
@@ -247,24 +340,31 @@ void sesionSobre(std::string_view datos, bool conVistas) {
   const std::size_t antes = asignacionesVivas();
   {
     Consola consola(entrada, salida, errores);
-    exigir(sesion(consola, vistas) == 0, "the run ends with status 0");
+    exigir(sesion(consola, vistas, ampliado) == 0, "the run ends with status 0");
   }
   exigir(asignacionesVivas() == antes, "every node released");
-  const auto insertados = static_cast<std::size_t>(comprobarDialogo(registro.texto(), conVistas));
+  const auto nodos =
+      static_cast<std::size_t>(comprobarDialogo(registro.texto(), conVistas, ampliado));
   if (!conVistas) return;
   const std::string_view texto = grafo.texto();
   exigir(texto.substr(0, 16) == "digraph arbol {\n" && texto.substr(texto.size() - 2) == "}\n",
          "the graph is one digraph");
-  exigir(aristasReales(texto) == (insertados == 0 ? 0 : insertados - 1),
+  // The graph is rewritten after every change but a delete entry that removed nothing, which
+  // changed nothing.
+  exigir(aristasReales(texto) == (nodos == 0 ? 0 : nodos - 1),
          "the graph has n - 1 edges between its nodes");
-  exigir(contar(texto, "[label=") == insertados, "the graph has one node per value");
+  exigir(contar(texto, "[label=") == nodos, "the graph has one node per value");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
   const std::string_view entrada(reinterpret_cast<const char*>(datos), tamano);
-  sesionSobre(entrada, false);
-  sesionSobre(entrada, true);
+  // The same input as the plain menu's dialogue and as the extended one's, each without views
+  // and with them all.
+  for (const bool ampliado : {false, true}) {
+    sesionSobre(entrada, false, ampliado);
+    sesionSobre(entrada, true, ampliado);
+  }
   return 0;
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include "consola.h"
@@ -12,6 +14,15 @@
 using recorrido::anticipar;
 
 namespace {
+
+// The child that valor's descent takes below n: the right one if n's value is less, else the left
+// one, equal values included. Picked without a branch, which the tree's shape would mispredict
+// at every other level.
+template <typename Nodo>
+Nodo* hijoHacia(Nodo* n, int valor) {
+  Nodo* const hijos[2] = {n->izq, n->der};
+  return hijos[n->info < valor];
+}
 
 // A held value and where it was read, as one word whose order is the listing order: the value
 // made unsigned in the upper half, the reading place in the lower one, inverted so that a later
@@ -71,6 +82,13 @@ std::uint64_t* ordenarPorValor(std::uint64_t* datos, std::uint64_t* aparte, std:
     std::swap(datos, aparte);
   }
   return datos;
+}
+
+template <typename Destino>
+void escribirCuenta(Destino& destino, std::size_t n) {
+  std::array<char, 20> cifras;
+  const char* fin = std::to_chars(cifras.data(), cifras.data() + cifras.size(), n).ptr;
+  destino.escribir(std::string_view(cifras.data(), static_cast<std::size_t>(fin - cifras.data())));
 }
 
 }  // namespace
@@ -459,7 +477,473 @@ void carboles::enorden(nodo* raiz) {
   recorrido::enOrdenAcotado<rasgos>(raiz, [this](const nodo& n) { escribirNodo(&n); });
 }
 
+void carboles::recorrerNiv() {
+  consola.escribir("\nRECORRIDO POR NIVELES");
+  consola.finLinea();
+  if (arbol != nullptr) porniveles(arbol);
+}
+
+void carboles::porniveles(nodo* raiz) {
+  // A node's children are written when it leaves the queue, and only a node with children goes
+  // in. Each node in the queue so stands for a node of the level below it that is still to be
+  // written (its first child) or one already written (itself): never more than that level holds.
+  // The queue is a ring whose room doubles when full.
+  escribirNodo(raiz);
+  std::vector<const nodo*> cola(64);
+  std::size_t mascara = cola.size() - 1, primero = 0, cuantos = 0;
+  auto poner = [&](const nodo* n) {
+    if (cuantos == cola.size()) {
+      std::vector<const nodo*> mayor(2 * cola.size());
+      for (std::size_t i = 0; i < cuantos; ++i) mayor[i] = cola[(primero + i) & mascara];
+      cola.swap(mayor);
+      mascara = cola.size() - 1;
+      primero = 0;
+    }
+    cola[(primero + cuantos++) & mascara] = n;
+  };
+  if (raiz->izq != nullptr || raiz->der != nullptr) poner(raiz);
+  // The nodes further on in the queue are asked for ahead, and then their children: a level's
+  // nodes lie anywhere in memory.
+  constexpr std::size_t kAdelanto = 16;
+  while (cuantos != 0) {
+    const nodo* const n = cola[primero];
+    primero = (primero + 1) & mascara;
+    --cuantos;
+    if (cuantos > kAdelanto) anticipar(cola[(primero + kAdelanto) & mascara]);
+    if (cuantos > kAdelanto / 2) {
+      const nodo* const luego = cola[(primero + kAdelanto / 2) & mascara];
+      anticipar(luego->izq);
+      anticipar(luego->der);
+    }
+    for (const nodo* hijoDeN : {n->izq, n->der}) {
+      if (hijoDeN == nullptr) continue;
+      escribirNodo(hijoDeN);
+      if (hijoDeN->izq != nullptr || hijoDeN->der != nullptr) poner(hijoDeN);
+    }
+  }
+}
+
 void carboles::escribirNodo(const nodo* n) { consola.escribirLinea("Info: ", n->info); }
+
+// A value's descent, done ahead with those of the values read after it.
+struct carboles::Adelanto {
+  int valor;
+  nodo* hallado;  // the first node that holds it, or null
+  nodo* ultimo;   // the node above hallado, or the last one passed
+  std::size_t comparaciones;
+  Intervalo intervalo;  // hallado's: the values whose descent passes through it
+  // The nodes that hold the greatest value less than it and the least greater, or null.
+  const nodo* anterior;
+  const nodo* siguiente;
+};
+
+// The descents of the values that searches and deletes read one after another, done ahead,
+// kGrupo at a time, all going down together a level each in turn: a tree larger than the cache
+// is waited for many nodes at a time, rather than one after another. The values are those that
+// the input already holds (Consola::asomar). A delete changes no way down that does not pass
+// through the node it removes: a descent done ahead serves while its value lies outside the
+// interval of every node removed since.
+class carboles::Adelantos {
+ public:
+  // With vecinos, the descents also find each value's neighbours in order, for a search.
+  Adelantos(carboles& arbol, bool vecinos) : arbol_(arbol), vecinos_(vecinos) {}
+
+  // The descent of valor, just read: done ahead and still good, or null. When those done ahead
+  // are used up, or the input did not give what was expected, it does the next ones, valor's
+  // and those of the values the input holds after it. O(1) a value, and the descents' nodes.
+  const Adelanto* para(int valor) {
+    if (siguiente_ == cuantos_ || hechos_[siguiente_].valor != valor) descender(valor);
+    const Adelanto& hecho = hechos_[siguiente_++];
+    for (std::size_t i = 0; i < quitados_; ++i) {
+      if (quitados_en_[i].contiene(valor)) return nullptr;
+    }
+    return &hecho;
+  }
+  // A node whose interval was this one has been removed.
+  void quitado(const Intervalo& intervalo) {
+    if (quitados_ < kAdelantos) {
+      quitados_en_[quitados_++] = intervalo;
+    } else {
+      siguiente_ = cuantos_;  // too many to check: the rest are done again
+    }
+  }
+
+ private:
+  static constexpr std::size_t kAdelantos = 32;
+
+  void descender(int valor) {
+    std::array<int, kAdelantos> valores;
+    valores[0] = valor;
+    cuantos_ = 1 + arbol_.consola.asomar(valores.data() + 1, kAdelantos - 1);
+    siguiente_ = 0;
+    quitados_ = 0;
+    std::array<nodo*, kAdelantos> cursor;
+    std::array<std::size_t, kAdelantos> activos;
+    std::size_t quedan = 0;
+    for (std::size_t i = 0; i < cuantos_; ++i) {
+      hechos_[i] = Adelanto{valores[i], nullptr, nullptr, 0, Intervalo{}, nullptr, nullptr};
+      cursor[i] = arbol_.arbol;
+      if (cursor[i] != nullptr) activos[quedan++] = i;
+    }
+    // Past the node found, a descent goes on as an insertion's would: down its left subtree,
+    // where a search finds the value before it (every value there is less or equal) and a
+    // delete, on the right spine, its predecessor.
+    while (quedan > 0) {
+      for (std::size_t k = 0; k < quedan;) {
+        const std::size_t i = activos[k];
+        Adelanto& hecho = hechos_[i];
+        nodo* const n = cursor[i];
+        // The side taken is picked by selects, not branches: a mispredicted branch would
+        // throw away the loads that the other descents have under way.
+        const int info = n->info;
+        const bool menor = info < hecho.valor, mayor = hecho.valor < info;
+        if (vecinos_) {
+          hecho.anterior = menor ? n : hecho.anterior;
+          hecho.siguiente = mayor ? n : hecho.siguiente;
+        }
+        if (hecho.hallado == nullptr) {
+          if (!menor && !mayor) {
+            hecho.hallado = n;
+          } else {
+            hecho.ultimo = n;
+            ++hecho.comparaciones;
+            hecho.intervalo.bajo = menor ? info : hecho.intervalo.bajo;
+            hecho.intervalo.alto = mayor ? info : hecho.intervalo.alto;
+          }
+        }
+        nodo* const siguiente = hijoHacia(n, hecho.valor);
+        if (siguiente == nullptr) {
+          activos[k] = activos[--quedan];
+          continue;
+        }
+        cursor[i] = siguiente;
+        anticipar(siguiente);
+        ++k;
+      }
+    }
+    // The least greater than a value found, if its right subtree has any, is at the far left
+    // of that subtree.
+    for (std::size_t i = 0; i < cuantos_ && vecinos_; ++i) {
+      if (hechos_[i].hallado == nullptr || hechos_[i].hallado->der == nullptr) continue;
+      cursor[i] = hechos_[i].hallado->der;
+      activos[quedan++] = i;
+    }
+    while (quedan > 0) {
+      for (std::size_t k = 0; k < quedan;) {
+        const std::size_t i = activos[k];
+        hechos_[i].siguiente = cursor[i];
+        nodo* const siguiente = cursor[i]->izq;
+        if (siguiente == nullptr) {
+          activos[k] = activos[--quedan];
+          continue;
+        }
+        cursor[i] = siguiente;
+        anticipar(siguiente);
+        ++k;
+      }
+    }
+  }
+
+  carboles& arbol_;
+  const bool vecinos_;
+  std::array<Adelanto, kAdelantos> hechos_;
+  std::size_t cuantos_ = 0, siguiente_ = 0;
+  // The intervals of the nodes removed since the descents were done.
+  std::array<Intervalo, kAdelantos> quitados_en_;
+  std::size_t quitados_ = 0;
+};
+
+carboles::Busqueda carboles::buscar(int valor) const { return buscar(valor, nullptr); }
+
+carboles::Busqueda carboles::buscar(int valor, const Adelanto* adelanto) const {
+  if (adelanto != nullptr) {
+    Busqueda b;
+    b.hallado = adelanto->hallado;
+    b.ultimo = adelanto->ultimo;
+    b.comparaciones = adelanto->comparaciones;
+    b.hayAnterior = adelanto->anterior != nullptr;
+    b.anterior = b.hayAnterior ? adelanto->anterior->info : 0;
+    b.haySiguiente = adelanto->siguiente != nullptr;
+    b.siguiente = b.haySiguiente ? adelanto->siguiente->info : 0;
+    return b;
+  }
+  // Down from the root until a node holds it. Every node passed on the right of the way is less
+  // than valor, every one on the left greater: the last of each kind are its neighbours so far.
+  Busqueda b;
+  const nodo* anterior = nullptr;
+  const nodo* siguiente = nullptr;
+  const nodo* n = arbol;
+  for (; n != nullptr && n->info != valor; ++b.comparaciones) {
+    b.ultimo = n;
+    (n->info < valor ? anterior : siguiente) = n;
+    n = hijoHacia(n, valor);
+  }
+  if (n != nullptr) {
+    b.hallado = n;
+    // Below it, its left subtree holds what is less than valor or equal to it, and its right
+    // subtree what is greater: the greatest less on the way down its left side as an insertion
+    // would take it, the least greater at the far left of its right side.
+    for (n = b.hallado->izq; n != nullptr; n = hijoHacia(n, valor)) {
+      if (n->info < valor) anterior = n;
+    }
+    for (n = b.hallado->der; n != nullptr; n = n->izq) siguiente = n;
+  }
+  b.hayAnterior = anterior != nullptr;
+  b.anterior = b.hayAnterior ? anterior->info : 0;
+  b.haySiguiente = siguiente != nullptr;
+  b.siguiente = b.haySiguiente ? siguiente->info : 0;
+  return b;
+}
+
+carboles::Eliminacion carboles::eliminar(int valor) {
+  Intervalo intervalo;
+  return eliminar(valor, nullptr, intervalo);
+}
+
+carboles::Eliminacion carboles::eliminar(int valor, const Adelanto* adelanto,
+                                         Intervalo& intervalo) {
+  Eliminacion e;
+  if (adelanto != nullptr) {
+    aux = adelanto->hallado;
+    padre = adelanto->ultimo;
+    e.comparaciones = adelanto->comparaciones;
+    intervalo = adelanto->intervalo;
+  } else {
+    // Down from the root to the first node that holds it, aux, below padre.
+    nodo* arriba = nullptr;
+    nodo* n = arbol;
+    intervalo = Intervalo{};
+    for (; n != nullptr && n->info != valor; ++e.comparaciones) {
+      arriba = n;
+      (n->info < valor ? intervalo.bajo : intervalo.alto) = n->info;
+      n = hijoHacia(n, valor);
+    }
+    aux = n;
+    padre = arriba;
+  }
+  e.ultimo = padre;
+  if (aux == nullptr) return e;
+  nodo** const enlace = padre == nullptr ? &arbol : padre->info < valor ? &padre->der : &padre->izq;
+  if (aux->izq == nullptr || aux->der == nullptr) {
+    hijo = aux->izq != nullptr ? aux->izq : aux->der;
+    e.caso = hijo == nullptr ? Eliminacion::Caso::hoja : Eliminacion::Caso::unHijo;
+    e.izquierdo = aux->izq != nullptr;
+  } else {
+    // The predecessor, at the end of the right spine of the left subtree, leaves its left
+    // subtree in its own place and takes both of aux's children.
+    nodo** enlaceDelHijo = &aux->izq;
+    hijo = aux->izq;
+    while (hijo->der != nullptr) {
+      enlaceDelHijo = &hijo->der;
+      hijo = hijo->der;
+    }
+    *enlaceDelHijo = hijo->izq;
+    hijo->izq = aux->izq;
+    hijo->der = aux->der;
+    e.caso = Eliminacion::Caso::dosHijos;
+  }
+  *enlace = hijo;
+  e.sucesor = hijo;
+  delete aux;
+  aux = nullptr;
+  --nodos_;
+  // The finger's interval may no longer be its own, or the finger gone: insertion starts from
+  // the root again, and a group from the root.
+  dedo_ = nullptr;
+  intervaloDedo_ = Intervalo::vacio();
+  nivelDedo_ = 0;
+  return e;
+}
+
+void carboles::empezarLineaDe(int valor, const nodo* ultimo, std::size_t comparaciones,
+                              bool conCamino) {
+  consola.empezarLinea();
+  consola.escribir("  ");
+  consola.escribir(valor);
+  consola.escribir(": ");
+  if (!conCamino || comparaciones == 0) return;
+  escribirDescenso(consola, arbol, valor, ultimo, comparaciones);
+  consola.escribir(" -> ");
+}
+
+carboles::Rastro carboles::buscar_valor() {
+  Rastro rastro;
+  int vr = 0;
+  Adelantos adelantos(*this, true);
+  for (;;) {
+    consola.escribir("Digite el valor a buscar (0 = Terminar): ");
+    switch (consola.leerEntero(vr, "valor rechazado")) {
+      case Consola::Lectura::fin:
+        return rastro;
+      case Consola::Lectura::rechazada:
+        continue;
+      case Consola::Lectura::entero:
+        break;
+    }
+    if (vr == 0) return rastro;
+    const Busqueda b = buscar(vr, adelantos.para(vr));
+    empezarLineaDe(vr, b.ultimo, b.comparaciones, true);
+    escribirHallazgo(consola, b);
+    consola.finLinea();
+    rastro.pedido = true;
+    rastro.valor = vr;
+    rastro.busqueda = b;
+    if (b.hallado != nullptr) {
+      rastro.hallado = true;
+      rastro.marcado = b.hallado;
+    }
+    rastro.camino = b.hallado != nullptr ? b.hallado : b.ultimo;
+  }
+}
+
+carboles::Rastro carboles::eliminar_valor(bool conCamino) {
+  Rastro rastro;
+  int vr = 0;
+  Adelantos adelantos(*this, false);
+  for (;;) {
+    consola.escribir("Digite el valor a eliminar (0 = Terminar): ");
+    switch (consola.leerEntero(vr, "valor rechazado")) {
+      case Consola::Lectura::fin:
+        return rastro;
+      case Consola::Lectura::rechazada:
+        continue;
+      case Consola::Lectura::entero:
+        break;
+    }
+    if (vr == 0) return rastro;
+    rastro.pedido = true;
+    Intervalo intervalo;
+    const Eliminacion e = eliminar(vr, adelantos.para(vr), intervalo);
+    if (e.caso != Eliminacion::Caso::noEsta) adelantos.quitado(intervalo);
+    // The nodes above the one removed are where they were: its way down is still there to tell.
+    empezarLineaDe(vr, e.ultimo, e.comparaciones, conCamino);
+    escribirEliminado(consola, e);
+    consola.finLinea();
+    rastro.valor = vr;
+    rastro.eliminacion = e;
+    if (e.caso == Eliminacion::Caso::noEsta) continue;
+    rastro.hallado = true;
+    rastro.marcado = e.sucesor;
+    rastro.camino = e.sucesor != nullptr ? e.sucesor : e.ultimo;
+  }
+}
+
+void carboles::escribirDatos() {
+  consola.escribir("\n");
+  if (arbol == nullptr) {
+    consola.escribir("El arbol esta vacio.");
+    consola.finLinea();
+    return;
+  }
+  std::size_t altura = 0;
+  recorrido::enOrden<rasgos>(arbol, [&](const nodo&, std::size_t nivel, recorrido::Lado) {
+    altura = std::max(altura, nivel);
+  });
+  const nodo* minimo = arbol;
+  while (minimo->izq != nullptr) minimo = minimo->izq;
+  const nodo* maximo = arbol;
+  while (maximo->der != nullptr) maximo = maximo->der;
+  escribirResumen(consola, nodos_, altura);
+  consola.escribir(", minimo ");
+  consola.escribir(minimo->info);
+  consola.escribir(", maximo ");
+  consola.escribir(maximo->info);
+  consola.finLinea();
+}
+
+template <typename Destino>
+void carboles::escribirComparacion(Destino& destino, int info, int valor) {
+  destino.escribir(info);
+  destino.escribir(info < valor ? " derecha" : " izquierda");
+  if (info == valor) destino.escribir(" (igual)");
+}
+
+template <typename Destino>
+void carboles::escribirHallazgo(Destino& destino, const Busqueda& b) {
+  if (b.hallado != nullptr) {
+    destino.escribir("encontrado en el nivel ");
+    escribirCuenta(destino, b.comparaciones + 1);
+  } else {
+    destino.escribir("no esta en el arbol");
+  }
+  if (b.hayAnterior) {
+    destino.escribir("; anterior: ");
+    destino.escribir(b.anterior);
+  }
+  if (b.haySiguiente) {
+    destino.escribir(b.hayAnterior ? ", siguiente: " : "; siguiente: ");
+    destino.escribir(b.siguiente);
+  }
+}
+
+template <typename Destino>
+void carboles::escribirEliminado(Destino& destino, const Eliminacion& e) {
+  if (e.caso == Eliminacion::Caso::noEsta) {
+    destino.escribir("no esta en el arbol, no se elimino nada");
+    return;
+  }
+  destino.escribir("eliminado del nivel ");
+  escribirCuenta(destino, e.comparaciones + 1);
+  switch (e.caso) {
+    case Eliminacion::Caso::hoja:
+      destino.escribir(", era una hoja");
+      return;
+    case Eliminacion::Caso::unHijo:
+      destino.escribir(e.izquierdo ? ", tenia un hijo: el izquierdo, "
+                                   : ", tenia un hijo: el derecho, ");
+      break;
+    default:
+      destino.escribir(", tenia dos hijos: su predecesor, ");
+      break;
+  }
+  destino.escribir(e.sucesor->info);
+  destino.escribir(", ocupa su lugar");
+}
+
+// The console writes them, and so does the graph.
+template void carboles::escribirComparacion(Consola&, int, int);
+template void carboles::escribirComparacion(Salida&, int, int);
+template void carboles::escribirHallazgo(Consola&, const Busqueda&);
+template void carboles::escribirHallazgo(Salida&, const Busqueda&);
+template void carboles::escribirEliminado(Consola&, const Eliminacion&);
+template void carboles::escribirEliminado(Salida&, const Eliminacion&);
+
+void carboles::escribirDescenso(Consola& consola, const nodo* raiz, int valor, const nodo* ultimo,
+                                std::size_t comparaciones) {
+  // Four are shown whole; more, as the first two, a count, and the last one.
+  constexpr std::size_t kEnteros = 4;
+  constexpr std::size_t kPrimeros = 2;
+  const bool cortado = comparaciones > kEnteros;
+  // Every one but the last lies on the value's own descent from the root.
+  recorrido::descender<rasgos>(raiz, valor, cortado ? kPrimeros : comparaciones - 1,
+                               [&](const nodo& n, bool) {
+                                 escribirComparacion(consola, n.info, valor);
+                                 consola.escribir(", ");
+                               });
+  if (cortado) {
+    consola.escribir("... ");
+    escribirCuenta(consola, comparaciones - kPrimeros - 1);
+    consola.escribir(" mas ..., ");
+  }
+  escribirComparacion(consola, ultimo->info, valor);
+}
+
+std::size_t alturaMinima(std::size_t nodos) {
+  // Level k holds at most 2^(k-1) nodes: a tree of height h has fewer than 2^h.
+  std::size_t altura = 0;
+  for (; nodos != 0; nodos >>= 1) ++altura;
+  return altura;
+}
+
+void escribirResumen(Consola& consola, std::size_t nodos, std::size_t altura) {
+  escribirCuenta(consola, nodos);
+  consola.escribir(nodos == 1 ? " nodo, altura " : " nodos, altura ");
+  escribirCuenta(consola, altura);
+  // How far from balanced: the least height that any tree of as many nodes has.
+  consola.escribir(" (minima posible: ");
+  escribirCuenta(consola, alturaMinima(nodos));
+  consola.escribir(")");
+}
 
 carboles::~carboles() {
   consola.escribir("Elimnando nodos del \xE1rbol...");

@@ -71,6 +71,90 @@ class carboles {
   void preorden(nodo* raiz);
   void posorden(nodo* raiz);
   void enorden(nodo* raiz);
+  // Heading, then one line per node, level by level from the root, left to right. O(n) time, no
+  // recursion; O(widest level) heap memory: its queue never holds more nodes than that level.
+  void recorrerNiv();
+  void porniveles(nodo* raiz);
+
+  // What a search finds of a value.
+  struct Busqueda {
+    const nodo* hallado = nullptr;  // the first node met that holds it, the shallowest; or null
+    // The last node its way down compared it with before the end: hallado's parent, or where it
+    // would hang; null when there was none (hallado is the root, or the tree is empty).
+    const nodo* ultimo = nullptr;
+    std::size_t comparaciones = 0;  // how many: hallado's level less one, or the nodes passed
+    // The greatest value less than it and the least greater, where there are any.
+    bool hayAnterior = false, haySiguiente = false;
+    int anterior = 0, siguiente = 0;
+  };
+  // Looks valor up, and its neighbours in order. O(depth) time, no allocation.
+  Busqueda buscar(int valor) const;
+
+  // Which node a delete removed, and what stands in its place.
+  struct Eliminacion {
+    enum class Caso { noEsta, hoja, unHijo, dosHijos };
+    Caso caso = Caso::noEsta;
+    // Its parent (null at the root); on a miss, where the value would hang. Its level less one.
+    const nodo* ultimo = nullptr;
+    std::size_t comparaciones = 0;
+    // The node that took its place: its only child, or its predecessor; null for a leaf.
+    const nodo* sucesor = nullptr;
+    bool izquierdo = false;  // for unHijo: whether that child was its left one
+  };
+  // Removes the first node met that holds valor, the shallowest, and releases it at once. A leaf
+  // just goes; a node with one child gives its place to that child; one with two, to its
+  // predecessor, the greatest of its left subtree: equal values go left, so the least of the
+  // right subtree may have equal values above it there, and moving it up would leave an equal
+  // value on the right, a tree no sequence of insertions makes. O(depth) time, no allocation.
+  // The next insertion starts from the root.
+  Eliminacion eliminar(int valor);
+
+  // What an entry of searches or of deletes leaves for the views to show.
+  struct Rastro {
+    bool pedido = false;   // some value was asked for
+    bool hallado = false;  // some value was found (deleting: removed)
+    // The node the last search that found its value found, or the one that took the place of
+    // the last node removed (null for a leaf).
+    const nodo* marcado = nullptr;
+    // Where the way down of that search or that delete ends: the node found, or the last node
+    // compared; the node that took the removed one's place, or for a leaf its parent.
+    const nodo* camino = nullptr;
+    // The last value asked for, found or not, and what became of it: its search, or its delete.
+    int valor = 0;
+    Busqueda busqueda;
+    Eliminacion eliminacion;
+  };
+  // Prompts for values and searches each, until 0 or the end of input, as leer_valor reads them;
+  // for each a line: its way down from the root, where it was found or that it is not there,
+  // and its neighbours in order. O(depth) a value, no allocation.
+  Rastro buscar_valor();
+  // The same for deletes: for each value a line with the level of the node removed and which of
+  // the three cases it was, or that it is not there; with conCamino, its way down too.
+  Rastro eliminar_valor(bool conCamino = false);
+  // One line: the number of nodes, the height and the least possible, the least and the greatest
+  // value; or that the tree is empty. O(n) time, O(height) heap memory, no recursion.
+  void escribirDatos();
+
+  // The words of a line of search or delete, for the console and for the graph's steps alike
+  // (Destino: Consola or Salida). Of one comparison on valor's way down, with a node that holds
+  // info: "50 izquierda", "30 derecha", "40 izquierda (igual)". O(1).
+  template <typename Destino>
+  static void escribirComparacion(Destino& destino, int info, int valor);
+  // Of what a search found, as its line ends: "encontrado en el nivel 3; anterior: 30,
+  // siguiente: 40", or "no esta en el arbol" and the neighbours there are. O(1).
+  template <typename Destino>
+  static void escribirHallazgo(Destino& destino, const Busqueda& busqueda);
+  // Of what a delete did, as its line ends: "eliminado del nivel 2, era una hoja", and the
+  // other cases. O(1).
+  template <typename Destino>
+  static void escribirEliminado(Destino& destino, const Eliminacion& eliminacion);
+
+  // Writes the comparisons of valor's way down from raiz, the last of them with ultimo, the
+  // comparaciones-th node passed (at least one): each value and the side taken (an equal value,
+  // which goes left, marked "(igual)"). Past four, the first two, how many are left out and the
+  // last one: never more than 125 bytes. O(1) time and memory.
+  static void escribirDescenso(Consola& consola, const nodo* raiz, int valor, const nodo* ultimo,
+                               std::size_t comparaciones);
 
   // The root, null while the tree is empty; for the views that walk the tree.
   const nodo* raiz() const { return arbol; }
@@ -96,6 +180,8 @@ class carboles {
  private:
   class Grupo;
   class Camino;
+  class Adelantos;
+  struct Adelanto;
   // Values held with no memory but their nodes', and how many descents go down the tree
   // together.
   static constexpr std::size_t kGrupo = 64;
@@ -131,6 +217,14 @@ class carboles {
   void colocarGrupo(nodo* primero, std::size_t cuantos, Forma forma, std::uint64_t* orden,
                     std::uint64_t* aparte);
   void escribirNodo(const nodo* n);
+  // What buscar finds, from a descent done ahead if not null.
+  Busqueda buscar(int valor, const Adelanto* adelanto) const;
+  // Removes the first node that holds valor, found by a descent done ahead (adelanto, if not
+  // null) or from the root, and gives the interval of the node removed. O(depth), no allocation.
+  Eliminacion eliminar(int valor, const Adelanto* adelanto, Intervalo& intervalo);
+  // Starts the line of a searched or deleted value: "  valor: " and, with conCamino, its way
+  // down and " -> ".
+  void empezarLineaDe(int valor, const nodo* ultimo, std::size_t comparaciones, bool conCamino);
 
   nodo* arbol;
   nodo* aux;
@@ -147,5 +241,11 @@ class carboles {
   Intervalo intervaloDedo_;
   std::size_t nivelDedo_ = 0;
 };
+
+// The least height of a binary tree of that many nodes: floor(log2(nodos)) + 1, 0 for none. O(1).
+std::size_t alturaMinima(std::size_t nodos);
+// Writes "N nodos, altura H (minima posible: M)", "1 nodo" for one, with no line break: how the
+// drawing and the tree's figures sum a tree up. O(1).
+void escribirResumen(Consola& consola, std::size_t nodos, std::size_t altura);
 
 #endif

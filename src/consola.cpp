@@ -200,6 +200,45 @@ int Consola::mirar() {
   return c;
 }
 
+namespace {
+
+// What a stream buffer has read in and not yet given out: its get area, reached the way any class
+// derived from it may reach it.
+class Asomada : public std::streambuf {
+ public:
+  static std::string_view de(const std::streambuf& entrada) {
+    constexpr auto inicio = &Asomada::gptr;
+    constexpr auto fin = &Asomada::egptr;
+    const char* const desde = (entrada.*inicio)();
+    return {desde, static_cast<std::size_t>((entrada.*fin)() - desde)};
+  }
+};
+
+}  // namespace
+
+std::size_t Consola::asomar(int* destino, std::size_t cuantos) const {
+  if (finEntrada_) return 0;
+  const std::string_view texto = Asomada::de(entrada_);
+  std::size_t dados = 0, i = 0;
+  while (dados < cuantos) {
+    while (i < texto.size() && esBlanco(texto[i])) ++i;
+    const std::size_t inicio = i;
+    const bool negativo = i < texto.size() && texto[i] == '-';
+    if (i < texto.size() && (texto[i] == '-' || texto[i] == '+')) ++i;
+    std::int64_t magnitud = 0;
+    const std::size_t cifras = i;
+    while (i < texto.size() && esDigito(texto[i]) && i - cifras < 11) {
+      magnitud = magnitud * 10 + (texto[i++] - '0');
+    }
+    // A number must end with a blank before the end of what is there: it may go on beyond.
+    if (i == cifras || i == texto.size() || !esBlanco(texto[i]) || i - inicio > 11) break;
+    const std::int64_t valor = negativo ? -magnitud : magnitud;
+    if (valor == 0 || valor < INT32_MIN || valor > INT32_MAX) break;
+    destino[dados++] = static_cast<int>(valor);
+  }
+  return dados;
+}
+
 Consola::Lectura Consola::leerEntero(int& destino, std::string_view queSeRechaza) {
   // The end met while a number was being read is given at the next read, so that what follows
   // that number is written as if a line break had ended the input.

@@ -56,6 +56,13 @@ class Consola {
   // Returns fin at end of input and once the output is lost, and from then on.
   Lectura leerEntero(int& destino, std::string_view queSeRechaza);
 
+  // The integers that the input already holds right after what has been read, up to cuantos of
+  // them, into destino: what the next reads would give, stopping at the first token that is no
+  // plain 32-bit integer and at 0, and at the end of what is there. Nothing is read and nothing
+  // waits; for work that may start early, never for what the dialogue does. O(the bytes looked
+  // at), no allocation.
+  std::size_t asomar(int* destino, std::size_t cuantos) const;
+
   // Work held back for more input, to be done before the console waits for it.
   class AlEsperar {
    public:

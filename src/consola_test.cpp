@@ -82,6 +82,32 @@ TEST(Consola, LeeEnterosComoUnaExtraccionConFormato) {
   }
 }
 
+// After the first read, the integers that the input holds after it, as the next reads give
+// them, up to three; nothing is taken from the input.
+TEST(Consola, AsomaLosEnterosQueDaranLasLecturasSiguientes) {
+  const std::pair<const char*, std::vector<int>> casos[] = {
+      {"1 2 +3\n-4 5 6\n", {2, 3, -4}},
+      {"1 2 0 3\n", {2}},                          // 0 ends an entry
+      {"1 2 x 3\n", {2}},                          // as does anything that is no integer
+      {"1 2147483647 2147483648 5\n", {INT_MAX}},  // or one out of range
+      {"1 -2147483648 -2147483649\n", {INT_MIN}},
+      {"1 2 3", {2}},  // the last number may go on past what is there
+      {"1\n", {}},
+  };
+  for (const auto& [entrada, asomados] : casos) {
+    ConsolaDePrueba prueba(entrada);
+    int valor = 0;
+    ASSERT_EQ(prueba.consola.leerEntero(valor, ""), Consola::Lectura::entero) << entrada;
+    std::vector<int> dados(3);
+    dados.resize(prueba.consola.asomar(dados.data(), dados.size()));
+    EXPECT_EQ(dados, asomados) << entrada;
+    const std::vector<std::string> resto = leerTodo(prueba.consola);
+    for (std::size_t i = 0; i < dados.size(); ++i) {
+      EXPECT_EQ(resto[i], std::to_string(dados[i])) << entrada;
+    }
+  }
+}
+
 TEST(Consola, UnNulNoEsBlancoNiCifra) {
   ConsolaDePrueba prueba(std::string("1\0 2", 4));
   EXPECT_EQ(leerTodo(prueba.consola), (std::vector<std::string>{"1", "rechazada", "2", "fin"}));

@@ -19,10 +19,11 @@ constexpr char kHueco[] = "    ";
 constexpr std::string_view kIzquierdo = "/-- ";  // a left child, above its parent
 constexpr std::string_view kDerecho = "\\-- ";   // a right child, below it
 
-void escribirCuenta(Consola& consola, std::size_t n) {
+template <typename Destino>
+void escribirCuenta(Destino& destino, std::size_t n) {
   std::array<char, 20> cifras;
   const char* fin = std::to_chars(cifras.data(), cifras.data() + cifras.size(), n).ptr;
-  consola.escribir({cifras.data(), static_cast<std::size_t>(fin - cifras.data())});
+  destino.escribir(std::string_view(cifras.data(), static_cast<std::size_t>(fin - cifras.data())));
 }
 
 // The steps to the left of every line, kept up to date as lines are written: one step per level,
@@ -97,60 +98,36 @@ void dibujar(const carboles::nodo* raiz, Consola& consola, const carboles::Insta
         ++nodos;
         if (nivel > altura) altura = nivel;
       });
-  escribirCuenta(consola, nodos);
-  consola.escribir(nodos == 1 ? " nodo, altura " : " nodos, altura ");
-  escribirCuenta(consola, altura);
-  // How far from balanced: the least height that any tree of as many nodes has.
-  consola.escribir(" (minima posible: ");
-  escribirCuenta(consola, alturaMinima(nodos));
-  consola.escribir(")");
+  escribirResumen(consola, nodos, altura);
   consola.finLinea();
-}
-
-std::size_t alturaMinima(std::size_t nodos) {
-  // Level k holds at most 2^(k-1) nodes: a tree of height h has fewer than 2^h.
-  std::size_t altura = 0;
-  for (; nodos != 0; nodos >>= 1) ++altura;
-  return altura;
 }
 
 void escribirCamino(const carboles::nodo* raiz, int valor, const carboles::nodo* padre,
                     std::size_t nivel, Consola& consola) {
-  // The comparisons are those of the nodes above the new one. Four are shown whole; more, as the
-  // first two, a count, and the last one.
-  constexpr std::size_t kEnteros = 4;
-  constexpr std::size_t kPrimeros = 2;
-  auto escribirPaso = [&](int info) {
-    consola.escribir(info);
-    consola.escribir(info < valor ? " derecha" : " izquierda");
-    if (info == valor) consola.escribir(" (igual)");
-  };
-  const std::size_t comparaciones = nivel - 1;
   consola.empezarLinea();
   consola.escribir("  ");
   consola.escribir(valor);
-  if (comparaciones == 0) {
-    consola.escribir(": raiz del arbol, nivel 1");
-    consola.finLinea();
-    return;
-  }
   consola.escribir(": ");
-  const bool cortado = comparaciones > kEnteros;
-  // Every one but the last lies on the value's own descent from the root.
-  recorrido::descender<carboles::rasgos>(raiz, valor, cortado ? kPrimeros : comparaciones - 1,
-                                         [&](const carboles::nodo& n, bool) {
-                                           escribirPaso(n.info);
-                                           consola.escribir(", ");
-                                         });
-  if (cortado) {
-    consola.escribir("... ");
-    escribirCuenta(consola, comparaciones - kPrimeros - 1);
-    consola.escribir(" mas ..., ");
+  if (nivel > 1) {
+    // The comparisons are those of the nodes above the new one.
+    carboles::escribirDescenso(consola, raiz, valor, padre, nivel - 1);
+    consola.escribir(" -> ");
   }
-  escribirPaso(padre->info);
-  consola.escribir(padre->info < valor ? " -> hijo derecho de " : " -> hijo izquierdo de ");
-  consola.escribir(padre->info);
-  consola.escribir(", nivel ");
-  escribirCuenta(consola, nivel);
+  escribirColgado(consola, padre, valor, nivel);
   consola.finLinea();
 }
+
+template <typename Destino>
+void escribirColgado(Destino& destino, const carboles::nodo* padre, int valor, std::size_t nivel) {
+  if (padre == nullptr) {
+    destino.escribir("raiz del arbol, nivel 1");
+    return;
+  }
+  destino.escribir(padre->info < valor ? "hijo derecho de " : "hijo izquierdo de ");
+  destino.escribir(padre->info);
+  destino.escribir(", nivel ");
+  escribirCuenta(destino, nivel);
+}
+
+template void escribirColgado(Consola&, const carboles::nodo*, int, std::size_t);
+template void escribirColgado(Salida&, const carboles::nodo*, int, std::size_t);

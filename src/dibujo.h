@@ -28,6 +28,12 @@ void dibujar(const carboles::nodo* raiz, Consola& consola,
 void escribirCamino(const carboles::nodo* raiz, int valor, const carboles::nodo* padre,
                     std::size_t nivel, Consola& consola);
 
+// The end of the line of a value just inserted, hung below padre (null for the root) at level
+// nivel: "hijo izquierdo de 40, nivel 4", or "raiz del arbol, nivel 1". For the console and for
+// the graph's steps alike (Destino: Consola or Salida). O(1).
+template <typename Destino>
+void escribirColgado(Destino& destino, const carboles::nodo* padre, int valor, std::size_t nivel);
+
 // Writes each value's way down as the value entry inserts it (--camino).
 class CaminoEnConsola final : public carboles::AlIncluir {
  public:
@@ -40,8 +46,5 @@ class CaminoEnConsola final : public carboles::AlIncluir {
  private:
   Consola& consola_;
 };
-
-// The least height of a binary tree of that many nodes: floor(log2(nodos)) + 1, 0 for none. O(1).
-std::size_t alturaMinima(std::size_t nodos);
 
 #endif

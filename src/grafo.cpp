@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "consola.h"
+#include "dibujo.h"
 #include "plataforma.h"
 #include "recorrido.h"
 #include "salida.h"
@@ -67,13 +68,15 @@ const char* encabezado(Orden orden) {
       return "RECORRIDO EN PREORDEN";
     case Orden::posorden:
       return "RECORRIDO EN POSORDEN";
-    default:
+    case Orden::enorden:
       return "RECORRIDO EN ENORDEN";
+    default:
+      return "RECORRIDO POR NIVELES";
   }
 }
 
 // Calls visita(nodo) for every node under raiz in the listing's order. O(n) time, O(height) heap
-// memory.
+// memory (by levels, O(widest level)).
 template <typename Visita>
 void recorrer(const Nodo* raiz, Orden orden, Visita&& visita) {
   switch (orden) {
@@ -86,6 +89,9 @@ void recorrer(const Nodo* raiz, Orden orden, Visita&& visita) {
     case Orden::enorden:
       recorrido::enOrden<carboles::rasgos>(raiz,
                                            [&](const Nodo& n, std::size_t, Lado) { visita(n); });
+      break;
+    case Orden::niveles:
+      recorrido::porNiveles<carboles::rasgos>(raiz, visita);
       break;
   }
 }
@@ -100,48 +106,88 @@ void bajarHasta(const Nodo* raiz, const Nodo* nuevo, Paso&& paso) {
   }
 }
 
+// Calls paso(nodo) for each node that the way down of a value's operation (an insertion, a
+// search, a delete) passes, in order, then fin(nodo) with the node that its last step names, or
+// null. O(depth).
+template <typename Paso, typename Fin>
+void bajar(const Nodo* raiz, const Operacion& operacion, Paso&& paso, Fin&& fin) {
+  const auto pasar = [&](const Nodo& n, bool) { paso(n); };
+  switch (operacion.tipo) {
+    case Operacion::Tipo::inclusion: {
+      const Nodo* const nuevo = operacion.nodo;
+      bajarHasta(raiz, nuevo, [&](const Nodo& n) {
+        if (&n != nuevo) paso(n);
+      });
+      fin(nuevo);
+      return;
+    }
+    case Operacion::Tipo::busqueda:
+      // The nodes above the one found, or the nodes passed: none of them holds the value.
+      recorrido::descender<carboles::rasgos>(raiz, operacion.valor,
+                                             operacion.busqueda.comparaciones, pasar);
+      fin(operacion.busqueda.hallado);
+      return;
+    case Operacion::Tipo::eliminacion:
+      // The nodes above the one removed are where they were.
+      recorrido::descender<carboles::rasgos>(raiz, operacion.valor,
+                                             operacion.eliminacion.comparaciones, pasar);
+      fin(operacion.eliminacion.sucesor);
+      return;
+    default:
+      return;
+  }
+}
+
 // The operation's steps, as escribirPasos' comments; each node named by nombres, or unnamed.
 void escribirPasos(Salida& dot, const Nodo* raiz, const Operacion& operacion,
                    const Nombres* nombres) {
-  const auto paso = [&](const Nodo& n) {
+  const auto paso = [&](const Nodo* n) {
     dot << "  // paso";
-    if (nombres != nullptr) dot << " n" << nombres->numero(&n);
+    if (nombres != nullptr && n != nullptr) dot << " n" << nombres->numero(n);
     dot << ": ";
   };
   switch (operacion.tipo) {
     case Operacion::Tipo::ninguna:
       return;
-    case Operacion::Tipo::inclusion: {
-      const Nodo* const nuevo = operacion.nodo;
-      const int valor = nuevo->info;
-      dot << "  // operacion: incluir " << valor << "\n";
-      const Nodo* padre = nullptr;
-      std::size_t nivel = 0;
-      bajarHasta(raiz, nuevo, [&](const Nodo& n) {
-        ++nivel;
-        if (&n == nuevo) return;
-        paso(n);
-        dot << n.info << (n.info < valor ? " derecha" : " izquierda")
-            << (n.info == valor ? " (igual)\n" : "\n");
-        padre = &n;
-      });
-      paso(*nuevo);
-      if (padre == nullptr) {
-        dot << "raiz del arbol, nivel 1\n";
-      } else {
-        dot << (padre->info < valor ? "hijo derecho de " : "hijo izquierdo de ") << padre->info
-            << ", nivel " << nivel << "\n";
-      }
-      return;
-    }
     case Operacion::Tipo::recorrido:
       dot << "  // operacion: " << encabezado(operacion.orden) << "\n";
       recorrer(raiz, operacion.orden, [&](const Nodo& n) {
-        paso(n);
+        paso(&n);
         dot << n.info << "\n";
       });
       return;
+    default:
+      break;
   }
+  const bool inclusion = operacion.tipo == Operacion::Tipo::inclusion;
+  const int valor = inclusion ? operacion.nodo->info : operacion.valor;
+  dot << "  // operacion: "
+      << (inclusion                                     ? "incluir "
+          : operacion.tipo == Operacion::Tipo::busqueda ? "buscar "
+                                                        : "eliminar ")
+      << valor << "\n";
+  const Nodo* padre = nullptr;
+  std::size_t pasados = 0;
+  bajar(
+      raiz, operacion,
+      [&](const Nodo& n) {
+        paso(&n);
+        carboles::escribirComparacion(dot, n.info, valor);
+        dot << "\n";
+        padre = &n;
+        ++pasados;
+      },
+      [&](const Nodo* ultimo) {
+        paso(ultimo);
+        if (inclusion) {
+          escribirColgado(dot, padre, valor, pasados + 1);
+        } else if (operacion.tipo == Operacion::Tipo::busqueda) {
+          carboles::escribirHallazgo(dot, operacion.busqueda);
+        } else {
+          carboles::escribirEliminado(dot, operacion.eliminacion);
+        }
+        dot << "\n";
+      });
 }
 
 }  // namespace
@@ -165,17 +211,19 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
                ? " [color=\"#d9480f\", penwidth=3]"
                : "";
   };
-  // The nodes that the steps and the numbers name: a listing's, every node; an insertion's, those
-  // of its way down, sorted.
+  // The nodes that the steps and the numbers name: a listing's, every node; a value's operation,
+  // those of its way down, sorted.
   const Operacion ninguna;
   const Operacion& ultima = relato != nullptr ? relato->ultima : ninguna;
   const bool numerado = relato != nullptr && relato->numerado && raiz != nullptr;
   const bool todos = numerado || ultima.tipo == Operacion::Tipo::recorrido;
   std::vector<const carboles::nodo*> pasados;
-  if (ultima.tipo == Operacion::Tipo::inclusion) {
-    bajarHasta(raiz, ultima.nodo, [&](const carboles::nodo& n) { pasados.push_back(&n); });
-    std::sort(pasados.begin(), pasados.end(), std::less<const carboles::nodo*>());
-  }
+  bajar(
+      raiz, ultima, [&](const carboles::nodo& n) { pasados.push_back(&n); },
+      [&](const carboles::nodo* n) {
+        if (n != nullptr) pasados.push_back(n);
+      });
+  std::sort(pasados.begin(), pasados.end(), std::less<const carboles::nodo*>());
   Nombres nombres;
   const auto nombrar = [&](const carboles::nodo& n, std::size_t numero) {
     if (todos || std::binary_search(pasados.begin(), pasados.end(), &n,

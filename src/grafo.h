@@ -9,14 +9,44 @@
 #include "carboles.h"
 
 // The orders of the listings.
-enum class Orden : unsigned char { preorden, posorden, enorden };
+enum class Orden : unsigned char { preorden, posorden, enorden, niveles };
 
 // The tree's last operation, which the graph tells a step at a time for whoever plays it back.
 struct Operacion {
-  enum class Tipo : unsigned char { ninguna, inclusion, recorrido };
+  enum class Tipo : unsigned char { ninguna, inclusion, recorrido, busqueda, eliminacion };
   Tipo tipo = Tipo::ninguna;
   const carboles::nodo* nodo = nullptr;  // inclusion: the node inserted (of an entry, the last)
   Orden orden = Orden::preorden;         // recorrido: the listing's order
+  int valor = 0;                         // busqueda, eliminacion: the value asked for
+  carboles::Busqueda busqueda;           // busqueda: what it found
+  carboles::Eliminacion eliminacion;     // eliminacion: what it did
+
+  static Operacion deInclusion(const carboles::nodo* nuevo) {
+    Operacion o;
+    o.tipo = Tipo::inclusion;
+    o.nodo = nuevo;
+    return o;
+  }
+  static Operacion deRecorrido(Orden orden) {
+    Operacion o;
+    o.tipo = Tipo::recorrido;
+    o.orden = orden;
+    return o;
+  }
+  static Operacion deBusqueda(int valor, const carboles::Busqueda& busqueda) {
+    Operacion o;
+    o.tipo = Tipo::busqueda;
+    o.valor = valor;
+    o.busqueda = busqueda;
+    return o;
+  }
+  static Operacion deEliminacion(int valor, const carboles::Eliminacion& eliminacion) {
+    Operacion o;
+    o.tipo = Tipo::eliminacion;
+    o.valor = valor;
+    o.eliminacion = eliminacion;
+    return o;
+  }
 };
 
 // What a graph tells of how the tree got where it is, besides its shape.
@@ -61,10 +91,13 @@ bool escribirGrafoOmitido(std::size_t nodos, std::size_t limite, std::streambuf&
 //   // paso n3: hijo izquierdo de 40, nivel 4
 // An insertion's steps are the last value's way down in the words of --camino: each node passed
 // with its comparison, then where the value was hung (joined by ", " and " -> ", they are its
-// --camino line, never shortened); a listing's ("operacion: RECORRIDO EN PREORDEN"), each node's
-// value in the listing's order. "paso nK" names the node of the step in the graph; past the
-// graph's limit there are no nodes to name, and the line is "paso: ...". Every line is a dot
-// comment: Graphviz reads the graph as it would without them.
+// --camino line, never shortened). A search's ("operacion: buscar 35") and a delete's
+// ("operacion: eliminar 35") are the same for the way down, then what became of the value, as
+// its line ends: the node found, or the one that took the removed one's place (none if there is
+// none). A listing's ("operacion: RECORRIDO EN PREORDEN"), each node's value in the listing's
+// order. "paso nK" names the node of the step in the graph; past the graph's limit there are no
+// nodes to name, and the line is "paso: ...". Every line is a dot comment: Graphviz reads the
+// graph as it would without them.
 
 // Where the graph goes each time the tree changes.
 class DestinoGrafo {

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "dibujo.h"
+#include "menu.h"
 #include "plataforma.h"
 #include "prueba_consola.h"
 
@@ -221,8 +222,8 @@ TEST(Grafo, LosPasosDeUnaInclusionSonSuLineaDeCamino) {
     const std::string salida = conCamino.salida();
     const std::size_t inicio = salida.rfind("\n  ") + 3;
     const std::string linea = salida.substr(inicio, salida.find('\n', inicio) - inicio);
-    const std::string texto = grafoDe(arbol, {{Operacion::Tipo::inclusion, arbol.ultimo()}});
-    EXPECT_EQ(texto, grafoDe(otro, {{Operacion::Tipo::inclusion, otro.ultimo()}})) << entrada;
+    const std::string texto = grafoDe(arbol, {Operacion::deInclusion(arbol.ultimo())});
+    EXPECT_EQ(texto, grafoDe(otro, {Operacion::deInclusion(otro.ultimo())})) << entrada;
     const Leido leido = leer(texto);
     const int valor = arbol.ultimo()->info;
     EXPECT_EQ(leido.operacion, "incluir " + std::to_string(valor));
@@ -265,6 +266,7 @@ TEST(Grafo, UnRecorridoNumeraCadaNodoEnSuOrden) {
       {Orden::preorden, &carboles::recorrerPre},
       {Orden::posorden, &carboles::recorrerPos},
       {Orden::enorden, &carboles::recorrerOrd},
+      {Orden::niveles, &carboles::recorrerNiv},
   };
   for (const std::string& entrada : entradas) {
     for (const auto& [orden, listar] : listados) {
@@ -280,7 +282,7 @@ TEST(Grafo, UnRecorridoNumeraCadaNodoEnSuOrden) {
         lista.push_back(std::stoi(salida.substr(i + 6)));
       }
       Relato relato;
-      relato.ultima = {Operacion::Tipo::recorrido, nullptr, orden};
+      relato.ultima = Operacion::deRecorrido(orden);
       relato.numerado = true;
       relato.numeracion = orden;
       const std::string texto = grafoDe(arbol, relato);
@@ -301,6 +303,84 @@ TEST(Grafo, UnRecorridoNumeraCadaNodoEnSuOrden) {
       EXPECT_EQ(pasos, lista) << entrada << " " << encabezado;
     }
   }
+}
+
+// Every graph a run writes, kept.
+class Grafos : public DestinoGrafo {
+ public:
+  bool reemplazar(const Escritura& escribir, std::string&) override {
+    Memoria texto;
+    EXPECT_TRUE(escribir(texto));
+    textos.push_back(texto.str());
+    return true;
+  }
+  const std::string& nombre() const override { return nombre_; }
+  std::vector<std::string> textos;
+
+ private:
+  std::string nombre_ = "arbol.dot";
+};
+
+// After each entry of one value (an insertion, a search, a delete: every case, found and not,
+// the root's), the graph's steps joined as --camino joins them are the entry's line with -c; and
+// the same without -c, which does not tell a delete's way down on the console.
+TEST(Grafo, LosPasosDeCadaBusquedaYEliminacionSonSuLineaDeCamino) {
+  const std::string entradas[] = {"1 50 30 70 20 40 35 45 60 0",
+                                  "6 45 0",
+                                  "6 99 0",
+                                  "6 50 0",
+                                  "6 20 0",
+                                  "7 30 0",
+                                  "7 70 0",
+                                  "7 35 0",
+                                  "7 99 0",
+                                  "7 50 0",
+                                  "7 60 0",
+                                  "6 40 0"};
+  std::string entrada;
+  for (const std::string& e : entradas) entrada += e + " ";
+  std::vector<std::string> pasos[2];
+  for (const bool conCamino : {true, false}) {
+    ConsolaDePrueba prueba(entrada + "5");
+    Grafos grafos;
+    Vistas vistas;
+    vistas.camino = conCamino;
+    vistas.grafo = &grafos;
+    ASSERT_EQ(sesion(prueba.consola, vistas, true), 0);
+    ASSERT_EQ(grafos.textos.size(), std::size(entradas) + 1);
+    // The output after each menu is an entry's.
+    const std::string salida = prueba.salida();
+    std::vector<std::string> bloques;
+    for (std::size_t i = salida.find("*** OPCIONES"); i != std::string::npos;) {
+      const std::size_t fin = salida.find("*** OPCIONES", i + 1);
+      bloques.push_back(salida.substr(i, fin - i));
+      i = fin;
+    }
+    for (std::size_t k = 0; k < std::size(entradas); ++k) {
+      const Leido leido = leer(grafos.textos[k + 1]);
+      ASSERT_FALSE(leido.pasos.empty()) << entradas[k];
+      std::string unida = leido.operacion.substr(leido.operacion.find(' ') + 1) + ": ";
+      for (std::size_t i = 0; i + 1 < leido.pasos.size(); ++i) {
+        EXPECT_EQ(leido.valor.at(leido.pasos[i].first), std::stoi(leido.pasos[i].second));
+        unida += leido.pasos[i].second + (i + 2 < leido.pasos.size() ? ", " : " -> ");
+      }
+      unida += leido.pasos.back().second;
+      pasos[conCamino].push_back(unida);
+      const std::size_t linea = bloques[k].rfind("\n  ") + 3;
+      const std::string deLaConsola =
+          bloques[k].substr(linea, bloques[k].find('\n', linea) - linea);
+      // Without -c, an insertion has no line, and a delete's line tells no way down.
+      if (conCamino || entradas[k][0] == '6') {
+        EXPECT_EQ(unida, deLaConsola) << entradas[k];
+      } else if (entradas[k][0] == '7') {
+        EXPECT_EQ(
+            std::to_string(std::stoi(entradas[k].substr(2))) + ": " + leido.pasos.back().second,
+            deLaConsola)
+            << entradas[k];
+      }
+    }
+  }
+  EXPECT_EQ(pasos[0], pasos[1]);
 }
 
 }  // namespace

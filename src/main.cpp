@@ -39,5 +39,5 @@ int main(int argc, char** argv) {
     vistas.grafo = fichero.get();
     vistas.limiteGrafo = linea.opciones.limiteGrafo;
   }
-  return sesion(consola, vistas);
+  return sesion(consola, vistas, linea.opciones.ampliado);
 }

@@ -10,20 +10,33 @@
 
 namespace {
 
-void escribirMenu(Consola& consola) {
-  static const char* const lineas[] = {
-      "*** OPCIONES DISPONIBLES ***\n", "1.  Insertar un nodo",  "2.  Recorrer en preorden",
-      "3.  Recorrer en posorden",       "4.  Recorrer en orden", "5.  Terminar",
-  };
-  for (const char* linea : lineas) {
-    consola.escribir(linea);
+// The options of the plain menu, then the ones that ampliado adds.
+const char* const kLineas[] = {
+    "*** OPCIONES DISPONIBLES ***\n",
+    "1.  Insertar un nodo",
+    "2.  Recorrer en preorden",
+    "3.  Recorrer en posorden",
+    "4.  Recorrer en orden",
+    "5.  Terminar",
+    "6.  Buscar un valor",
+    "7.  Eliminar un valor",
+    "8.  Recorrer por niveles",
+    "9.  Datos del arbol",
+};
+constexpr int kOpciones = 5;
+constexpr int kOpcionesAmpliado = 9;
+
+void escribirMenu(Consola& consola, int opciones) {
+  for (int i = 0; i <= opciones; ++i) {
+    consola.escribir(kLineas[i]);
     consola.finLinea();
   }
   consola.escribir("Digite su opcion: ");
 }
 
-// Numbers outside 1 to 5 are passed over without a word; the end of input counts as option 5.
-int leerOpcion(Consola& consola) {
+// Numbers outside 1 to opciones are passed over without a word; the end of input counts as
+// option 5.
+int leerOpcion(Consola& consola, int opciones) {
   int opc = 0;
   for (;;) {
     switch (consola.leerEntero(opc, "opcion descartada")) {
@@ -32,7 +45,7 @@ int leerOpcion(Consola& consola) {
       case Consola::Lectura::rechazada:
         break;
       case Consola::Lectura::entero:
-        if (opc >= 1 && opc <= 5) return opc;
+        if (opc >= 1 && opc <= opciones) return opc;
         break;
     }
   }
@@ -80,9 +93,22 @@ bool mostrar(Consola& consola, const Vistas& vistas, const carboles& arbol,
   return publicar(consola, vistas, arbol, &antes, camino, relato);
 }
 
+// What a search or delete entry shows, if asked for: the drawing, if dibujo, and the graph, if
+// grafo, with the node it left in view marked, the way down to camino drawn, and relato. False
+// if the graph could not be rewritten.
+bool mostrarRastro(Consola& consola, const Vistas& vistas, const carboles& arbol,
+                   const carboles::Rastro& rastro, bool dibujo, bool grafo,
+                   const carboles::nodo* camino, const Relato& relato) {
+  const auto marcado = carboles::Instantanea::soloNuevo(rastro.marcado);
+  if (dibujo && vistas.dibujar) dibujar(arbol.raiz(), consola, &marcado);
+  if (!grafo || vistas.grafo == nullptr) return true;
+  return publicar(consola, vistas, arbol, &marcado, camino, relato);
+}
+
 }  // namespace
 
-int sesion(Consola& consola, const Vistas& vistas) {
+int sesion(Consola& consola, const Vistas& vistas, bool ampliado) {
+  const int opciones = ampliado ? kOpcionesAmpliado : kOpciones;
   const auto arbolVacio = [](std::streambuf& salida) { return escribirGrafo(nullptr, salida); };
   if (vistas.grafo != nullptr && !publicarGrafo(consola, *vistas.grafo, arbolVacio)) return 2;
   bool grafoPerdido = false;
@@ -95,15 +121,15 @@ int sesion(Consola& consola, const Vistas& vistas) {
     // A listing, then the graph with its order, which stays until the tree changes.
     const auto listar = [&](Orden orden) {
       if (vistas.grafo == nullptr) return;
-      relato.ultima = {Operacion::Tipo::recorrido, nullptr, orden};
+      relato.ultima = Operacion::deRecorrido(orden);
       relato.numerado = true;
       relato.numeracion = orden;
       if (!publicar(consola, vistas, arbolBin, nullptr, nullptr, relato)) grafoPerdido = true;
     };
     int opc = 0;
     do {
-      escribirMenu(consola);
-      opc = leerOpcion(consola);
+      escribirMenu(consola, opciones);
+      opc = leerOpcion(consola, opciones);
       switch (opc) {
         case 1: {
           // The tree as it was, only where a view will mark what the entry adds: the drawing,
@@ -114,7 +140,7 @@ int sesion(Consola& consola, const Vistas& vistas) {
           const std::size_t nodos = arbolBin.nodos();
           arbolBin.leer_valor();
           if (arbolBin.nodos() == nodos) break;
-          relato = {{Operacion::Tipo::inclusion, arbolBin.ultimo()}};
+          relato = {Operacion::deInclusion(arbolBin.ultimo())};
           if (!mostrar(consola, vistas, arbolBin, antes, relato)) grafoPerdido = true;
           break;
         }
@@ -129,6 +155,38 @@ int sesion(Consola& consola, const Vistas& vistas) {
         case 4:
           arbolBin.recorrerOrd();
           listar(Orden::enorden);
+          break;
+        case 6: {
+          // A search shows its way down in the graph whether it found the value or not, and
+          // leaves a listing's numbers where they are: the tree has not changed.
+          const carboles::Rastro rastro = arbolBin.buscar_valor();
+          if (rastro.pedido) relato.ultima = Operacion::deBusqueda(rastro.valor, rastro.busqueda);
+          if (!mostrarRastro(consola, vistas, arbolBin, rastro, rastro.hallado, rastro.pedido,
+                             rastro.camino, relato)) {
+            grafoPerdido = true;
+          }
+          break;
+        }
+        case 7: {
+          // The graph is rewritten after every entry that asked for a value, for its steps; its
+          // picture changes only where something was removed.
+          const carboles::Rastro rastro = arbolBin.eliminar_valor(vistas.camino);
+          if (rastro.pedido) {
+            relato.ultima = Operacion::deEliminacion(rastro.valor, rastro.eliminacion);
+          }
+          if (rastro.hallado) relato.numerado = false;
+          if (!mostrarRastro(consola, vistas, arbolBin, rastro, rastro.hallado, rastro.pedido,
+                             vistas.camino ? rastro.camino : nullptr, relato)) {
+            grafoPerdido = true;
+          }
+          break;
+        }
+        case 8:
+          arbolBin.recorrerNiv();
+          listar(Orden::niveles);
+          break;
+        case 9:
+          arbolBin.escribirDatos();
           break;
       }
     } while (opc != 5 && !consola.terminada());

@@ -22,12 +22,14 @@ struct Vistas {
 };
 
 // Runs the menu on the console until option 5 or the end of input, then closes, pauses and
-// releases the tree. After a value entry that inserted something, draws the tree and rewrites
-// its graph if asked to, and after a listing rewrites the graph with the listing's order; past
-// vistas.limiteGrafo nodes, what the entry is marked against costs O(1) unless the tree is
-// drawn, and the graph O(1) beside its steps (the last value's way down, or the listing's order).
-// Returns the exit status: 0; 1 after lost output, exhausted memory or a graph that could not be
-// rewritten; 2, before the menu, if the graph cannot be written at all.
-int sesion(Consola& consola, const Vistas& vistas = {});
+// releases the tree. With ampliado the menu offers options 6 to 9 too: search, delete, the
+// level-order listing and the tree's figures. After a value entry that inserted something, draws
+// the tree and rewrites its graph if asked to; after a listing, a search or a delete, rewrites the
+// graph with the listing's order or the way down. Past vistas.limiteGrafo nodes, what an entry is
+// marked against costs O(1) unless the tree is drawn, and the graph O(1) beside its steps (the
+// last way down, or the listing's order). Returns the exit status: 0; 1 after lost output,
+// exhausted memory or a graph that could not be rewritten; 2, before the menu, if the graph
+// cannot be written at all.
+int sesion(Consola& consola, const Vistas& vistas = {}, bool ampliado = false);
 
 #endif

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "grafo.h"
+#include "opciones.h"
 #include "prueba_consola.h"
 
 namespace {
@@ -38,26 +40,44 @@ TEST(Sesion, TerminaConLaOpcion5OAlFinDeLaEntrada) {
 }
 
 // Every recorded session, run in this process on in-memory streams; a build whose processes are
-// costly to start checks them here rather than one process each.
+// costly to start checks them here rather than one process each. Those in con_opciones/ run
+// with the options of their .argumentos file, read as the command line is.
 TEST(Sesion, CadaSesionGrabada) {
   std::size_t sesiones = 0;
-  for (const auto& fichero : std::filesystem::directory_iterator(ARBOLES_SESIONES)) {
-    std::filesystem::path caso = fichero.path();
-    if (caso.extension() != ".entrada") continue;
-    const std::string nombre = caso.stem().string();
-    ++sesiones;
-    ConsolaDePrueba prueba(leerFichero(caso.string()));
-    const int estado = sesion(prueba.consola);
-    caso.replace_extension(".estado");
-    EXPECT_EQ(estado, std::filesystem::exists(caso) ? std::stoi(leerFichero(caso.string())) : 0)
-        << nombre;
-    caso.replace_extension(".salida");
-    EXPECT_EQ(prueba.salida(), leerFichero(caso.string())) << nombre;
-    caso.replace_extension(".errores");
-    EXPECT_EQ(prueba.err.str(), std::filesystem::exists(caso) ? leerFichero(caso.string()) : "")
-        << nombre;
+  const std::filesystem::path carpeta = ARBOLES_SESIONES;
+  for (const auto& dentro : {carpeta, carpeta / "con_opciones"}) {
+    for (const auto& fichero : std::filesystem::directory_iterator(dentro)) {
+      std::filesystem::path caso = fichero.path();
+      if (caso.extension() != ".entrada") continue;
+      const std::string nombre = caso.stem().string();
+      ++sesiones;
+      caso.replace_extension(".argumentos");
+      std::vector<std::string> argumentos = {"arboles"};
+      std::istringstream palabras(std::filesystem::exists(caso) ? leerFichero(caso.string()) : "");
+      for (std::string palabra; palabras >> palabra;) argumentos.push_back(palabra);
+      std::vector<char*> argv;
+      for (std::string& argumento : argumentos) argv.push_back(argumento.data());
+      argv.push_back(nullptr);
+      const LineaDeOrdenes linea =
+          leerLineaDeOrdenes(static_cast<int>(argumentos.size()), argv.data());
+      ASSERT_TRUE(linea.que == LineaDeOrdenes::Que::sesion && !linea.opciones.grafo) << nombre;
+      Vistas vistas;
+      vistas.dibujar = linea.opciones.dibujar;
+      vistas.camino = linea.opciones.camino;
+      caso.replace_extension(".entrada");
+      ConsolaDePrueba prueba(leerFichero(caso.string()));
+      const int estado = sesion(prueba.consola, vistas, linea.opciones.ampliado);
+      caso.replace_extension(".estado");
+      EXPECT_EQ(estado, std::filesystem::exists(caso) ? std::stoi(leerFichero(caso.string())) : 0)
+          << nombre;
+      caso.replace_extension(".salida");
+      EXPECT_EQ(prueba.salida(), leerFichero(caso.string())) << nombre;
+      caso.replace_extension(".errores");
+      EXPECT_EQ(prueba.err.str(), std::filesystem::exists(caso) ? leerFichero(caso.string()) : "")
+          << nombre;
+    }
   }
-  EXPECT_GE(sesiones, 14u);
+  EXPECT_GE(sesiones, 17u);
 }
 
 // An input that never ends: only the loss of the output can stop the run.
@@ -164,6 +184,50 @@ TEST(Sesion, DibujaYPublicaTrasCadaEntradaQueIncluyeAlgo) {
   // Only the last entry's node is filled.
   EXPECT_EQ(contar(grafo.ultimo, "style=filled"), 1u);
   EXPECT_NE(grafo.ultimo.find("[label=\"8\", style=filled"), std::string::npos);
+}
+
+// With -a, each search entry redraws the tree if it found something and rewrites the graph with
+// the last search's way down; each delete entry that removed something does both, marking the
+// node that took the last removed one's place, and with -c drawing the way down to it (for a
+// leaf, to its parent).
+TEST(Sesion, LasBusquedasYLasEliminacionesSeMuestranComoLaInclusion) {
+  const char kColor[] = " [color=\"#d9480f\", penwidth=3]";
+  for (const bool conCamino : {true, false}) {
+    GrafoDePrueba grafo;
+    Vistas vistas;
+    vistas.dibujar = true;
+    vistas.camino = conCamino;
+    vistas.grafo = &grafo;
+    ConsolaDePrueba prueba("1 50 30 70 20 40 0 6 99 0 6 40 0 7 99 0 7 30 0 7 40 0 5");
+    EXPECT_EQ(sesion(prueba.consola, vistas, true), 0);
+    const std::string salida = prueba.salida();
+    // After the insertions, the search of 40 and the delete of 30.
+    EXPECT_EQ(contar(salida, "FORMA DEL ARBOL"), 4u);
+    EXPECT_NE(salida.find("/-- 30\n|   \\-- 40 *\n50\n"), std::string::npos);
+    EXPECT_NE(salida.find("/-- 20 *\n|   \\-- 40\n50\n\\-- 70\n4 nodos"), std::string::npos);
+    // At the start, the insertions, both searches, the deletes of 99 (which removes nothing:
+    // the graph only tells its steps), 30 and 40.
+    ASSERT_EQ(grafo.textos.size(), 7u) << conCamino;
+    const std::string& nada = grafo.textos[4];
+    EXPECT_EQ(contar(nada, "style=filled") + contar(nada, "penwidth"), 0u) << nada;
+    EXPECT_NE(nada.find(": no esta en el arbol, no se elimino nada\n}\n"), std::string::npos);
+    grafo.textos.erase(grafo.textos.begin() + 4);
+    const std::vector<std::string>& g = grafo.textos;
+    // In-order, 20 30 40 50 70 are n0 to n4: 99 went down by 50 and 70, 40 by 50 and 30.
+    EXPECT_EQ(contar(g[2], "style=filled"), 0u);
+    EXPECT_NE(g[2].find(std::string("n3 -> n4") + kColor), std::string::npos);
+    EXPECT_EQ(contar(g[2], "penwidth"), 1u);
+    EXPECT_NE(g[3].find("n2 [label=\"40\", style=filled"), std::string::npos);
+    EXPECT_NE(g[3].find(std::string("n3 -> n1") + kColor), std::string::npos);
+    EXPECT_NE(g[3].find(std::string("n1 -> n2") + kColor), std::string::npos);
+    // Then 20 40 50 70: 20 took 30's place.
+    EXPECT_NE(g[4].find("n0 [label=\"20\", style=filled"), std::string::npos);
+    EXPECT_EQ(g[4].find(std::string("n2 -> n0") + kColor) != std::string::npos, conCamino);
+    // Then 20 50 70: the leaf 40 hung from 20.
+    EXPECT_EQ(contar(g[5], "style=filled"), 0u);
+    EXPECT_EQ(g[5].find(std::string("n1 -> n0") + kColor) != std::string::npos, conCamino);
+    EXPECT_EQ(contar(g[4] + g[5], "penwidth"), conCamino ? 2u : 0u);
+  }
 }
 
 TEST(Sesion, UnGrafoQueNoSePuedeEscribir) {

@@ -17,6 +17,7 @@ constexpr int kLimiteDot = 257;
 // A new option's name starts with none of the others' first letters: an abbreviation that
 // works today keeps working.
 const option kLargas[] = {
+    {"ampliado", no_argument, nullptr, 'a'},
     {"camino", no_argument, nullptr, 'c'},
     {"dibujar", no_argument, nullptr, 'd'},
     {"dot", required_argument, nullptr, kDot},
@@ -28,7 +29,7 @@ const option kLargas[] = {
 
 // The leading ':' makes a missing value distinguishable from an unknown option; opterr = 0
 // keeps getopt's own English messages out.
-constexpr char kCortas[] = ":cdhV";
+constexpr char kCortas[] = ":acdhV";
 
 LineaDeOrdenes error(std::string antes, std::string citado, std::string despues = "") {
   LineaDeOrdenes linea;
@@ -121,20 +122,34 @@ std::string ayuda() {
          plataforma::kAyudaPausa +
          "\n"
          "Opciones:\n"
+         "  -a, --ampliado     anade al menu cuatro opciones: 6 busca valores (su camino\n"
+         "                     desde la raiz, el nivel donde esta y los valores anterior\n"
+         "                     y siguiente en orden), 7 elimina valores (diciendo si era\n"
+         "                     una hoja, si tenia un hijo o si tenia dos, en cuyo caso\n"
+         "                     su predecesor ocupa su lugar), 8 lista el arbol por\n"
+         "                     niveles y 9 da su numero de nodos, su altura, su minimo\n"
+         "                     y su maximo\n"
          "  -c, --camino       tras incluir cada valor, una linea con las comparaciones\n"
          "                     desde la raiz, el lado tomado en cada una, y donde quedo\n"
-         "                     colgado el nodo nuevo, con su nivel\n"
+         "                     colgado el nodo nuevo, con su nivel; con -a, tambien el\n"
+         "                     camino de cada valor que se elimina\n"
          "  -d, --dibujar      tras cada entrada de valores que incluya alguno, dibuja\n"
          "                     la forma del arbol, de lado y en orden de arriba abajo,\n"
          "                     con su numero de nodos, su altura y la minima posible;\n"
-         "                     los nodos de la ultima entrada acaban en ' *'\n"
+         "                     los nodos de la ultima entrada acaban en ' *'. Con -a,\n"
+         "                     tambien tras cada busqueda o eliminacion que encuentre\n"
+         "                     algo, con ' *' en el ultimo nodo hallado o en el que\n"
+         "                     ocupa el lugar del ultimo eliminado\n"
          "      --dot=FICHERO  guarda el arbol en FICHERO en el lenguaje dot de\n"
          "                     Graphviz al empezar y tras cada entrada de valores que\n"
          "                     incluya alguno, con los nodos de la ultima entrada en\n"
          "                     color, y tras cada listado, con cada nodo numerado en\n"
-         "                     su orden; al final, en comentarios, los pasos de la\n"
-         "                     ultima operacion. 'dot -Tpng FICHERO -o arbol.png' lo\n"
-         "                     dibuja.\n" +
+         "                     su orden. Con -a, tambien tras cada busqueda, con el\n"
+         "                     camino de la ultima y el nodo hallado, y tras cada\n"
+         "                     eliminacion, con el nodo que ocupa el lugar del ultimo\n"
+         "                     eliminado (y con -c, su camino). Al final, en\n"
+         "                     comentarios, los pasos de la ultima operacion.\n"
+         "                     'dot -Tpng FICHERO -o arbol.png' lo dibuja.\n" +
          plataforma::kAyudaDot +
          "      --limite-dot=NODOS\n"
          "                     con --dot, un arbol de mas de NODOS nodos no se escribe:\n"
@@ -166,6 +181,9 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
     const int opcion = getopt_long(argc, argv, kCortas, kLargas, nullptr);
     if (opcion == -1) break;
     switch (opcion) {
+      case 'a':
+        linea.opciones.ampliado = true;
+        break;
       case 'c':
         linea.opciones.camino = true;
         break;

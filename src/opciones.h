@@ -7,9 +7,10 @@
 
 // What the run is asked to do besides its dialogue.
 struct Opciones {
-  bool camino = false;   // -c, --camino
-  bool dibujar = false;  // -d, --dibujar
-  bool grafo = false;    // --dot=FICHERO
+  bool ampliado = false;  // -a, --ampliado
+  bool camino = false;    // -c, --camino
+  bool dibujar = false;   // -d, --dibujar
+  bool grafo = false;     // --dot=FICHERO
   std::string ficheroGrafo;
   std::size_t limiteGrafo = SIZE_MAX;  // --limite-dot=NODOS
 };

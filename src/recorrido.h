@@ -105,6 +105,23 @@ void posorden(const typename Rasgos::nodo* raiz, Visita&& visita) {
   }
 }
 
+// The same level by level from raiz, left to right within a level. O(n) time, O(widest level)
+// heap memory (a level and the next), no recursion.
+template <typename Rasgos, typename Visita>
+void porNiveles(const typename Rasgos::nodo* raiz, Visita&& visita) {
+  std::vector<const typename Rasgos::nodo*> nivel, siguiente;
+  if (raiz != nullptr) nivel.push_back(raiz);
+  while (!nivel.empty()) {
+    for (const typename Rasgos::nodo* n : nivel) {
+      visita(*n);
+      if (Rasgos::izq(*n) != nullptr) siguiente.push_back(Rasgos::izq(*n));
+      if (Rasgos::der(*n) != nullptr) siguiente.push_back(Rasgos::der(*n));
+    }
+    nivel.swap(siguiente);
+    siguiente.clear();
+  }
+}
+
 // Calls paso(nodo, derecha) for each node that valor's descent from raiz passes, in order, with
 // the side it takes there (equal values go left), until the link it takes is absent or pasos
 // nodes are passed. O(min(depth, pasos)) time.
@@ -325,6 +342,7 @@ void posordenAcotado(typename Rasgos::nodo* raiz, Visita&& visita,
 
 // The nodes a tree had at one moment, to tell the nodes inserted since: a value entry's new
 // nodes, for the views to mark. O(n log n) time and O(n) memory to take, O(log n) a question.
+// Or one node alone to be told as new: what a search found or what a delete moved.
 template <typename Rasgos>
 class Instantanea {
  public:
@@ -334,12 +352,22 @@ class Instantanea {
     enOrden<Rasgos>(raiz, [this](const Nodo& n, std::size_t, Lado) { nodos_.push_back(&n); });
     std::sort(nodos_.begin(), nodos_.end(), std::less<const Nodo*>());
   }
+  // Tells only nodo as new; none if it is null. O(1).
+  static Instantanea soloNuevo(const Nodo* nodo) {
+    Instantanea instantanea(nullptr);
+    instantanea.soloUno_ = true;
+    instantanea.nuevo_ = nodo;
+    return instantanea;
+  }
   bool esNuevo(const Nodo& n) const {
+    if (soloUno_) return &n == nuevo_;
     return !std::binary_search(nodos_.begin(), nodos_.end(), &n, std::less<const Nodo*>());
   }
 
  private:
   std::vector<const Nodo*> nodos_;
+  bool soloUno_ = false;
+  const Nodo* nuevo_ = nullptr;
 };
 
 }  // namespace recorrido

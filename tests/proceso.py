@@ -28,6 +28,11 @@ from sesion import sin_pausa
 MENU = (b"*** OPCIONES DISPONIBLES ***\n\n1.  Insertar un nodo\n2.  Recorrer en preorden\n"
         b"3.  Recorrer en posorden\n4.  Recorrer en orden\n5.  Terminar\nDigite su opcion: ")
 VALOR = b"Digite el valor a incluir (0 = Terminar): "
+MENU_AMPLIADO = MENU.replace(b"5.  Terminar\n", b"5.  Terminar\n6.  Buscar un valor\n"
+                             b"7.  Eliminar un valor\n8.  Recorrer por niveles\n"
+                             b"9.  Datos del arbol\n")
+BUSCAR = b"Digite el valor a buscar (0 = Terminar): "
+ELIMINAR = b"Digite el valor a eliminar (0 = Terminar): "
 CIERRE = b"\nPrograma terminado... \n"
 DESPEDIDA = b"Elimnando nodos del \xe1rbol...\n"
 PAUSA = b"Presione una tecla para continuar . . ."
@@ -82,7 +87,8 @@ def pila_pequena():
 
 def cadena_profunda(programa, *resto):
     # 30,000 values in order make a chain as deep as the input: any recursion by depth would
-    # overflow a 256 KiB stack long before the end. A Windows build sets its stack when it is
+    # overflow a 256 KiB stack long before the end. On Linux the extended menu's operations
+    # follow, on a deeper chain. A Windows build sets its stack when it is
     # linked; it comes with the depth to use, then optionally one direction (each run there is
     # costly enough to be a test of its own), and the command that runs it.
     orden, preparar, fin, n = [programa], pila_pequena, b"\n", 30000
@@ -109,6 +115,42 @@ def cadena_profunda(programa, *resto):
                     + DESPEDIDA).replace(b"\n", fin)
         salida = sin_pausa(hecho.stdout) if fin == b"\r\n" else hecho.stdout
         comprobar(salida == esperado, "listing of the chain differs")
+    if preparar is not None:
+        cadena_ampliada(programa)
+
+
+def cadena_ampliada(programa):
+    # With -a, a chain 2*10^5 deep is searched at its bottom, cut in the middle (a node with one
+    # child), listed by levels and summed up, under the same small stack.
+    n = 200_000
+    for valores in (list(range(1, n + 1)), list(range(n, 0, -1))):
+        sube = valores[1] > valores[0]
+        lado = b"derecha" if sube else b"izquierda"
+        fondo, medio, bajo_medio = valores[-1], valores[n // 2], valores[n // 2 + 1]
+        entrada = (b"1\n" + " ".join(map(str, valores)).encode()
+                   + b"\n0\n6 %d 0\n7 %d 0\n8\n9\n5\n" % (fondo, medio))
+        hecho = ejecutar([programa, "-a"], entrada, 800, preexec_fn=pila_pequena)
+        comprobar(hecho.returncode == 0, f"exit status {hecho.returncode}: {hecho.stderr!r}")
+        vecino = b"anterior: %d" % (fondo - 1) if sube else b"siguiente: %d" % (fondo + 1)
+        busqueda = (b"\n  %d: %d %s, %d %s, ... %d mas ..., %d %s -> encontrado en el nivel %d; %s\n"
+                    % (fondo, valores[0], lado, valores[1], lado, n - 4, valores[-2], lado, n,
+                       vecino))
+        eliminacion = (b"\n  %d: eliminado del nivel %d, tenia un hijo: el %s, %d, ocupa su lugar\n"
+                       % (medio, n // 2 + 1, b"derecho" if sube else b"izquierdo", bajo_medio))
+        niveles = b"".join(b"Info: %d\n" % v for v in valores if v != medio)
+        esperado = (MENU_AMPLIADO + VALOR
+                    + b"Se incluyo un nuevo nodo en el arbol vacio.%d\n" % valores[0] + VALOR * n
+                    + MENU_AMPLIADO + BUSCAR + busqueda + BUSCAR
+                    + MENU_AMPLIADO + ELIMINAR + eliminacion + ELIMINAR
+                    + MENU_AMPLIADO + b"\nRECORRIDO POR NIVELES\n" + niveles
+                    + MENU_AMPLIADO + b"\n%d nodos, altura %d (minima posible: 18), minimo 1, "
+                    b"maximo %d\n" % (n - 1, n - 1, n)
+                    + MENU_AMPLIADO + CIERRE + DESPEDIDA)
+        if hecho.stdout != esperado:
+            i = next((i for i, (a, b) in enumerate(zip(hecho.stdout, esperado)) if a != b),
+                     min(len(hecho.stdout), len(esperado)))
+            comprobar(False, f"the extended session on the chain differs at byte {i}: "
+                      f"{hecho.stdout[i - 100:i + 100]!r} instead of {esperado[i - 100:i + 100]!r}")
 
 
 def pila_testigo(profundidad, *orden):

@@ -3,7 +3,8 @@
 Usage: sesion.py CASE [--crlf] COMMAND...
 COMMAND runs the program (possibly through valgrind or an emulator). With --crlf, every line
 break of the expected output is CR LF, as a Windows console stream writes it. CASE names the files CASE.entrada (standard input) and CASE.salida (expected standard output);
-CASE.errores (expected standard error) and CASE.estado (exit status) are optional: none and 0.
+CASE.errores (expected standard error) and CASE.estado (exit status) are optional: none and 0;
+so is CASE.argumentos, the program's options, separated by blanks, put after COMMAND.
 """
 import pathlib
 import re
@@ -34,6 +35,7 @@ def main():
     esperado = leer(caso.with_suffix(".salida"), b"")
     errores = leer(caso.with_suffix(".errores"), b"")
     estado = int(leer(caso.with_suffix(".estado"), b"0"))
+    orden = orden + leer(caso.with_suffix(".argumentos"), b"").decode().split()
     if crlf:
         esperado = esperado.replace(b"\n", b"\r\n")
         errores = errores.replace(b"\n", b"\r\n")
