@@ -72,12 +72,12 @@ async function teclear(pagina, grupo) {
 }
 
 // Starts a run on the terminal with the page's own button, after setting the toggles.
-async function empezarEnTerminal(pagina, { camino = false, dibujar = false, dot = true } = {}) {
+async function empezarEnTerminal(pagina, { ampliado = false, camino = false, dibujar = false, dot = true } = {}) {
   await pagina.evaluate(
     (marcas) => {
       for (const [id, si] of Object.entries(marcas)) document.getElementById(id).checked = si;
     },
-    { camino, dibujar, dot }
+    { ampliado, camino, dibujar, dot }
   );
   const antes = await pagina.evaluate(() => window.arboles.ejecuciones);
   await pagina.click("#empezar");
@@ -193,18 +193,20 @@ async function otraPagina(pagina, url) {
 const pruebas = [];
 const prueba = (nombre, cuerpo) => pruebas.push({ nombre, cuerpo });
 
-// Every recorded session, through the page as input that is not a terminal.
-const sesiones = fs
-  .readdirSync(opciones.sesiones)
+// Every recorded session, through the page as input that is not a terminal; those with options
+// (con_opciones/, the options in .argumentos) with them.
+const sesiones = ["", "con_opciones"].flatMap((carpeta) => fs
+  .readdirSync(path.join(opciones.sesiones, carpeta))
   .filter((f) => f.endsWith(".entrada"))
-  .map((f) => f.slice(0, -".entrada".length))
-  .sort();
+  .map((f) => path.join(carpeta, f.slice(0, -".entrada".length)))
+  .sort());
 for (const nombre of sesiones) {
   prueba(`session ${nombre}`, async (pagina) => {
     const base = path.join(opciones.sesiones, nombre);
     const leer = (ext, defecto) =>
       fs.existsSync(base + ext) ? fs.readFileSync(base + ext) : Buffer.from(defecto);
-    const hecho = await ejecutar(pagina, [], leer(".entrada", ""));
+    const argumentos = leer(".argumentos", "").toString().split(/\s+/).filter(Boolean);
+    const hecho = await ejecutar(pagina, argumentos, leer(".entrada", ""));
     comparar("standard output", hecho.salida, leer(".salida", ""));
     comparar("standard error", hecho.errores, leer(".errores", ""));
     iguales("exit status", hecho.estado, Number(leer(".estado", "0").toString()));
@@ -341,7 +343,7 @@ prueba("past the node limit the picture is not redrawn, and the pane says why", 
 // only its number of nodes in the graph, the pane says it, and the page goes on answering.
 prueba("a pasted block of 2x10^5 values with the default options: the pane says why, the page answers on", async (pagina) => {
   const marcas = await pagina.evaluate(() => Object.fromEntries(
-    ["camino", "dibujar", "dot"].map((id) => [id, document.getElementById(id).defaultChecked])));
+    ["ampliado", "camino", "dibujar", "dot"].map((id) => [id, document.getElementById(id).defaultChecked])));
   await empezarEnTerminal(pagina, marcas);
   const limite = await pagina.evaluate(() => window.arboles.limiteDeNodos);
   iguales("command line", await pagina.evaluate(() => document.getElementById("orden").textContent),
@@ -490,14 +492,35 @@ prueba("the strip: an insertion's steps are its -c line, each step's node the on
   }
 });
 
+// With -a: after each search and each delete (every case, found and not, the root's), the strip's
+// steps joined as -c joins them are that value's -c line on the screen; its last step names the
+// node found, or the one that took the removed one's place.
+prueba("the strip: a search's and a delete's steps are their -c lines", async (pagina) => {
+  await empezarEnTerminal(pagina, { ampliado: true, camino: true, dot: true });
+  iguales("command line", await pagina.evaluate(() => document.getElementById("orden").textContent),
+          "arboles -a -c --dot=arbol.dot --limite-dot=300");
+  await teclearYEsperar(pagina, "1 50 30 70 20 40 35 45 60 0\r");
+  for (const [grupo, nodo] of [["6 45 0", 45], ["6 99 0", null], ["6 50 0", 50], ["7 30 0", 20],
+                               ["7 70 0", 60], ["7 35 0", null], ["7 99 0", null], ["7 50 0", 45]]) {
+    await teclearYEsperar(pagina, `${grupo}\r`);
+    const valor = grupo.split(" ")[1];
+    const pantalla = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
+    iguales(`the steps of ${grupo}`, await lineaDeLosPasos(pagina),
+            pantalla.filter((l) => l.startsWith(`  ${valor}: `)).at(-1));
+    const ultimo = (await pagina.evaluate(() => window.arboles.palabrasDePasos())).at(-1);
+    const dibujo = await leerDibujo(pagina);
+    iguales(`the node of the last step of ${grupo}`, ultimo.nodo && Number(dibujo.nodos[ultimo.nodo].valor), nodo);
+  }
+});
+
 // After a listing: a number beside each node, the listing's values in the order of those
 // numbers, and the steps the same; the numbers stay through an entry that inserts nothing and
 // go with one that inserts something.
 prueba("a listing's numbers in the picture are its values in order, until the tree changes", async (pagina) => {
-  await empezarEnTerminal(pagina, { dot: true });
+  await empezarEnTerminal(pagina, { ampliado: true, dot: true });
   await teclearYEsperar(pagina, "1 50 30 70 20 40 60 80 35 45 30 0\r");
   for (const [opcion, titulo] of [["2", "RECORRIDO EN PREORDEN"], ["3", "RECORRIDO EN POSORDEN"],
-                                  ["4", "RECORRIDO EN ENORDEN"]]) {
+                                  ["4", "RECORRIDO EN ENORDEN"], ["8", "RECORRIDO POR NIVELES"]]) {
     await teclearYEsperar(pagina, `${opcion}\r`);
     const pantalla = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
     const desde = pantalla.lastIndexOf(titulo);
@@ -511,6 +534,8 @@ prueba("a listing's numbers in the picture are its values in order, until the tr
   }
   await teclearYEsperar(pagina, "1 0\r");
   iguales("numbers after an entry of nothing", (await numerosDelDibujo(pagina)).length, 10);
+  await teclearYEsperar(pagina, "6 40 0\r");
+  iguales("numbers after a search", (await numerosDelDibujo(pagina)).length, 10);
   await teclearYEsperar(pagina, "1 90 0\r");
   iguales("numbers after an entry of 90", (await numerosDelDibujo(pagina)).length, 0);
 });
@@ -781,7 +806,7 @@ prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
     await pagina.keyboard.press("Tab");
     orden.push(await pagina.evaluate(() => document.activeElement.id || document.activeElement.className));
   }
-  for (const id of ["camino", "dibujar", "dot", "lector", "empezar", "deshacer", "copiar", "xterm-helper-textarea",
+  for (const id of ["ampliado", "camino", "dibujar", "dot", "lector", "empezar", "deshacer", "copiar", "xterm-helper-textarea",
                     "dibujo", "guardar-svg", "guardar-png", "paso-primero", "paso-atras", "paso-reproducir",
                     "paso-adelante", "paso-ultimo", "paso-velocidad", "tira"]) {
     if (!orden.some((o) => o.includes(id))) throw new Error(`Tab never reaches ${id}: ${orden}`);
