@@ -196,10 +196,9 @@ async function conDireccion(pagina, sesion) {
       };
       a.empezar();
       await hastaPintado(a, 0);
-      // The browser takes the address first; the page's part starts when hashchange is sent.
+      // The browser takes the address first (a long one takes it a while); the page's part
+      // starts when the page reads it.
       const n = a.ejecuciones;
-      let cambio = null;
-      addEventListener("hashchange", (evento) => (cambio = evento.timeStamp), { once: true });
       const inicio = performance.now();
       location.hash = fragmento;
       await new Promise((hecho) => {
@@ -207,8 +206,8 @@ async function conDireccion(pagina, sesion) {
         mirar();
       });
       await hastaPintado(a, 0);
-      const repetida = performance.now() - cambio;
-      const navegador = cambio - inicio;
+      const repetida = performance.now() - a.tiempos.direccion;
+      const navegador = a.tiempos.direccion - inicio;
       a.empezar();
       await hastaPintado(a, 0);
       const pegada = await pegar(texto);
@@ -353,7 +352,7 @@ async function main() {
     filaD("", (v) => v.nombre);
     filaD("  the address's length, characters after '#'", (v) => String(v.direccion[0].caracteres));
     filaD("  the browser taking the address (location.hash set)", (v) => ms(d(v, "navegador")));
-    filaD("  then the page replaying it (a fresh run)", (v) => ms(d(v, "repetida")));
+    filaD("  then the page replaying it (a fresh run), until painted", (v) => ms(d(v, "repetida")));
     filaD("  the same lines pasted at once (a run waiting)", (v) => ms(d(v, "pegada")));
     filaD("    then the address of the session written", (v) => ms(d(v, "escrita")));
     filaD("  replayed / pasted (target: at most 1.5)", (v) =>

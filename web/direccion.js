@@ -34,9 +34,14 @@ const Direccion = (() => {
   }
 
   // The keys that codes of pieces stand for: lines with their line break, Ctrl-D as "\x04" (the
-  // key that ends the pause, '*', is not among them). Each step works on the whole text at once.
+  // key that ends the pause, '*', is not among them). The codes are ASCII: the marks and '_' and
+  // '~' become their bytes in one pass, and %XX sequences are decoded after.
+  const BYTE = Uint8Array.from({ length: 128 }, (_, c) => ({ 46: 10, 33: 4, 95: 32, 126: 10 })[c] ?? c);
+  const ascii = new TextDecoder("ascii");
   function decodificar(codigos) {
-    const texto = codigos.replaceAll(".", "\n").replaceAll("!", "\x04").replaceAll("_", " ").replaceAll("~", "\n");
+    const bytes = new Uint8Array(codigos.length);
+    for (let i = 0; i < codigos.length; i++) bytes[i] = BYTE[codigos.charCodeAt(i)];
+    const texto = ascii.decode(bytes);
     return texto.includes("%") ? decodeURIComponent(texto) : texto;
   }
 
@@ -122,7 +127,7 @@ const Direccion = (() => {
       throw new Error(`tras ${largos.length} piezas no se entiende ${citar(e.slice(inicio))}: falta su final`);
     }
     try {
-      decodificar(e.replace(/\*$/, ""));
+      if (e.includes("%")) decodificar(e.replace(/\*$/, ""));
     } catch {
       throw new Error("un «%» no da UTF-8");
     }

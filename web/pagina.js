@@ -149,6 +149,7 @@
   // The session in the page's address, replayed; an address that holds none starts an empty
   // run, and one that does not parse says why first.
   function desdeLaDireccion() {
+    api.tiempos.direccion = performance.now();
     const pedida = Direccion.pedida(porOmision());
     if (pedida && pedida.error) {
       $("aviso-direccion").textContent =

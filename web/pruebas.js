@@ -770,6 +770,7 @@ prueba("past the picture's limit: the strip, and 10^5 steps made as they come in
 // its nodes numbered), on a desktop's screen and on a phone's.
 prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
   fs.mkdirSync(opciones.capturas, { recursive: true });
+  await pagina.select("#paso-velocidad", "700");
   for (const [nombre, ancho, alto] of [["escritorio", 1280, 800], ["movil", 390, 844]]) {
     await pagina.setViewport({ width: ancho, height: alto });
     await empezarEnTerminal(pagina, { camino: true, dot: true });
