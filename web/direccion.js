@@ -177,5 +177,5 @@ const Direccion = (() => {
     }
   }
 
-  return { LIMITE, OPCIONES, Sesion, leer, pedida, escribir, cambiada, copiar };
+  return { LIMITE, OPCIONES, TECLA, Sesion, leer, pedida, escribir, cambiada, copiar };
 })();

@@ -10,7 +10,6 @@
   api.limiteDeNodos = Dibujo.LIMITE_DE_NODOS;
   // The check box of each option a session names.
   const CASILLAS = { a: "ampliado", c: "camino", d: "dibujar", dot: "dot" };
-  const TECLA = ""; // a session's piece for the key that ended the pause
   let actual = null; // the run going on
   let sesion = null; // its session, null where the address cannot hold it (input from a file)
   let cabia = true; // whether the session fitted in the address when it was last written
@@ -103,7 +102,7 @@
       sesion.anadir(pieza);
       anotarSesion();
     };
-    ejecucion.alPulsarPausa = () => ejecucion.alEntregar(TECLA);
+    ejecucion.alPulsarPausa = () => ejecucion.alEntregar(Direccion.TECLA);
     anotarSesion();
     api.estado = null;
     api.esperando = false;

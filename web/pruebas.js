@@ -178,15 +178,16 @@ async function lineaDeLosPasos(pagina) {
   return `  ${valor}: ${pasos.length ? `${pasos.join(", ")} -> ` : ""}${ultimo}`;
 }
 
-// A page of its own, in a browser context of its own (a second browser), at url, offline.
-async function otraPagina(pagina, url) {
+// A page of its own, in a browser context of its own (a second browser), at url, offline; with
+// esperando, once its run waits for input.
+async function otraPagina(pagina, url, esperando = true) {
   const contexto = await pagina.browser().createBrowserContext();
   const otra = await contexto.newPage();
   await otra.setViewport({ width: 1280, height: 800 });
   await otra.setRequestInterception(true);
   otra.on("request", (p) => (/^(file|data|blob):/.test(p.url()) ? p.continue() : p.abort()));
   await otra.goto(url);
-  await esperar(otra, () => window.arboles && window.arboles.esperando, "the other page's prompt");
+  if (esperando) await esperar(otra, () => window.arboles && window.arboles.esperando, "the other page's prompt");
   return { otra, cerrar: () => contexto.close() };
 }
 
@@ -257,6 +258,14 @@ prueba("the pause takes one key, an arrow's whole sequence, and nothing typed af
     throw new Error(`the screen after the pause:\n${pantalla}`);
   }
   iguales("exit status", await pagina.evaluate(() => window.arboles.estado), 0);
+  // The key is the session's last piece: its address replays the run to its end.
+  iguales("the address", await direccion(pagina), "#o=dot&e=5.*");
+  const { otra, cerrar } = await otraPagina(pagina, await pagina.evaluate(() => location.href), false);
+  try {
+    await esperar(otra, () => window.arboles.estado === 0, "the replayed run's end");
+  } finally {
+    await cerrar();
+  }
 });
 
 prueba("a bad value, then Ctrl-D in the middle of an entry and on an empty line", async (pagina) => {
