@@ -133,7 +133,9 @@
     dibujar(ejecucion);
     $("estado").textContent = `El programa terminó con el estado ${estado}.`;
     api.estado = estado;
-    $("empezar").focus();
+    // Once the key that ended the run has done with the terminal: a Space moved on at once
+    // would scroll the page under the pointer.
+    setTimeout(() => $("empezar").focus({ preventScroll: true }), 0);
     return { estado, salida: latin1(ejecucion.salida[1]), errores: latin1(ejecucion.salida[2]) };
   }
   api.empezar = (argumentos = lineaDeOrdenes(marcadas()), entrada, memoria) =>
