@@ -805,6 +805,8 @@ prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
     await pagina.click("#paso-primero");
     for (let i = 0; i < 3; i++) await pagina.click("#paso-adelante");
     await pagina.evaluate(() => document.activeElement.blur());
+    // The strip paints its rows at the next frame after it scrolls: the picture waits for it.
+    await pagina.evaluate(() => new Promise((hecho) => requestAnimationFrame(() => requestAnimationFrame(hecho))));
     await pagina.screenshot({ path: path.join(opciones.capturas, `pasos-${nombre}.png`), fullPage: true });
   }
   await pagina.setViewport({ width: 1280, height: 800 });
