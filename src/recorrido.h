@@ -176,8 +176,12 @@ void invertir(typename Rasgos::nodo* desde, typename Rasgos::nodo* hasta) {
 // from its predecessor's null right link, followed back up and removed the second time it is met;
 // every link is as it was when the walk returns. While it runs the tree is not a tree: visita
 // must not look at any node's links. O(n) time, each link followed at most four times.
-template <typename Rasgos, typename Visita>
-void enOrdenEnlazado(typename Rasgos::nodo* raiz, Visita&& visita) {
+namespace detalle {
+
+// In-order and pre-order differ only in when a node with a left subtree is visited: on the way
+// back up (in-order), or before going down (pre-order).
+template <bool kPreorden, typename Rasgos, typename Visita>
+void enlazado(typename Rasgos::nodo* raiz, Visita& visita) {
   using Nodo = typename Rasgos::nodo;
   for (Nodo* actual = raiz; actual != nullptr;) {
     if (Rasgos::enlaceIzq(*actual) == nullptr) {
@@ -185,37 +189,29 @@ void enOrdenEnlazado(typename Rasgos::nodo* raiz, Visita&& visita) {
       actual = Rasgos::enlaceDer(*actual);
       continue;
     }
-    Nodo* p = detalle::predecesor<Rasgos>(actual);
+    Nodo* p = predecesor<Rasgos>(actual);
     if (Rasgos::enlaceDer(*p) == nullptr) {
+      if (kPreorden) visita(*actual);
       Rasgos::enlaceDer(*p) = actual;  // the way back, then down the left
       actual = Rasgos::enlaceIzq(*actual);
     } else {
       Rasgos::enlaceDer(*p) = nullptr;  // back up: the left subtree is done
-      visita(*actual);
+      if (!kPreorden) visita(*actual);
       actual = Rasgos::enlaceDer(*actual);
     }
   }
 }
 
+}  // namespace detalle
+
+template <typename Rasgos, typename Visita>
+void enOrdenEnlazado(typename Rasgos::nodo* raiz, Visita&& visita) {
+  detalle::enlazado<false, Rasgos>(raiz, visita);
+}
+
 template <typename Rasgos, typename Visita>
 void preordenEnlazado(typename Rasgos::nodo* raiz, Visita&& visita) {
-  using Nodo = typename Rasgos::nodo;
-  for (Nodo* actual = raiz; actual != nullptr;) {
-    if (Rasgos::enlaceIzq(*actual) == nullptr) {
-      visita(*actual);
-      actual = Rasgos::enlaceDer(*actual);
-      continue;
-    }
-    Nodo* p = detalle::predecesor<Rasgos>(actual);
-    if (Rasgos::enlaceDer(*p) == nullptr) {
-      visita(*actual);
-      Rasgos::enlaceDer(*p) = actual;
-      actual = Rasgos::enlaceIzq(*actual);
-    } else {
-      Rasgos::enlaceDer(*p) = nullptr;
-      actual = Rasgos::enlaceDer(*actual);
-    }
-  }
+  detalle::enlazado<true, Rasgos>(raiz, visita);
 }
 
 // Post-order: when the way back from a left subtree is followed, that subtree's right spine is
