@@ -111,6 +111,11 @@ Pregunta hacer(Tipo tipo, Azar& azar) {
   Pregunta p;
   p.tipo = tipo;
   p.valores = generar(azar);
+  // A question on one node needs a value that the tree holds once; a tree without any is rare,
+  // and drawn again.
+  if (tipo == Tipo::nivel || tipo == Tipo::eliminar) {
+    for (int vez = 0; vez < 100 && unicos(p.valores).empty(); ++vez) p.valores = generar(azar);
+  }
   Arbol arbol(p.valores);
   switch (tipo) {
     case Tipo::preorden:
