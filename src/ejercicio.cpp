@@ -91,16 +91,36 @@ int elegir(Azar& azar, const std::vector<int>& entre) {
   return entre[azar.hasta(static_cast<std::uint32_t>(entre.size()))];
 }
 
-// The last node valor's insertion would pass, and whether it would hang on its left: where equal
-// values go left, so that a value the tree holds hangs below the equal one.
-const carboles::nodo* padreDe(const carboles::nodo* raiz, int valor, bool& izquierdo) {
+// Where valor's insertion would hang it: below the last node its descent passes, on one side,
+// at one level. Equal values go left, so a value the tree holds hangs below the equal one.
+struct Hueco {
   const carboles::nodo* padre = nullptr;
+  bool izquierdo = false;
+  std::size_t nivel = 1;
+};
+Hueco huecoDe(const carboles::nodo* raiz, int valor) {
+  Hueco hueco;
   recorrido::descender<carboles::rasgos>(raiz, valor, SIZE_MAX,
                                          [&](const carboles::nodo& n, bool derecha) {
-                                           padre = &n;
-                                           izquierdo = !derecha;
+                                           hueco.padre = &n;
+                                           hueco.izquierdo = !derecha;
+                                           ++hueco.nivel;
                                          });
-  return padre;
+  return hueco;
+}
+
+// The first node of the deepest level, left to right, and that level: the tree's height.
+const carboles::nodo* masProfundo(const carboles::nodo* raiz, std::size_t& altura) {
+  const carboles::nodo* hondo = nullptr;
+  altura = 0;
+  recorrido::enOrden<carboles::rasgos>(
+      raiz, [&](const carboles::nodo& n, std::size_t nivel, recorrido::Lado) {
+        if (nivel > altura) {
+          hondo = &n;
+          altura = nivel;
+        }
+      });
+  return hondo;
 }
 
 std::size_t hijos(const carboles::nodo& n) {
@@ -129,10 +149,7 @@ Pregunta hacer(Tipo tipo, Azar& azar) {
       break;
     case Tipo::altura: {
       std::size_t altura = 0;
-      recorrido::enOrden<carboles::rasgos>(
-          arbol->raiz(), [&](const carboles::nodo&, std::size_t nivel, recorrido::Lado) {
-            altura = std::max(altura, nivel);
-          });
+      masProfundo(arbol->raiz(), altura);
       p.numero = static_cast<int>(altura);
       break;
     }
@@ -142,10 +159,13 @@ Pregunta hacer(Tipo tipo, Azar& azar) {
       p.numero = static_cast<int>(arbol->buscar(p.valor).comparaciones + 1);
       break;
     }
-    case Tipo::colgar:
+    case Tipo::colgar: {
       p.valor = 1 + static_cast<int>(azar.hasta(kMayor));
-      p.numero = padreDe(arbol->raiz(), p.valor, p.izquierdo)->info;
+      const Hueco hueco = huecoDe(arbol->raiz(), p.valor);
+      p.numero = hueco.padre->info;
+      p.izquierdo = hueco.izquierdo;
       break;
+    }
     case Tipo::comparaciones: {
       // Half the searches look for a value the tree holds.
       p.valor =
@@ -357,16 +377,8 @@ void escribirRazon(Consola& consola, const Pregunta& p) {
   Arbol arbol(p.valores);
   switch (p.tipo) {
     case Tipo::altura: {
-      // The first node of the deepest level, left to right.
-      const carboles::nodo* hondo = nullptr;
-      std::size_t nivelHondo = 0;
-      recorrido::enOrden<carboles::rasgos>(
-          arbol->raiz(), [&](const carboles::nodo& n, std::size_t nivel, recorrido::Lado) {
-            if (nivel > nivelHondo) {
-              hondo = &n;
-              nivelHondo = nivel;
-            }
-          });
+      std::size_t altura = 0;
+      const carboles::nodo* hondo = masProfundo(arbol->raiz(), altura);
       consola.escribir("El nodo mas profundo, ");
       consola.escribir(hondo->info);
       consola.escribir(", esta en el nivel ");
@@ -386,14 +398,10 @@ void escribirRazon(Consola& consola, const Pregunta& p) {
       consola.escribir(p.numero);
       break;
     case Tipo::colgar: {
-      bool izquierdo = false;
-      const carboles::nodo* padre = padreDe(arbol->raiz(), p.valor, izquierdo);
-      std::size_t nivel = 1;
-      recorrido::descender<carboles::rasgos>(arbol->raiz(), p.valor, SIZE_MAX,
-                                             [&](const carboles::nodo&, bool) { ++nivel; });
+      const Hueco hueco = huecoDe(arbol->raiz(), p.valor);
       escribirCamino(consola, arbol->raiz(), p.valor, SIZE_MAX);
       consola.escribir(" -> ");
-      escribirColgado(consola, padre, p.valor, nivel);
+      escribirColgado(consola, hueco.padre, p.valor, hueco.nivel);
       break;
     }
     case Tipo::comparaciones: {
