@@ -395,9 +395,15 @@ void ejercicioSobre(std::string_view datos) {
                      : 10 - static_cast<std::size_t>(std::strtoll(
                                 ultima.data() + ultima.find("responder: ") + 11, nullptr, 10))),
          "each answer counted once");
-  const std::string_view mensajes = errores.texto();
-  exigir(contar(mensajes, "\n") == contar(mensajes, "arboles: respuesta rechazada, "),
-         "each message rejects an answer");
+  // A rejected answer is quoted in its message, and may itself look like one: each line is
+  // checked where it starts.
+  std::string_view mensajes = errores.texto();
+  for (std::size_t fin; (fin = mensajes.find('\n')) != std::string_view::npos;
+       mensajes.remove_prefix(fin + 1)) {
+    exigir(mensajes.substr(0, 30) == "arboles: respuesta rechazada, ",
+           "each message rejects an answer");
+  }
+  exigir(mensajes.empty(), "each message is a line");
   exigir(grafo.texto().substr(0, 16) == "digraph arbol {\n", "the graph is one digraph");
 }
 
