@@ -5,6 +5,8 @@
 // drawing has one line per node, in in-order, and the last graph one node per node and n - 1
 // edges between them. Both again with the extended menu (-a): each search line's neighbours lie
 // on either side of the value, each delete leaves one node fewer, and the figures count them.
+// Then the same bytes as an exercise's seed and answers.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <string_view>
 
 #include "consola.h"
+#include "ejercicio.h"
 #include "grafo.h"
 #include "menu.h"
 #include "prueba_consola.h"
@@ -356,6 +359,48 @@ void sesionSobre(std::string_view datos, bool conVistas, bool ampliado) {
   exigir(contar(texto, "[label=") == nodos, "the graph has one node per value");
 }
 
+// The same bytes as an exercise: the first eight are its seed, the rest its answers. It ends
+// with its score as the last line of standard output, as many "Correcto" as the score says,
+// each message on standard error a rejected answer, status 0 only when every question was
+// answered, a graph for each question, and nothing left allocated.
+void ejercicioSobre(std::string_view datos) {
+  static Registro registro, errores;
+  registro.vaciar();
+  errores.vaciar();
+  std::uint64_t semilla = 0;
+  std::memcpy(&semilla, datos.data(), std::min<std::size_t>(datos.size(), 8));
+  std::stringbuf entrada{std::string(datos.substr(std::min<std::size_t>(datos.size(), 8)))};
+  Hacia salida(registro, false), error(errores, false);
+  GrafoEnMemoria grafo;
+  const std::size_t antes = asignacionesVivas();
+  int estado = 0;
+  {
+    Consola consola(entrada, salida, error);
+    estado = ejercicio::ejecutar(consola, semilla, ejercicio::Modo::preguntar, &grafo);
+  }
+  exigir(asignacionesVivas() == antes, "every node released");
+  const std::string_view texto = registro.texto();
+  exigir(texto.size() > 1 && texto.back() == '\n', "the exercise ends a line");
+  const std::string_view ultima = texto.substr(texto.rfind('\n', texto.size() - 2) + 1);
+  Lector lector(ultima);
+  exigir(lector.toma("Aciertos: "), "the score is the last line");
+  const long long aciertos = std::strtoll(ultima.data() + 10, nullptr, 10);
+  exigir(aciertos >= 0 && aciertos <= 10, "a score out of ten");
+  exigir(contar(texto, "\nCorrecto\n") == static_cast<std::size_t>(aciertos),
+         "one Correcto for each point");
+  const bool entero = ultima.find("sin responder") == std::string_view::npos;
+  exigir(estado == (entero ? 0 : 1), "status 0 only after a whole exercise");
+  exigir(contar(texto, "\nIncorrecto. ") + static_cast<std::size_t>(aciertos) ==
+             (entero ? 10
+                     : 10 - static_cast<std::size_t>(std::strtoll(
+                                ultima.data() + ultima.find("responder: ") + 11, nullptr, 10))),
+         "each answer counted once");
+  const std::string_view mensajes = errores.texto();
+  exigir(contar(mensajes, "\n") == contar(mensajes, "arboles: respuesta rechazada, "),
+         "each message rejects an answer");
+  exigir(grafo.texto().substr(0, 16) == "digraph arbol {\n", "the graph is one digraph");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
@@ -366,5 +411,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     sesionSobre(entrada, false, ampliado);
     sesionSobre(entrada, true, ampliado);
   }
+  ejercicioSobre(entrada);
   return 0;
 }

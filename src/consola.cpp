@@ -295,6 +295,32 @@ Consola::Lectura Consola::leerEntero(int& destino, std::string_view queSeRechaza
   return Lectura::entero;
 }
 
+bool Consola::leerLinea(std::string& linea, std::size_t maximo, bool& cortada) {
+  linea.clear();
+  cortada = false;
+  if (finEntrada_ || salida_.perdida()) {
+    finDado_ = true;
+    return false;
+  }
+  int c = mirar();
+  if (c == EOF || salida_.perdida()) {
+    finDado_ = true;
+    return false;
+  }
+  while (c != EOF && c != '\n') {
+    if (linea.size() < maximo) {
+      linea.push_back(static_cast<char>(c));
+    } else {
+      cortada = true;
+    }
+    tomar();
+    c = mirar();
+  }
+  if (c == '\n') tomar();
+  if (!cortada && !linea.empty() && linea.back() == '\r') linea.pop_back();
+  return true;
+}
+
 void Consola::rechazar(std::string_view queSeRechaza, std::string_view motivo,
                        std::string_view texto, bool cortado) {
   Linea linea;

@@ -56,6 +56,12 @@ class Consola {
   // Returns fin at end of input and once the output is lost, and from then on.
   Lectura leerEntero(int& destino, std::string_view queSeRechaza);
 
+  // Reads one line up to its line break, which is taken and not kept (nor a CR before it), or to
+  // the end of input. Keeps its first maximo bytes in linea; cortada says whether it had more.
+  // Output is flushed before input is waited for. False, with linea empty, at the end of input
+  // (or once the output is lost) with nothing read. O(length of the line), O(maximo) memory.
+  bool leerLinea(std::string& linea, std::size_t maximo, bool& cortada);
+
   // The integers that the input already holds right after what has been read, up to cuantos of
   // them, into destino: what the next reads would give, stopping at the first token that is no
   // plain 32-bit integer and at 0, and at the end of what is there. Nothing is read and nothing
@@ -74,6 +80,9 @@ class Consola {
   // From now until it is called with null, espera->antesDeEsperar() runs before every read of the
   // input that may wait.
   void alEsperar(AlEsperar* espera) { alEsperar_ = espera; }
+
+  // Whether what is read was echoed as it was typed: standard input is a terminal.
+  bool conEco() const { return terminal_.eco; }
 
   // True once a read has given the end of input, or the output is lost: the run has nothing
   // left but to end.

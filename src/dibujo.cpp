@@ -87,7 +87,8 @@ class Margen {
 
 }  // namespace
 
-void dibujar(const carboles::nodo* raiz, Consola& consola, const carboles::Instantanea* antes) {
+void dibujar(const carboles::nodo* raiz, Consola& consola, const carboles::Instantanea* antes,
+             bool resumen) {
   consola.escribir("\nFORMA DEL ARBOL");
   consola.finLinea();
   Margen margen;
@@ -98,6 +99,7 @@ void dibujar(const carboles::nodo* raiz, Consola& consola, const carboles::Insta
         ++nodos;
         if (nivel > altura) altura = nivel;
       });
+  if (!resumen) return;
   escribirResumen(consola, nodos, altura);
   consola.finLinea();
 }

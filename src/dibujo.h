@@ -15,9 +15,10 @@ class Consola;
 // recursion: a line's margin shows a side for every level above it, so the walk keeps the way
 // down that it draws (the listings' threaded walk could not: the links are not the tree's while
 // it runs).
-// With antes, the line of each node inserted since then ends with " *".
+// With antes, the line of each node inserted since then ends with " *". Without resumen, no line
+// of figures: for an exercise that asks for them.
 void dibujar(const carboles::nodo* raiz, Consola& consola,
-             const carboles::Instantanea* antes = nullptr);
+             const carboles::Instantanea* antes = nullptr, bool resumen = true);
 
 // One line for a value just inserted into the tree under raiz, hung below padre (null for the
 // root) at level nivel: each comparison of its descent from the root and the side taken, where

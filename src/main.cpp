@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "consola.h"
+#include "ejercicio.h"
 #include "grafo.h"
 #include "menu.h"
 #include "opciones.h"
@@ -29,6 +30,17 @@ int main(int argc, char** argv) {
       return 2;
     case LineaDeOrdenes::Que::sesion:
       break;
+  }
+  const Opciones& opciones = linea.opciones;
+  if (opciones.ejercicio) {
+    std::unique_ptr<FicheroGrafo> fichero;
+    if (opciones.grafo) fichero = std::make_unique<FicheroGrafo>(opciones.ficheroGrafo);
+    const ejercicio::Modo modo = opciones.hoja         ? ejercicio::Modo::hoja
+                                 : opciones.soluciones ? ejercicio::Modo::soluciones
+                                                       : ejercicio::Modo::preguntar;
+    return ejercicio::ejecutar(consola,
+                               opciones.semillaDada ? opciones.semilla : ejercicio::semillaNueva(),
+                               modo, fichero.get());
   }
   Vistas vistas;
   vistas.dibujar = linea.opciones.dibujar;

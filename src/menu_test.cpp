@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ejercicio.h"
 #include "grafo.h"
 #include "opciones.h"
 #include "prueba_consola.h"
@@ -61,12 +62,18 @@ TEST(Sesion, CadaSesionGrabada) {
       const LineaDeOrdenes linea =
           leerLineaDeOrdenes(static_cast<int>(argumentos.size()), argv.data());
       ASSERT_TRUE(linea.que == LineaDeOrdenes::Que::sesion && !linea.opciones.grafo) << nombre;
+      const Opciones& o = linea.opciones;
       Vistas vistas;
-      vistas.dibujar = linea.opciones.dibujar;
-      vistas.camino = linea.opciones.camino;
+      vistas.dibujar = o.dibujar;
+      vistas.camino = o.camino;
       caso.replace_extension(".entrada");
       ConsolaDePrueba prueba(leerFichero(caso.string()));
-      const int estado = sesion(prueba.consola, vistas, linea.opciones.ampliado);
+      const int estado = !o.ejercicio
+                             ? sesion(prueba.consola, vistas, o.ampliado)
+                             : ejercicio::ejecutar(prueba.consola, o.semilla,
+                                                   o.hoja         ? ejercicio::Modo::hoja
+                                                   : o.soluciones ? ejercicio::Modo::soluciones
+                                                                  : ejercicio::Modo::preguntar);
       caso.replace_extension(".estado");
       EXPECT_EQ(estado, std::filesystem::exists(caso) ? std::stoi(leerFichero(caso.string())) : 0)
           << nombre;

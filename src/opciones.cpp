@@ -13,15 +13,22 @@ namespace {
 // Long options with no short form.
 constexpr int kDot = 256;
 constexpr int kLimiteDot = 257;
+constexpr int kEjercicio = 258;
+constexpr int kHoja = 259;
+constexpr int kSoluciones = 260;
 
 // A new option's name starts with none of the others' first letters: an abbreviation that
-// works today keeps working.
+// works today keeps working. --hoja came after --help: "--h", which they now share, is kept for
+// --help (see leerLineaDeOrdenes).
 const option kLargas[] = {
     {"ampliado", no_argument, nullptr, 'a'},
     {"camino", no_argument, nullptr, 'c'},
     {"dibujar", no_argument, nullptr, 'd'},
     {"dot", required_argument, nullptr, kDot},
     {"limite-dot", required_argument, nullptr, kLimiteDot},
+    {"ejercicio", optional_argument, nullptr, kEjercicio},
+    {"hoja", no_argument, nullptr, kHoja},
+    {"soluciones", no_argument, nullptr, kSoluciones},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -51,6 +58,41 @@ bool leerNodos(const char* texto, std::size_t& nodos) {
     nodos = nodos > (SIZE_MAX - cifra) / 10 ? SIZE_MAX : nodos * 10 + cifra;
   }
   return true;
+}
+
+// A seed: decimal digits, at most UINT64_MAX. False if texto is no such number.
+bool leerSemilla(const char* texto, std::uint64_t& semilla) {
+  if (*texto == '\0') return false;
+  semilla = 0;
+  for (; *texto != '\0'; ++texto) {
+    if (*texto < '0' || *texto > '9') return false;
+    const auto cifra = static_cast<std::uint64_t>(*texto - '0');
+    if (semilla > (UINT64_MAX - cifra) / 10) return false;
+    semilla = semilla * 10 + cifra;
+  }
+  return true;
+}
+
+bool sonCifras(std::string_view texto) {
+  return !texto.empty() && texto.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// What an exercise may not be asked together with; an empty line if nothing.
+LineaDeOrdenes incompatibles(const Opciones& o) {
+  if (o.hoja && o.soluciones)
+    return error("las opciones ", "--hoja", " y '--soluciones' se excluyen");
+  const char* const sinEjercicio = o.hoja ? "--hoja" : o.soluciones ? "--soluciones" : nullptr;
+  if (sinEjercicio != nullptr && !o.ejercicio) {
+    return error("la opcion ", sinEjercicio, " solo se usa con '--ejercicio'");
+  }
+  if (sinEjercicio != nullptr && o.grafo) {
+    return error("la opcion ", "--dot", std::string(" no se usa con '") + sinEjercicio + "'");
+  }
+  // An exercise draws its trees itself, and asks what the menu's views would show.
+  const char* const vista = o.ampliado ? "-a" : o.camino ? "-c" : o.dibujar ? "-d" : nullptr;
+  if (o.ejercicio && vista != nullptr)
+    return error("la opcion ", vista, " no se usa con '--ejercicio'");
+  return {};
 }
 
 // The first byte of a group of short options ("-cd") that is no option; its size if none.
@@ -156,6 +198,20 @@ std::string ayuda() {
          "                     el fichero guarda un grafo de un solo nodo que dice\n"
          "                     cuantos tiene el arbol (y el atributo arboles_nodos del\n"
          "                     grafo, el numero), y no cuesta mas que uno vacio\n"
+         "      --ejercicio[=SEMILLA]\n"
+         "                     en lugar del menu, diez preguntas sobre arboles hechos\n"
+         "                     a partir de SEMILLA (un numero; sin ella se elige una y\n"
+         "                     se muestra): recorridos, altura, nivel de un valor,\n"
+         "                     donde se colgaria uno nuevo, comparaciones de una\n"
+         "                     busqueda, quien ocupa el lugar de uno eliminado y el\n"
+         "                     arbol que forma un orden de inclusion. Cada respuesta\n"
+         "                     es una linea, corregida al momento; la ultima linea da\n"
+         "                     los aciertos. Una semilla da el mismo ejercicio en\n"
+         "                     cualquier sistema\n"
+         "      --hoja         con --ejercicio, escribe las preguntas para imprimir,\n"
+         "                     sin leer nada\n"
+         "      --soluciones   con --ejercicio, escribe las preguntas con sus\n"
+         "                     respuestas, sin leer nada\n"
          "  -h, --help         muestra esta ayuda y termina\n"
          "  -V, --version      muestra la version y termina\n"
          "\n"
@@ -165,10 +221,10 @@ std::string ayuda() {
          plataforma::kAyudaFin +
          "\n"
          "Estado de salida:\n"
-         "  0  la sesion termino con normalidad\n"
+         "  0  la sesion termino con normalidad (un ejercicio, entero)\n"
          "  1  no se pudo leer la entrada estandar, no se pudo escribir la salida\n"
          "     estandar o el fichero de --dot, o se agoto la memoria (al incluir, al\n"
-         "     listar o al dibujar)\n"
+         "     listar o al dibujar), o la entrada acabo antes del final del ejercicio\n"
          "  2  la linea de ordenes no es valida, o el fichero de --dot no se pudo crear\n"
          "     al empezar\n";
 }
@@ -201,6 +257,20 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
           return error("numero de nodos no valido para --limite-dot: ", optarg);
         }
         break;
+      case kEjercicio:
+        linea.opciones.ejercicio = true;
+        linea.opciones.semillaDada = optarg != nullptr;
+        if (optarg != nullptr && !leerSemilla(optarg, linea.opciones.semilla)) {
+          return error("semilla no valida para --ejercicio: ", optarg,
+                       "; debe ser un numero de 0 a 18446744073709551615");
+        }
+        break;
+      case kHoja:
+        linea.opciones.hoja = true;
+        break;
+      case kSoluciones:
+        linea.opciones.soluciones = true;
+        break;
       case 'h':
         linea.que = LineaDeOrdenes::Que::ayuda;
         break;
@@ -221,17 +291,32 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
         // misused long option) by the argument getopt has just passed. MinGW-w64's getopt_long
         // names no option for a '-' inside a group ("-d-"): the group it passed shows it.
         const std::string_view argumento = argv[optind - 1];
+        // "--h" meant --help before --hoja made it ambiguous, and still does.
+        if (argumento == "--h") {
+          linea.que = LineaDeOrdenes::Que::ayuda;
+          break;
+        }
         if (optopt == 0 && esGrupo(argumento) && primeraNoOpcion(argumento) < argumento.size()) {
           return grupoNoValido(argumento, primeraNoOpcion(argumento));
         }
-        if (optopt != 0 && optopt != kDot && optopt != kLimiteDot &&
-            std::strchr(kCortas + 1, optopt) == nullptr) {
+        if (optopt != 0 && optopt < kDot && std::strchr(kCortas + 1, optopt) == nullptr) {
           return opcionCortaDesconocida(argc, argv, optopt);
         }
         return opcionLargaNoValida(argv[optind - 1]);
       }
     }
   }
-  if (optind < argc) return error("argumento no esperado: ", argv[optind]);
+  if (optind < argc) {
+    // An optional value must be joined to its option: "--ejercicio 42" gives no seed.
+    if (sonCifras(argv[optind]) && linea.opciones.ejercicio && !linea.opciones.semillaDada) {
+      return error("argumento no esperado: ", argv[optind],
+                   std::string("; la semilla va tras '=': --ejercicio=") + argv[optind]);
+    }
+    return error("argumento no esperado: ", argv[optind]);
+  }
+  if (linea.que == LineaDeOrdenes::Que::sesion) {
+    LineaDeOrdenes mal = incompatibles(linea.opciones);
+    if (mal.que == LineaDeOrdenes::Que::error) return mal;
+  }
   return linea;
 }

@@ -12,7 +12,7 @@ import re
 import sys
 
 # From the bottom up. The tree sits on the walks and the console, the views on the tree, the
-# menu on the views.
+# menu and the exercises on the views.
 CAPAS = [
     ["entero.h", "plataforma.h"],
     ["salida.h"],
@@ -20,7 +20,7 @@ CAPAS = [
     ["opciones.h", "recorrido.h"],
     ["carboles.h"],
     ["dibujo.h", "grafo.h"],
-    ["menu.h"],
+    ["menu.h", "ejercicio.h"],
     ["main.cpp"],
 ]
 NIVEL = {nombre: nivel for nivel, nombres in enumerate(CAPAS) for nombre in nombres}

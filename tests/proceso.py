@@ -453,19 +453,32 @@ MENSAJES_DE_OPCIONES = (
      "argumento no esperado: '\u65e5\u672c'"),
     (["-d", "--", "-d"], b"argumento no esperado: '-d'", None),
     (["--\x1b[2J"], b"opcion no valida: '--\\x1b[2J'", "opcion no valida: '--\\x1b[2J'"),
-    (["--a\u202eb"], b"opcion no valida: '--a\\xe2\\x80\\xaeb'", "opcion no valida: '--a\\xe2\\x80\\xaeb'"))
+    (["--a\u202eb"], b"opcion no valida: '--a\\xe2\\x80\\xaeb'", "opcion no valida: '--a\\xe2\\x80\\xaeb'"),
+    (["--ejercicio=x1"], b"semilla no valida para --ejercicio: 'x1'; debe ser un numero de 0 a "
+     b"18446744073709551615", None),
+    (["--ejercicio=18446744073709551616"], b"semilla no valida para --ejercicio: "
+     b"'18446744073709551616'; debe ser un numero de 0 a 18446744073709551615", None),
+    (["--ejercicio", "42"], b"argumento no esperado: '42'; la semilla va tras '=': "
+     b"--ejercicio=42", None),
+    (["--hoja"], b"la opcion '--hoja' solo se usa con '--ejercicio'", None),
+    (["--ej=1", "--so", "--ho"], b"las opciones '--hoja' y '--soluciones' se excluyen", None),
+    (["--ejercicio=1", "--soluciones", "--dot=x"], b"la opcion '--dot' no se usa con "
+     b"'--soluciones'", None),
+    (["-c", "--ejercicio"], b"la opcion '-c' no se usa con '--ejercicio'", None),
+    (["--hoja=1"], b"opcion no valida: '--hoja=1'", None))
 
 
 def opciones(programa):
     # Help and version answer on standard output and end the run; a usage error says what is
     # wrong on standard error, writes nothing else and ends with status 2.
-    for argumentos in (["--help"], ["-h"], ["-d", "--help", "--dot=x.dot"]):
+    for argumentos in (["--help"], ["-h"], ["--h"], ["-d", "--help", "--dot=x.dot"]):
         hecho = ejecutar([programa, *argumentos], b"5\n")
         comprobar(hecho.returncode == 0 and hecho.stderr == b"", f"{argumentos}: {hecho!r}")
         comprobar(hecho.stdout.startswith(b"Uso: arboles [OPCION]...\n"), f"{argumentos}: usage")
         comprobar(all(b < 0x80 for b in hecho.stdout), "the usage text is plain ASCII")
         for opcion in (b"--camino", b"--dibujar", b"--dot=FICHERO", b"--limite-dot=NODOS",
-                       b"--help", b"--version"):
+                       b"--ejercicio[=SEMILLA]", b"--hoja", b"--soluciones", b"--help",
+                       b"--version"):
             comprobar(opcion in hecho.stdout, f"the usage text names {opcion!r}")
         anchas = [linea for linea in hecho.stdout.split(b"\n") if len(linea) > 79]
         comprobar(not anchas, f"usage lines wider than 79 columns: {anchas}")

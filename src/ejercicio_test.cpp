@@ -1,0 +1,380 @@
+#include "ejercicio.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "prueba_consola.h"
+
+namespace {
+
+using ejercicio::Modo;
+using ejercicio::Pregunta;
+using ejercicio::Tipo;
+
+// A binary search tree as a course draws it on the board, equal values to the left, kept apart
+// from the program's own: the answers the exercise gives must be this tree's.
+class Modelo {
+ public:
+  explicit Modelo(const std::vector<int>& valores) {
+    for (const int valor : valores) incluir(valor);
+  }
+
+  // Where valor would hang: its parent's index and whether on the left.
+  std::pair<int, bool> hueco(int valor) const {
+    int padre = -1;
+    bool izquierdo = false;
+    for (int n = raiz(); n >= 0; n = izquierdo ? en(n).izq : en(n).der) {
+      padre = n;
+      izquierdo = valor <= en(n).valor;
+    }
+    return {padre, izquierdo};
+  }
+  void incluir(int valor) {
+    const auto [padre, izquierdo] = hueco(valor);
+    nodos_.push_back({valor, -1, -1});
+    const int nuevo = static_cast<int>(nodos_.size()) - 1;
+    if (padre >= 0) (izquierdo ? en(padre).izq : en(padre).der) = nuevo;
+  }
+  int raiz() const { return nodos_.empty() ? -1 : 0; }
+  int valor(int n) const { return en(n).valor; }
+
+  std::vector<int> listado(Tipo tipo) const {
+    std::vector<int> orden;
+    if (tipo == Tipo::niveles) {
+      orden.push_back(0);
+      for (std::size_t i = 0; i < orden.size(); ++i) {
+        const int n = orden[i];
+        if (en(n).izq >= 0) orden.push_back(en(n).izq);
+        if (en(n).der >= 0) orden.push_back(en(n).der);
+      }
+    } else {
+      // Each node pushed with the step it is at: 0 first seen, 1 after its left, 2 after both.
+      std::vector<std::pair<int, int>> pila = {{0, 0}};
+      while (!pila.empty()) {
+        auto& [n, paso] = pila.back();
+        const int nodo = n;
+        if ((tipo == Tipo::preorden && paso == 0) || (tipo == Tipo::enorden && paso == 1) ||
+            (tipo == Tipo::posorden && paso == 2)) {
+          orden.push_back(nodo);
+        }
+        if (paso == 2) {
+          pila.pop_back();
+          continue;
+        }
+        const int hijo = paso++ == 0 ? en(nodo).izq : en(nodo).der;
+        if (hijo >= 0) pila.push_back({hijo, 0});
+      }
+    }
+    for (int& n : orden) n = en(n).valor;
+    return orden;
+  }
+  // How many nodes a search for valor compares it with, and the level where it is found (0 if
+  // not).
+  std::pair<int, int> buscar(int valor) const {
+    int comparadas = 0;
+    for (int n = raiz(); n >= 0; n = valor < en(n).valor ? en(n).izq : en(n).der) {
+      ++comparadas;
+      if (en(n).valor == valor) return {comparadas, comparadas};
+    }
+    return {comparadas, 0};
+  }
+  // The number of levels: a level-order walk that counts them.
+  int altura() const {
+    int niveles = 0;
+    for (std::vector<int> nivel = {0}, siguiente; !nivel.empty(); nivel.swap(siguiente)) {
+      ++niveles;
+      siguiente.clear();
+      for (const int n : nivel) {
+        for (const int h : {en(n).izq, en(n).der}) {
+          if (h >= 0) siguiente.push_back(h);
+        }
+      }
+    }
+    return niveles;
+  }
+  // The value that takes the place of the first node holding valor when it is deleted: its only
+  // child, or the greatest of its left subtree; 0 for a leaf.
+  int sucesor(int valor) const {
+    int n = raiz();
+    while (en(n).valor != valor) n = valor < en(n).valor ? en(n).izq : en(n).der;
+    if (en(n).izq < 0) return en(n).der < 0 ? 0 : en(en(n).der).valor;
+    if (en(n).der < 0) return en(en(n).izq).valor;
+    int p = en(n).izq;
+    while (en(p).der >= 0) p = en(p).der;
+    return en(p).valor;
+  }
+
+ private:
+  struct Nodo {
+    int valor, izq, der;
+  };
+  const Nodo& en(int n) const { return nodos_[static_cast<std::size_t>(n)]; }
+  Nodo& en(int n) { return nodos_[static_cast<std::size_t>(n)]; }
+  std::vector<Nodo> nodos_;
+};
+
+std::string comoTexto(const std::vector<int>& valores, const char* separador = " ") {
+  std::string texto;
+  for (const int v : valores) texto += (texto.empty() ? "" : separador) + std::to_string(v);
+  return texto;
+}
+
+bool esListado(Tipo tipo) {
+  return tipo == Tipo::preorden || tipo == Tipo::posorden || tipo == Tipo::enorden ||
+         tipo == Tipo::niveles || tipo == Tipo::construir;
+}
+
+// The answer as a student would type it.
+std::string respuesta(const Pregunta& p) {
+  if (esListado(p.tipo)) return comoTexto(p.listado, ", ");
+  std::string texto = std::to_string(p.numero);
+  if (p.tipo == Tipo::colgar) texto += p.izquierdo ? " izquierda" : " Derecho";
+  return texto;
+}
+
+struct Hecho {
+  int estado;
+  std::string salida, errores;
+};
+
+Hecho correr(std::uint64_t semilla, Modo modo, const std::string& entrada = "") {
+  ConsolaDePrueba prueba(entrada);
+  const int estado = ejercicio::ejecutar(prueba.consola, semilla, modo);
+  return {estado, prueba.salida(), prueba.err.str()};
+}
+
+std::string ultimaLinea(const std::string& texto) {
+  const std::size_t fin = texto.size() - 1;
+  return texto.substr(texto.rfind('\n', fin - 1) + 1, fin - texto.rfind('\n', fin - 1) - 1);
+}
+
+// The generator is SplitMix64, as the manual page says: its published first outputs.
+TEST(Ejercicio, ElGeneradorEsSplitMix64) {
+  ejercicio::Azar azar(0);
+  EXPECT_EQ(azar.siguiente(), 0xE220A8397B1DCDAFu);
+  EXPECT_EQ(azar.siguiente(), 0x6E789E6AA1B965F4u);
+  EXPECT_EQ(azar.siguiente(), 0x06C45D188009454Fu);
+}
+
+TEST(Ejercicio, LasRespuestasSonLasDelModelo) {
+  std::size_t conIguales = 0;
+  std::set<std::vector<int>> arboles;
+  for (std::uint64_t semilla = 0; semilla < 400; ++semilla) {
+    const std::vector<Pregunta> preguntas = ejercicio::preparar(semilla);
+    ASSERT_EQ(preguntas.size(), ejercicio::kTipos);
+    std::set<Tipo> tipos;
+    for (const Pregunta& p : preguntas) {
+      const std::string donde =
+          "seed " + std::to_string(semilla) + ", kind " + std::to_string(static_cast<int>(p.tipo));
+      tipos.insert(p.tipo);
+      arboles.insert(p.valores);
+      ASSERT_GE(p.valores.size(), 6u) << donde;
+      ASSERT_LE(p.valores.size(), 15u) << donde;
+      for (const int v : p.valores) ASSERT_TRUE(v >= 1 && v <= 99) << donde;
+      if (std::set<int>(p.valores.begin(), p.valores.end()).size() < p.valores.size()) {
+        ++conIguales;
+      }
+      const Modelo modelo(p.valores);
+      const auto veces = std::count(p.valores.begin(), p.valores.end(), p.valor);
+      switch (p.tipo) {
+        case Tipo::preorden:
+        case Tipo::posorden:
+        case Tipo::enorden:
+        case Tipo::niveles:
+          EXPECT_EQ(p.listado, modelo.listado(p.tipo)) << donde;
+          break;
+        case Tipo::construir:
+          EXPECT_EQ(p.listado, modelo.listado(Tipo::preorden)) << donde;
+          break;
+        case Tipo::altura:
+          EXPECT_EQ(p.numero, modelo.altura()) << donde;
+          break;
+        case Tipo::nivel:
+          EXPECT_EQ(veces, 1) << donde;
+          EXPECT_EQ(p.numero, modelo.buscar(p.valor).second) << donde;
+          break;
+        case Tipo::colgar: {
+          const auto [padre, izquierdo] = modelo.hueco(p.valor);
+          EXPECT_EQ(p.numero, modelo.valor(padre)) << donde;
+          EXPECT_EQ(p.izquierdo, izquierdo) << donde;
+          break;
+        }
+        case Tipo::comparaciones:
+          EXPECT_EQ(p.numero, modelo.buscar(p.valor).first) << donde;
+          break;
+        case Tipo::eliminar:
+          EXPECT_EQ(veces, 1) << donde;
+          EXPECT_EQ(p.numero, modelo.sucesor(p.valor)) << donde;
+          break;
+      }
+    }
+    EXPECT_EQ(tipos.size(), ejercicio::kTipos) << "seed " << semilla;
+  }
+  // Trees with equal values come up, and seeds give different trees.
+  EXPECT_GT(conIguales, 1000u);
+  EXPECT_GT(arboles.size(), 3900u);
+}
+
+TEST(Ejercicio, ConLasRespuestasDeLaClaveAciertaTodo) {
+  for (std::uint64_t semilla : {0u, 1u, 42u, 2026u, 999999u}) {
+    const Hecho clave = correr(semilla, Modo::soluciones);
+    ASSERT_EQ(clave.estado, 0);
+    std::istringstream lineas(clave.salida);
+    std::string entrada;
+    for (std::string linea; std::getline(lineas, linea);) {
+      if (linea.rfind("Respuesta: ", 0) == 0) entrada += linea.substr(11) + "\n";
+    }
+    const Hecho hecho = correr(semilla, Modo::preguntar, entrada);
+    EXPECT_EQ(hecho.estado, 0) << semilla;
+    EXPECT_EQ(hecho.errores, "") << semilla;
+    EXPECT_EQ(contar(hecho.salida, "\nCorrecto\n"), 10u) << semilla;
+    EXPECT_EQ(ultimaLinea(hecho.salida), "Aciertos: 10 de 10") << semilla;
+  }
+}
+
+// One wrong answer of each kind, and the correction it gets.
+TEST(Ejercicio, CadaRespuestaEquivocadaSeCorrige) {
+  for (std::uint64_t semilla = 0; semilla < 30; ++semilla) {
+    const std::vector<Pregunta> preguntas = ejercicio::preparar(semilla);
+    std::string entrada;
+    // For each question: the lines of the answer and its verdict, and a piece of the line on why.
+    std::vector<std::pair<std::string, std::string>> esperado;
+    for (const Pregunta& p : preguntas) {
+      std::string mal, razon;
+      const std::string n = std::to_string(p.numero);
+      if (esListado(p.tipo)) {
+        // A value changed halfway: the correction names the first place that differs.
+        std::vector<int> otro = p.listado;
+        const std::size_t k = otro.size() / 2;
+        otro[k] += 100;
+        mal = comoTexto(otro);
+        razon = "\nLa suya difiere en la posicion " + std::to_string(k + 1) + ": " +
+                std::to_string(otro[k]) + " en lugar de " + std::to_string(p.listado[k]) + ".\n";
+      } else if (p.tipo == Tipo::colgar) {
+        mal = n + (p.izquierdo ? " derecho" : " izquierdo");
+        razon = std::string(p.izquierdo ? " -> hijo izquierdo de " : " -> hijo derecho de ") + n +
+                ", nivel ";
+      } else {
+        mal = std::to_string(p.numero + 1);
+        const bool hallado = Modelo(p.valores).buscar(p.valor).second != 0;
+        switch (p.tipo) {
+          case Tipo::altura:
+            razon = ", esta en el nivel " + n + ".\n";
+            break;
+          case Tipo::nivel:
+            razon = p.numero == 1 ? "\nEs la raiz.\n"
+                                  : " -> " + std::to_string(p.valor) + ", nivel " + n + "\n";
+            break;
+          case Tipo::comparaciones:
+            razon =
+                (hallado ? " igual: lo encuentra tras " : "no esta en el arbol: lo sabe tras ") +
+                n + (p.numero == 1 ? " comparacion\n" : " comparaciones\n");
+            break;
+          default:
+            razon = "\n" + std::to_string(p.valor) + ": eliminado del nivel ";
+            if (p.numero != 0) razon = ", " + n + ", ocupa su lugar\n";
+            break;
+        }
+      }
+      entrada += mal + "\n";
+      std::string solucion = esListado(p.tipo) ? comoTexto(p.listado) : n;
+      if (p.tipo == Tipo::colgar) solucion += p.izquierdo ? " izquierdo" : " derecho";
+      esperado.push_back(
+          {"\nRespuesta: " + mal + "\nIncorrecto. La respuesta es: " + solucion + "\n", razon});
+    }
+    const Hecho hecho = correr(semilla, Modo::preguntar, entrada);
+    EXPECT_EQ(hecho.estado, 0);
+    EXPECT_EQ(ultimaLinea(hecho.salida), "Aciertos: 0 de 10");
+    for (std::size_t i = 0; i < esperado.size(); ++i) {
+      const std::size_t inicio = hecho.salida.find("\nPREGUNTA " + std::to_string(i + 1) + " ");
+      const std::size_t fin = hecho.salida.find("\nPREGUNTA " + std::to_string(i + 2) + " ");
+      ASSERT_NE(inicio, std::string::npos);
+      const std::string bloque = hecho.salida.substr(inicio, fin - inicio);
+      EXPECT_NE(bloque.find(esperado[i].first), std::string::npos)
+          << "seed " << semilla << ", question " << i + 1 << ":\n"
+          << bloque;
+      EXPECT_NE(bloque.find(esperado[i].second), std::string::npos)
+          << "seed " << semilla << ", question " << i + 1 << ":\n"
+          << bloque;
+    }
+  }
+}
+
+// A badly formed answer is said why, asked again and not counted; the right one after it counts.
+TEST(Ejercicio, LasRespuestasMalFormadasSePidenOtraVez) {
+  struct Caso {
+    Tipo tipo;
+    std::string linea, motivo;
+  };
+  const std::vector<Caso> casos = {
+      {Tipo::altura, "", "respuesta rechazada, esta vacia\n"},
+      {Tipo::altura, " , ,\t", "respuesta rechazada, esta vacia\n"},
+      {Tipo::altura, "tres", "no es un numero entero: 'tres'\n"},
+      {Tipo::altura, "4.", "no es un numero entero: '4.'\n"},
+      {Tipo::altura, "-", "no es un numero entero: '-'\n"},
+      {Tipo::altura, "2147483648", "fuera del rango de 32 bits: '2147483648'\n"},
+      {Tipo::altura, "-99999999999999999999",
+       "fuera del rango de 32 bits: '-99999999999999999999'\n"},
+      {Tipo::altura, "3 4", "se espera un solo numero: '3 4'\n"},
+      {Tipo::nivel, "ninguno", "no es un numero entero: 'ninguno'\n"},
+      {Tipo::colgar, "40",
+       "se espera el valor del padre y el lado, como en '40 izquierdo': '40'\n"},
+      {Tipo::colgar, "izquierdo 40", "como en '40 izquierdo': 'izquierdo 40'\n"},
+      {Tipo::colgar, "40 50 derecho", "como en '40 izquierdo': '40 50 derecho'\n"},
+      {Tipo::preorden, "1 2 3", "se esperan "},
+      {Tipo::niveles, std::string(200, '7') + " 1", "fuera del rango de 32 bits"},
+      {Tipo::construir, std::string(5000, '1'), "mas larga de lo que cabe: '111"},
+      {Tipo::enorden, "\xe1rbol", "no es un numero entero: '\\xe1rbol'\n"},
+  };
+  const std::uint64_t semilla = 2026;
+  const std::vector<Pregunta> preguntas = ejercicio::preparar(semilla);
+  for (const Caso& caso : casos) {
+    // Right answers up to the question of that kind, the bad line, then its right answer.
+    std::string entrada;
+    std::size_t i = 0;
+    for (; preguntas[i].tipo != caso.tipo; ++i) entrada += respuesta(preguntas[i]) + "\n";
+    entrada += caso.linea + "\n" + respuesta(preguntas[i]) + "\n";
+    const Hecho hecho = correr(semilla, Modo::preguntar, entrada);
+    const std::string nombre = "'" + caso.linea.substr(0, 40) + "'";
+    EXPECT_EQ(hecho.estado, 1) << nombre;  // the input ends before the exercise
+    EXPECT_EQ(contar(hecho.errores, "\n"), 1u) << nombre << ": " << hecho.errores;
+    EXPECT_NE(hecho.errores.find(caso.motivo), std::string::npos)
+        << nombre << ": " << hecho.errores;
+    EXPECT_EQ(ultimaLinea(hecho.salida), "Aciertos: " + std::to_string(i + 1) +
+                                             " de 10; sin responder: " + std::to_string(9 - i))
+        << nombre;
+  }
+  // A short listing says how long it must be.
+  std::size_t i = 0;
+  while (preguntas[i].tipo != Tipo::preorden) ++i;
+  std::string entrada;
+  for (std::size_t j = 0; j < i; ++j) entrada += respuesta(preguntas[j]) + "\n";
+  const Hecho hecho = correr(semilla, Modo::preguntar, entrada + "1 2 3\n");
+  EXPECT_NE(hecho.errores.find("se esperan " + std::to_string(preguntas[i].listado.size()) +
+                               " valores y tiene 3: '1 2 3'"),
+            std::string::npos)
+      << hecho.errores;
+}
+
+// Standard output is the same whatever the input held, but for the answers and their verdicts:
+// the sheet is the exercise without them, the key with them.
+TEST(Ejercicio, LaHojaYLaClaveSonElEjercicioSinLeerNada) {
+  const Hecho hoja = correr(7, Modo::hoja, "1\n2\n");
+  const Hecho clave = correr(7, Modo::soluciones, "1\n2\n");
+  EXPECT_EQ(hoja.estado, 0);
+  EXPECT_EQ(clave.estado, 0);
+  EXPECT_EQ(contar(hoja.salida, "\nRespuesta:\n"), 10u);
+  EXPECT_EQ(contar(clave.salida, "\nRespuesta: "), 10u);
+  EXPECT_EQ(hoja.salida.find("Aciertos"), std::string::npos);
+  // Both start as the exercise does, with its number.
+  EXPECT_EQ(hoja.salida.rfind("EJERCICIO 7 (--ejercicio=7 lo repite)\n", 0), 0u);
+  EXPECT_EQ(hoja.salida.substr(0, hoja.salida.find("Respuesta")),
+            clave.salida.substr(0, clave.salida.find("Respuesta")));
+}
+
+}  // namespace
