@@ -6,6 +6,8 @@ Usage: enlaces.py SOURCE_DIR
   the src or href of HTML tags) names a file of the repository; an anchor after it, or alone,
   names a heading of that document (as GitHub makes its anchors).
 - Every document in doc/*.md is linked from README.md.
+- Every version the documents give the program or its packages (`arboles 1.2.3`,
+  `arboles_1.2.3_amd64.deb`, `arboles-1.2.3-win32.zip`) is the one CMakeLists.txt sets.
 - Every command in the README's shell blocks (```sh) is one the repository has: cmake or ctest
   with presets that CMakePresets.json defines, a script of the repository that is executable,
   or a program that the build makes in a preset's folder.
@@ -113,6 +115,18 @@ def comprobar_enlaces(raiz, documentos, fallos):
             fallos.append(f"README.md: no link to {ruta.relative_to(raiz)}")
 
 
+def comprobar_version(raiz, documentos, fallos):
+    version = re.search(r"project\(arboles VERSION ([0-9.]+)",
+                        (raiz / "CMakeLists.txt").read_text(encoding="utf-8")).group(1)
+    for doc in documentos.values():
+        texto = doc.ruta.read_text(encoding="utf-8")
+        for m in re.finditer(r"\barboles[ _-]([0-9]+\.[0-9]+\.[0-9]+)\b", texto):
+            if m.group(1) != version:
+                linea = texto.count("\n", 0, m.start()) + 1
+                fallos.append(f"{doc.ruta.relative_to(raiz)}:{linea}: '{m.group(0)}' is not "
+                              f"version {version}")
+
+
 def ordenes(lineas):
     """(line offset, words) of each simple command in a shell block's lines."""
     logica = ""
@@ -211,6 +225,7 @@ def main():
     documentos = {ruta: Documento(ruta) for ruta in rutas}
     fallos = []
     comprobar_enlaces(raiz, documentos, fallos)
+    comprobar_version(raiz, documentos, fallos)
     cuenta = comprobar_ordenes(raiz, documentos[raiz / "README.md"], fallos)
     for fallo in fallos:
         print(fallo)
