@@ -2,7 +2,7 @@
 // handed to the program since, so that reloading the page, or opening the address on another
 // machine, replays the run to the same point. Owns the session (its pieces, and the same less
 // the last one for Deshacer), the form it takes in the address and its limit, and the copy
-// button. The form (the README's "The session in the address"):
+// button. The form (doc/page.md, "The session in the address"):
 //   #o=OPCIONES&e=PIEZAS
 // OPCIONES: the ticked options among a, c, d and dot (--dot), joined by commas. PIEZAS: each
 // piece of input in the order it was handed over, and the mark that ended it: '.' Enter (a line
