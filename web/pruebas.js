@@ -687,8 +687,10 @@ prueba("a bad address, and one past the limit, say so and start an empty run", a
   }
 });
 
-// The recorded exercises (con_opciones/ejercicio_*): the run of a seed answered from a file
-// (--ejercicio=SEMILLA), and the key of the same seed (--ejercicio=SEMILLA --soluciones).
+// The recorded exercises (con_opciones/ejercicio_*): a run of a seed answered from a file
+// (--ejercicio=SEMILLA) that wrote nothing on standard error (the terminal would show it among
+// the output, where the recording keeps it apart), and the key of the same seed
+// (--ejercicio=SEMILLA --soluciones).
 function ejercicioGrabado() {
   const leer = (nombre, ext) => {
     const ruta = path.join(opciones.sesiones, nombre + ext);
@@ -696,14 +698,18 @@ function ejercicioGrabado() {
   };
   const grabados = sesiones.filter((n) => path.basename(n).startsWith("ejercicio_")).map((nombre) => ({
     argumentos: leer(nombre, ".argumentos").trim(), entrada: leer(nombre, ".entrada"),
-    salida: leer(nombre, ".salida"), estado: Number(leer(nombre, ".estado") || "0"),
+    salida: leer(nombre, ".salida"), errores: leer(nombre, ".errores"),
+    estado: Number(leer(nombre, ".estado") || "0"),
   }));
-  const respondido = grabados.find((g) => /^--ejercicio=\d+$/.test(g.argumentos) && g.entrada);
-  if (!respondido) throw new Error(`no recorded session answers an exercise in ${opciones.sesiones}`);
+  const claveDe = (semilla) => grabados.find((g) => g.argumentos === `--ejercicio=${semilla} --soluciones`);
+  const respondido = grabados.find((g) => /^--ejercicio=\d+$/.test(g.argumentos) && g.entrada && !g.errores &&
+                                   claveDe(g.argumentos.split("=")[1]));
+  if (!respondido) {
+    throw new Error(`no recorded session in ${opciones.sesiones} answers an exercise with nothing on ` +
+                    "standard error and has its key beside it");
+  }
   const semilla = respondido.argumentos.split("=")[1];
-  const clave = grabados.find((g) => g.argumentos === `--ejercicio=${semilla} --soluciones`);
-  if (!clave) throw new Error(`no recorded session holds the key of the exercise ${semilla}`);
-  return { semilla, respondido, clave: clave.salida };
+  return { semilla, respondido, clave: claveDe(semilla).salida };
 }
 
 // An exercise's text (the program's, as recorded): what comes before its first question, and
