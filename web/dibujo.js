@@ -21,10 +21,13 @@ const Dibujo = (() => {
   let svg = null; // the picture shown
   let nodos = new Map(); // its nodes' groups by name (n0, n1...)
   let marcados = []; // the groups marked now
+  let vacio = ""; // what the pane says of an empty tree
 
-  // Empties the pane for a new run: with or without --dot.
-  function empezar(conDot) {
+  // Empties the pane for a new run: with or without --dot; siVacio, what it says of an empty
+  // tree (an exercise's question that asks for the tree leaves it empty).
+  function empezar(conDot, siVacio = "El árbol está vacío.") {
     leido = null;
+    vacio = siVacio;
     svg = null;
     nodos = new Map();
     marcados = [];
@@ -77,7 +80,7 @@ const Dibujo = (() => {
       marcados = [];
       dibujo.replaceChildren(svg);
       dibujo.dataset.nodos = String(cuantos);
-      aviso.textContent = cuantos === 0 ? "El árbol está vacío." : `${cuantos} nodos.`;
+      aviso.textContent = cuantos === 0 ? vacio : `${cuantos} nodos.`;
     }
     guardables();
     return texto;

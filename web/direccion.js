@@ -3,19 +3,23 @@
 // machine, replays the run to the same point. Owns the session (its pieces, and the same less
 // the last one for Deshacer), the form it takes in the address and its limit, and the copy
 // button. The form (doc/page.md, "The session in the address"):
-//   #o=OPCIONES&e=PIEZAS
-// OPCIONES: the ticked options among a, c, d and dot (--dot), joined by commas. PIEZAS: each
+//   #o=OPCIONES&e=PIEZAS, or for an exercise #j=SEMILLA&e=PIEZAS
+// OPCIONES: the ticked options among a, c, d and dot (--dot), joined by commas. SEMILLA: the
+// exercise's seed, as the program said it (its check boxes play no part there). PIEZAS: each
 // piece of input in the order it was handed over, and the mark that ended it: '.' Enter (a line
 // break), '!' Ctrl-D, and '*' alone and last, the key that ended the pause. In a piece, letters,
 // digits and '-' stand for themselves, '_' for a space, '~' for a line break inside a pasted
 // block, and %XX for any other byte of its UTF-8. "#o=dot&e=1.50_30_70_0.4." is option 1, the
-// values 50, 30 and 70 and 0, then option 4, with --dot.
+// values 50, 30 and 70 and 0, then option 4, with --dot; "#j=42&e=36_24.x." is the exercise of
+// seed 42 and two answers to it.
 const Direccion = (() => {
   "use strict";
   // Characters after '#': Firefox takes addresses of up to 1 MiB (1,048,576 characters) whole,
   // Chromium up to 2 MiB; the rest of the address is left the difference.
   const LIMITE = 1000000;
   const OPCIONES = ["a", "c", "d", "dot"];
+  // The seeds that --ejercicio takes.
+  const SEMILLA_MAXIMA = 18446744073709551615n;
   const TECLA = ""; // the key that ended the pause, as a piece of the session
   const FUERA = /[^A-Za-z0-9\- \n]/u; // what a piece writes as %XX
   const AJENO = /[^A-Za-z0-9\-_~%.!*]/; // what no piece's code holds
@@ -47,12 +51,14 @@ const Direccion = (() => {
 
   // A session: the options it started with, and the code of each piece of input handed over
   // since (the pieces are what alEntregar tells: a line with its "\n", a line ended by Ctrl-D with
-  // "\x04", and TECLA), one after another, with the length of each.
+  // "\x04", and TECLA), one after another, with the length of each. An exercise's session has a
+  // seed instead of options: null where it is not an exercise, "" until the program has said it.
   class Sesion {
-    constructor(opciones, codigos = "", largos = []) {
+    constructor(opciones, codigos = "", largos = [], semilla = null) {
       this.opciones = OPCIONES.filter((o) => opciones.includes(o));
       this.codigos = codigos;
       this.largos = largos;
+      this.semilla = semilla;
     }
     get piezas() {
       return this.largos.length;
@@ -65,7 +71,7 @@ const Direccion = (() => {
     // The same session less its last piece.
     sinUltima() {
       return new Sesion(this.opciones, this.codigos.slice(0, this.codigos.length - this.largos.at(-1)),
-                        this.largos.slice(0, -1));
+                        this.largos.slice(0, -1), this.semilla);
     }
     // What to type to replay it, and whether a key then ends the pause.
     teclas() {
@@ -78,8 +84,10 @@ const Direccion = (() => {
       for (let i = 0; i < this.largos.length && largo < 200; i++) largo += this.largos[i];
       return decodificar(this.codigos.slice(0, largo).replace(/\*$/, ""));
     }
+    // Its part of the address; none for an exercise whose seed is not known yet.
     fragmento() {
-      return `o=${this.opciones.join(",")}&e=${this.codigos}`;
+      if (this.semilla === null) return `o=${this.opciones.join(",")}&e=${this.codigos}`;
+      return this.semilla ? `j=${this.semilla}&e=${this.codigos}` : "";
     }
   }
 
@@ -97,10 +105,17 @@ const Direccion = (() => {
     for (const campo of fragmento.split("&")) {
       const igual = campo.indexOf("=");
       const clave = campo.slice(0, igual);
-      if (igual < 0 || !["o", "e"].includes(clave) || campos.has(clave)) {
-        throw new Error(`no se entiende ${citar(campo)}: se esperaba o=OPCIONES&e=PIEZAS`);
+      if (igual < 0 || !["o", "e", "j"].includes(clave) || campos.has(clave)) {
+        throw new Error(`no se entiende ${citar(campo)}: se esperaba o=OPCIONES&e=PIEZAS o j=SEMILLA&e=PIEZAS`);
       }
       campos.set(clave, campo.slice(igual + 1));
+    }
+    const semilla = campos.has("j") ? campos.get("j") : null;
+    if (semilla !== null) {
+      if (campos.has("o")) throw new Error("«o» y «j» no van juntas: un ejercicio no lleva opciones");
+      if (!/^\d{1,20}$/.test(semilla) || BigInt(semilla) > SEMILLA_MAXIMA) {
+        throw new Error(`la semilla ${citar(semilla)} no es un número de 0 a ${SEMILLA_MAXIMA}`);
+      }
     }
     const opciones = campos.has("o") ? campos.get("o").split(",").filter(Boolean) : porOmision;
     for (const [i, opcion] of opciones.entries()) {
@@ -131,7 +146,7 @@ const Direccion = (() => {
     } catch {
       throw new Error("un «%» no da UTF-8");
     }
-    return new Sesion(opciones, e, largos);
+    return new Sesion(semilla === null ? opciones : [], e, largos, semilla);
   }
 
   // The session read from this page's address, null if it holds none, or { error }.

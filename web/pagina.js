@@ -1,7 +1,8 @@
-// The page's glue: the options' check boxes and the command line they make; starting a run, and
-// the session it replays; joining each run to the picture (Dibujo), the step strip (Pasos) and
-// the address (Direccion); Deshacer; the buttons that save the picture; the api the tests read
-// (window.arboles, begun by Linea).
+// The page's glue: the options' check boxes and the command line they make; the exercise's
+// control (a seed, and its sheet and key); starting a run, and the session it replays; joining
+// each run to the picture (Dibujo), the step strip (Pasos) and the address (Direccion);
+// Deshacer; the buttons that save the picture; the api the tests read (window.arboles, begun by
+// Linea).
 (() => {
   "use strict";
   const { api, Ejecucion, conectar, latin1, terminal } = Linea;
@@ -30,11 +31,50 @@
     return argumentos;
   }
 
+  // An exercise's command line: the seed as typed ("" for one the program picks), and the
+  // picture of each question's tree. The check boxes play no part: -a, -c and -d are not taken
+  // with --ejercicio.
+  const lineaDeEjercicio = (semilla) => [
+    semilla ? `--ejercicio=${semilla}` : "--ejercicio",
+    `--dot=${Dibujo.FICHERO_DOT}`, `--limite-dot=${Dibujo.LIMITE_DE_NODOS}`];
+  const esEjercicio = (argumentos) => argumentos.some((a) => /^--ejercicio(=|$)/.test(a));
+
   // The options whose command line is argumentos, or null if no check boxes make it.
   function opcionesDe(argumentos) {
     const opciones = Object.keys(CASILLAS).filter((o) =>
       lineaDeOrdenes([o]).every((a) => argumentos.includes(a)));
     return lineaDeOrdenes(opciones).join(" ") === argumentos.join(" ") ? opciones : null;
+  }
+
+  // A new session for a run of argumentos, or null if the address could not replay it.
+  function sesionDe(argumentos) {
+    const opciones = opcionesDe(argumentos);
+    if (opciones) return new Direccion.Sesion(opciones);
+    const semilla = /^--ejercicio(?:=(.*))?$/.exec(argumentos[0] || "");
+    if (!semilla || lineaDeEjercicio(semilla[1]).join(" ") !== argumentos.join(" ")) return null;
+    return new Direccion.Sesion([], "", [], ""); // its seed: once the program says it
+  }
+
+  // The command line that replays a session.
+  const argumentosDe = (sesion) =>
+    sesion.semilla === null ? lineaDeOrdenes(sesion.opciones) : lineaDeEjercicio(sesion.semilla);
+
+  // An exercise's seed, from the program's first line ("EJERCICIO 805190 (--ejercicio=805190 lo
+  // repite)"): the address holds it, whether it was typed, picked by the program or typed as
+  // "042". A function for the run's alEscribir.
+  function oirSemilla(ejecucion) {
+    let principio = "";
+    return (fd, bytes) => {
+      if (fd !== 1) return;
+      principio += latin1([bytes.subarray(0, 100 - principio.length)]);
+      const fin = principio.indexOf("\n");
+      if (fin < 0 && principio.length < 100) return;
+      ejecucion.alEscribir = null;
+      const dicha = /^EJERCICIO (\d+) \(--ejercicio=\1 lo repite\)$/.exec(principio.slice(0, fin));
+      if (!dicha || ejecucion !== actual || !sesion) return;
+      sesion.semilla = dicha[1];
+      anotarSesion();
+    };
   }
 
   function avisarOpciones() {
@@ -44,6 +84,8 @@
   }
   for (const [, id] of casillas()) $(id).addEventListener("change", avisarOpciones);
 
+  const SIN_PASOS_EJERCICIO = "Un ejercicio no tiene pasos: el dibujo muestra el árbol de cada pregunta.";
+
   // The picture and the strip, from the --dot file, when it changed. Counts its calls for the
   // tests (lecturas): when the count has passed a wait, the pane has taken what it left.
   async function dibujar(ejecucion) {
@@ -51,7 +93,7 @@
       if (ejecucion !== actual || !ejecucion.argumentos.some((a) => a.startsWith("--dot="))) return;
       const texto = await Dibujo.leer(ejecucion.modulo.FS, () => ejecucion === actual);
       if (texto === null || ejecucion !== actual) return;
-      if (texto) Pasos.leer(texto);
+      if (texto) Pasos.leer(texto, ejecucion.ejercicio ? SIN_PASOS_EJERCICIO : undefined);
       else Pasos.vaciar("El fichero del grafo es demasiado grande: la página no lo lee.");
       api.dibujos++;
     } finally {
@@ -90,8 +132,9 @@
     if (actual) actual.abandonar();
     const ejecucion = new Ejecucion(argumentos, entrada, memoria);
     actual = ejecucion;
-    const opciones = entrada ? null : opcionesDe(argumentos);
-    sesion = opciones && (reproducida || new Direccion.Sesion(opciones));
+    sesion = entrada ? null : reproducida || sesionDe(argumentos);
+    ejecucion.ejercicio = esEjercicio(argumentos);
+    if (sesion && sesion.semilla !== null) ejecucion.alEscribir = oirSemilla(ejecucion);
     if (reproducida) {
       const { texto, tecla } = reproducida.teclas();
       ejecucion.reproducir(texto, tecla);
@@ -112,10 +155,11 @@
     api.ejecuciones++;
     terminal.reset();
     const conDot = argumentos.some((a) => a.startsWith("--dot="));
-    Dibujo.empezar(conDot);
-    Pasos.vaciar(conDot
-      ? "Aún no hay pasos: se ven tras una entrada de valores o un listado."
-      : "Sin --dot no hay pasos: se leen del fichero del grafo.");
+    Dibujo.empezar(conDot, ejecucion.ejercicio
+      ? "Esta pregunta no dibuja el árbol: pide el que forman los valores." : undefined);
+    Pasos.vaciar(!conDot ? "Sin --dot no hay pasos: se leen del fichero del grafo."
+      : ejecucion.ejercicio ? SIN_PASOS_EJERCICIO
+        : "Aún no hay pasos: se ven tras una entrada de valores o un listado.");
     $("orden").textContent = ["arboles", ...argumentos].join(" ");
     $("estado").textContent = entrada
       ? "En marcha, con la entrada de un fichero: la salida no se muestra aquí."
@@ -135,16 +179,19 @@
     api.estado = estado;
     // Once the key that ended the run has done with the terminal: a Space moved on at once
     // would scroll the page under the pointer.
-    setTimeout(() => $("empezar").focus({ preventScroll: true }), 0);
+    const siguiente = ejecucion.ejercicio ? "empezar-ejercicio" : "empezar";
+    setTimeout(() => $(siguiente).focus({ preventScroll: true }), 0);
     return { estado, salida: latin1(ejecucion.salida[1]), errores: latin1(ejecucion.salida[2]) };
   }
   api.empezar = (argumentos = lineaDeOrdenes(marcadas()), entrada, memoria) =>
     empezar(argumentos, entrada, memoria);
 
-  // A run that replays a session with its own options, which the check boxes take.
+  // A run that replays a session with its own options, which the check boxes take, or its
+  // exercise, whose seed the seed's field takes.
   function repetir(reproducida) {
-    marcar(reproducida.opciones);
-    return empezar(lineaDeOrdenes(reproducida.opciones), undefined, undefined, reproducida);
+    if (reproducida.semilla === null) marcar(reproducida.opciones);
+    else $("semilla").value = reproducida.semilla;
+    return empezar(argumentosDe(reproducida), undefined, undefined, reproducida);
   }
 
   // The session in the page's address, replayed; an address that holds none starts an empty
@@ -158,8 +205,11 @@
       return api.empezar();
     }
     if (!pedida) return api.empezar();
-    $("aviso-direccion").textContent = `Repetida la sesión de la dirección: ${pedida.piezas} ` +
-      `${pedida.piezas === 1 ? "línea" : "líneas"} de entrada.`;
+    const lineas = `${pedida.piezas} ${pedida.piezas === 1 ? "línea" : "líneas"} de entrada`;
+    $("aviso-direccion").textContent = pedida.semilla === null
+      ? `Repetida la sesión de la dirección: ${lineas}.`
+      : `Empezado el ejercicio de la dirección, de semilla ${pedida.semilla}` +
+        `${pedida.piezas ? `, con sus ${lineas}` : ""}.`;
     return repetir(pedida);
   }
   // An address changed by hand on this page.
@@ -175,9 +225,10 @@
   }
   api.deshacer = deshacer;
 
-  // The saved picture's name: the first values of the session's first entry, when it starts
-  // with one, or the date and time.
+  // The saved picture's name: the exercise's seed; the first values of the session's first
+  // entry, when it starts with one; or the date and time.
   function nombreDeFichero() {
+    if (sesion && sesion.semilla) return `ejercicio_${sesion.semilla}`;
     const palabras = (sesion ? sesion.principio() : "").split(/\s+/);
     const valores = [];
     for (const p of palabras[0] === "1" ? palabras.slice(1) : []) {
@@ -199,6 +250,52 @@
     terminal.focus();
   });
   $("deshacer").addEventListener("click", deshacer);
+
+  // The exercise of the seed typed (as typed: the program says what it does not take), or of
+  // one the program picks.
+  $("control-ejercicio").addEventListener("submit", (evento) => {
+    evento.preventDefault();
+    $("aviso-direccion").textContent = "";
+    api.empezar(lineaDeEjercicio($("semilla").value.trim()));
+    terminal.focus();
+  });
+
+  // The sheet (--hoja) or the key (--soluciones) of the seed typed, or else of the exercise
+  // going on, in a dialog to read and print: a run of its own, beside the terminal's, which
+  // reads nothing. A promise of the text shown.
+  let abridor = null; // the button that opened the dialog, which the focus goes back to
+  async function verHoja(modo, boton) {
+    const semilla = $("semilla").value.trim() || (sesion && sesion.semilla) || "";
+    const argumentos = [semilla ? `--ejercicio=${semilla}` : "--ejercicio", modo];
+    const ejecucion = new Ejecucion(argumentos, new Uint8Array(0));
+    let estado;
+    try {
+      estado = await ejecucion.ejecutar();
+    } catch (error) {
+      estado = `error: ${error}`;
+    }
+    const salida = latin1(ejecucion.salida[1]);
+    const texto = estado === 0 ? salida
+      : `${salida}${latin1(ejecucion.salida[2])}(El programa terminó con el estado ${estado}.)\n`;
+    $("titulo-hoja").textContent = `${modo === "--hoja" ? "Hoja" : "Soluciones"}: ` +
+      ["arboles", ...argumentos].join(" ");
+    $("texto-hoja").textContent = texto;
+    $("impresion").textContent = texto;
+    abridor = boton;
+    document.body.classList.add("con-hoja");
+    if (!$("hoja").open) $("hoja").showModal();
+    $("texto-hoja").focus();
+    return texto;
+  }
+  api.hoja = (modo) => verHoja(modo, null);
+  $("ver-hoja").addEventListener("click", () => verHoja("--hoja", $("ver-hoja")));
+  $("ver-soluciones").addEventListener("click", () => verHoja("--soluciones", $("ver-soluciones")));
+  $("imprimir-hoja").addEventListener("click", () => window.print());
+  $("cerrar-hoja").addEventListener("click", () => $("hoja").close());
+  $("hoja").addEventListener("close", () => {
+    document.body.classList.remove("con-hoja");
+    if (abridor) abridor.focus();
+  });
   // Alt+Z, anywhere on the page: a terminal gives Ctrl-Z (and Windows's console the end of
   // input) meanings of their own.
   document.addEventListener("keydown", (evento) => {
@@ -218,7 +315,7 @@
 
   api.pasos = () => Pasos.estado();
   api.palabrasDePasos = (desde, hasta) => Pasos.palabras(desde, hasta);
-  api.sesion = () => sesion && { opciones: sesion.opciones, piezas: sesion.piezas };
+  api.sesion = () => sesion && { opciones: sesion.opciones, piezas: sesion.piezas, semilla: sesion.semilla };
   // Whether the address holds what the session holds now.
   api.direccionAlDia = () => porEscribir === null;
 

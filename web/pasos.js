@@ -27,8 +27,11 @@ const Pasos = (() => {
   const filas = []; // the rows made, used again as the list scrolls
   let marcar = () => {}; // marks a node in the picture: marcar(name or null, names before it)
 
-  // Takes the steps from the text of a graph, the last one current.
-  function leer(grafo) {
+  const SIN_PASOS = "Aún no hay pasos: se ven tras una entrada de valores o un listado.";
+
+  // Takes the steps from the text of a graph, the last one current; sinPasos, what the strip
+  // says when it holds none.
+  function leer(grafo, sinPasos = SIN_PASOS) {
     parar();
     texto = grafo;
     total = 0;
@@ -51,7 +54,7 @@ const Pasos = (() => {
     actual = total - 1;
     $("operacion-pasos").textContent = operacion
       ? `${operacion}: ${total} ${total === 1 ? "paso" : "pasos"}`
-      : "Aún no hay pasos: se ven tras una entrada de valores o un listado.";
+      : sinPasos;
     tira.scrollTop = 0;
     alaVista(actual);
     mostrar();

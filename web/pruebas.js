@@ -670,6 +670,8 @@ prueba("a bad address, and one past the limit, say so and start an empty run", a
   const largo = "o=dot&e=1." + "1_".repeat(limite / 2) + "0.";
   for (const [direccion, dice] of [["o=x&e=1.", "la opción «x»"], ["o=dot&e=1_5", "tras 0 piezas"],
                                   ["o=dot&e=1.%E9.", "no da UTF-8"], ["a=1", "se esperaba o=OPCIONES&e=PIEZAS"],
+                                  ["j=4x&e=", "la semilla «4x»"], ["o=dot&j=42&e=", "no van juntas"],
+                                  ["j=18446744073709551616", "de 0 a 18446744073709551615"],
                                   ["o=dot&e=*1.", "va solo y al final"], [largo, `la página acepta hasta ${limite}`]]) {
     const n = await pagina.evaluate(() => window.arboles.ejecuciones);
     await pagina.evaluate((d) => (location.hash = d), direccion);
@@ -683,6 +685,260 @@ prueba("a bad address, and one past the limit, say so and start an empty run", a
     const pantalla = await pagina.evaluate(() => window.arboles.pantalla());
     if (pantalla.includes("Digite el valor")) throw new Error(`something was replayed:\n${pantalla}`);
   }
+});
+
+// The recorded exercises (con_opciones/ejercicio_*): a run of a seed answered from a file
+// (--ejercicio=SEMILLA) that wrote nothing on standard error (the terminal would show it among
+// the output, where the recording keeps it apart), and the key of the same seed
+// (--ejercicio=SEMILLA --soluciones).
+function ejercicioGrabado() {
+  const leer = (nombre, ext) => {
+    const ruta = path.join(opciones.sesiones, nombre + ext);
+    return fs.existsSync(ruta) ? fs.readFileSync(ruta, "latin1") : "";
+  };
+  const grabados = sesiones.filter((n) => path.basename(n).startsWith("ejercicio_")).map((nombre) => ({
+    argumentos: leer(nombre, ".argumentos").trim(), entrada: leer(nombre, ".entrada"),
+    salida: leer(nombre, ".salida"), errores: leer(nombre, ".errores"),
+    estado: Number(leer(nombre, ".estado") || "0"),
+  }));
+  const claveDe = (semilla) => grabados.find((g) => g.argumentos === `--ejercicio=${semilla} --soluciones`);
+  const respondido = grabados.find((g) => /^--ejercicio=\d+$/.test(g.argumentos) && g.entrada && !g.errores &&
+                                   claveDe(g.argumentos.split("=")[1]));
+  if (!respondido) {
+    throw new Error(`no recorded session in ${opciones.sesiones} answers an exercise with nothing on ` +
+                    "standard error and has its key beside it");
+  }
+  const semilla = respondido.argumentos.split("=")[1];
+  return { semilla, respondido, clave: claveDe(semilla).salida };
+}
+
+// An exercise's text (the program's, as recorded): what comes before its first question, and
+// each question with its answer and, when it shows a tree, the values it was made of.
+function preguntasDe(texto) {
+  const [cabecera, ...bloques] = texto.split(/\n(?=PREGUNTA \d+ DE \d+\n)/);
+  return {
+    cabecera,
+    preguntas: bloques.map((bloque) => {
+      const valores = /^Valores incluidos, en este orden: (.*)$/m.exec(bloque);
+      return {
+        texto: bloque.slice(0, bloque.indexOf("Respuesta:")),
+        respuesta: /^Respuesta: ?(.*)$/m.exec(bloque)[1],
+        valores: valores && valores[1].split(" ").map(Number),
+      };
+    }),
+  };
+}
+
+// Starts an exercise with the page's control: the seed typed into its field and Enter, or the
+// button clicked; once its first question waits for an answer, the terminal takes the keys.
+async function empezarEjercicio(pagina, semilla, { conIntro = false } = {}) {
+  const antes = await pagina.evaluate(() => window.arboles.ejecuciones);
+  await pagina.click("#semilla", { clickCount: 3 });
+  await pagina.keyboard.press("Backspace");
+  await pagina.keyboard.type(semilla);
+  if (conIntro) await pagina.keyboard.press("Enter");
+  else await pagina.click("#empezar-ejercicio");
+  await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando &&
+                window.arboles.lecturas > 0, "the exercise's first question", antes);
+  await pagina.focus(".xterm-helper-textarea");
+}
+
+// Types an answer and waits for the program to ask again or to end, and for the picture's pane
+// to have taken the graph it left.
+async function responder(pagina, respuesta) {
+  const l = await pagina.evaluate(() => window.arboles.lecturas);
+  await teclear(pagina, respuesta);
+  await esperar(pagina, (l) => window.arboles.lecturas > l && (window.arboles.esperando || window.arboles.estado !== null),
+                `the answer to ${JSON.stringify(respuesta)}`, l);
+}
+
+const SIN_DIBUJO_EN_EJERCICIO = "Esta pregunta no dibuja el árbol: pide el que forman los valores.";
+
+// The picture of a question: the tree of its values (each value once, the first at the root,
+// a line to every other node), or none where it asks for the tree; and no steps in the strip.
+async function comprobarDibujoDe(pagina, pregunta, que) {
+  const dibujo = await leerDibujo(pagina);
+  const aviso = await pagina.evaluate(() => document.getElementById("aviso-dibujo").textContent);
+  const nodos = Object.values(dibujo ? dibujo.nodos : {});
+  if (!pregunta.valores) {
+    iguales(`the nodes drawn for ${que}, which asks for the tree`, nodos.length, 0);
+    iguales(`the pane's word for ${que}`, aviso, SIN_DIBUJO_EN_EJERCICIO);
+  } else {
+    const orden = (p, q) => p - q;
+    iguales(`the values drawn for ${que}`, nodos.map((n) => Number(n.valor)).sort(orden),
+            [...pregunta.valores].sort(orden));
+    const aristas = dibujo.aristas.filter((a) => a.de.startsWith("n") && a.a.startsWith("n"));
+    const raices = Object.keys(dibujo.nodos).filter((t) => !aristas.some((a) => a.a === t));
+    iguales(`the root drawn for ${que}`, raices.map((t) => Number(dibujo.nodos[t].valor)), [pregunta.valores[0]]);
+    iguales(`the lines drawn for ${que}`, aristas.length, pregunta.valores.length - 1);
+    iguales(`the pane's word for ${que}`, aviso, `${pregunta.valores.length} nodos.`);
+  }
+  iguales(`the strip for ${que}`, await pagina.evaluate(() => [window.arboles.pasos().total,
+    document.getElementById("operacion-pasos").textContent]),
+  [0, "Un ejercicio no tiene pasos: el dibujo muestra el árbol de cada pregunta."]);
+}
+
+// The recorded exercise typed into the terminal, a line an answer, from the control (its seed
+// and Enter): the terminal's bytes are the native program's for that input (the echo of what
+// is typed in place of the program's own echo of a file's lines), and before each answer the
+// picture shows that question's tree, or none where the question asks for it. The desktop
+// screenshot is taken at the third question.
+prueba("an exercise from its control, typed: the native bytes, and each question's tree in the picture", async (pagina) => {
+  const { semilla, respondido } = ejercicioGrabado();
+  const { preguntas } = preguntasDe(respondido.salida);
+  const respuestas = respondido.entrada.split("\n").slice(0, -1);
+  iguales("questions with a tree and without", [preguntas.some((p) => p.valores), preguntas.some((p) => !p.valores)], [true, true]);
+  await pagina.evaluate(() => {
+    window.arboles.grabar = true;
+  });
+  try {
+    await empezarEjercicio(pagina, semilla, { conIntro: true });
+    iguales("command line", await pagina.evaluate(() => document.getElementById("orden").textContent),
+            `arboles --ejercicio=${semilla} --dot=arbol.dot --limite-dot=300`);
+    for (const [k, respuesta] of respuestas.entries()) {
+      await comprobarDibujoDe(pagina, preguntas[k], `question ${k + 1}`);
+      if (k === 2) {
+        fs.mkdirSync(opciones.capturas, { recursive: true });
+        await pagina.evaluate(() => new Promise((hecho) => requestAnimationFrame(() => requestAnimationFrame(hecho))));
+        await pagina.screenshot({ path: path.join(opciones.capturas, "ejercicio.png"), fullPage: true });
+      }
+      iguales(`the run's status before answer ${k + 1}`, await pagina.evaluate(() => window.arboles.estado), null);
+      await responder(pagina, `${respuesta}\r`);
+    }
+    await esperar(pagina, () => window.arboles.estado !== null, "the end of the exercise");
+    const hecho = await pagina.evaluate(() => ({ transcripcion: window.arboles.transcripcion(), estado: window.arboles.estado }));
+    comparar("the terminal's transcript", hecho.transcripcion, Buffer.from(respondido.salida.replaceAll("\n", "\r\n"), "latin1"));
+    iguales("exit status", hecho.estado, respondido.estado);
+  } finally {
+    await pagina.evaluate(() => {
+      window.arboles.grabar = false;
+    });
+  }
+});
+
+// Of the recorded seed: junk is asked again, a wrong listing is corrected; the address holds the
+// seed and the answers (a comma as %2C); Deshacer takes the last answer back, the right one then
+// gets "Correcto"; the address opened in another browser starts the same exercise at the same
+// question; the end of input gives the score of what was answered, and status 1.
+prueba("an exercise's answers: junk asked again, a wrong one corrected, undone; its address replayed", async (pagina) => {
+  const { semilla, clave } = ejercicioGrabado();
+  const { preguntas } = preguntasDe(clave);
+  const buena = preguntas[0].respuesta;
+  if (!/^\d+( \d+)+$/.test(buena)) throw new Error(`the recorded key's first answer is no listing: ${buena}`);
+  const mala = buena.split(" ").reverse().join(",");
+  await empezarEjercicio(pagina, semilla);
+  const pantalla = async () => (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
+  await responder(pagina, "x\r");
+  let lineas = await pantalla();
+  if (!lineas.some((l) => l.startsWith("arboles: respuesta rechazada")) || lineas.at(-1) !== "Respuesta: ") {
+    throw new Error(`junk was not asked again:\n${lineas.slice(-4).join("\n")}`);
+  }
+  await responder(pagina, `${mala}\r`);
+  lineas = await pantalla();
+  const respuesta = lineas.findIndex((l) => l === `Respuesta: ${mala}`);
+  iguales("the correction", lineas.slice(respuesta + 1, respuesta + 3),
+          [`Incorrecto. La respuesta es: ${buena}`, `La suya difiere en la posicion 1: ${buena.split(" ").at(-1)} en lugar de ${buena.split(" ")[0]}.`]);
+  await comprobarDibujoDe(pagina, preguntas[1], "question 2");
+  iguales("the address", await direccion(pagina), `#j=${semilla}&e=x.${mala.replaceAll(",", "%2C")}.`);
+  const n = await pagina.evaluate(() => window.arboles.ejecuciones);
+  await pagina.click("#deshacer");
+  await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando && window.arboles.lecturas > 0,
+                "the replay less the wrong answer", n);
+  await comprobarDibujoDe(pagina, preguntas[0], "question 1 after Deshacer");
+  await pagina.focus(".xterm-helper-textarea");
+  await responder(pagina, `${buena}\r`);
+  lineas = await pantalla();
+  iguales("the verdicts after Deshacer", lineas.filter((l) => /^(Correcto|Incorrecto)/.test(l)), ["Correcto"]);
+  const url = await pagina.evaluate(() => location.href);
+  iguales("the address after Deshacer", await direccion(pagina), `#j=${semilla}&e=x.${buena.replaceAll(" ", "_")}.`);
+  const { otra, cerrar } = await otraPagina(pagina, url);
+  try {
+    await esperar(otra, () => window.arboles.lecturas > 0 && window.arboles.esperando, "the replay");
+    for (const [que, leer] of [["picture", leerDibujo],
+                               ["command line", (p) => p.evaluate(() => document.getElementById("orden").textContent)],
+                               ["seed field", (p) => p.evaluate(() => document.getElementById("semilla").value)],
+                               ["verdicts", async (p) => (await p.evaluate(() => window.arboles.pantalla())).split("\n")
+                                 .filter((l) => /^(Correcto|Incorrecto|PREGUNTA)/.test(l))],
+                               ["address", direccion]]) {
+      iguales(`the replayed ${que}`, await leer(otra), await leer(pagina));
+    }
+    iguales("what the other page says", await otra.evaluate(() => document.getElementById("aviso-direccion").textContent),
+            `Empezado el ejercicio de la dirección, de semilla ${semilla}, con sus 2 líneas de entrada.`);
+  } finally {
+    await cerrar();
+  }
+  await responder(pagina, "\x04");
+  iguales("the last line", (await pantalla()).filter(Boolean).at(-1), "Aciertos: 1 de 10; sin responder: 9");
+  iguales("exit status", await pagina.evaluate(() => window.arboles.estado), 1);
+});
+
+// With no seed the program picks one and says it: the address holds it, and Soluciones gives
+// its key. With the recorded seed, Soluciones gives the recorded key byte for byte, and Hoja
+// the same questions with nothing after "Respuesta:"; printing prints the sheet alone; a seed
+// the program does not take gets its own words.
+prueba("Hoja and Soluciones: the recorded key, the sheet, a seed the program picks, printing", async (pagina) => {
+  const { semilla, clave } = ejercicioGrabado();
+  await empezarEjercicio(pagina, "");
+  iguales("command line", await pagina.evaluate(() => document.getElementById("orden").textContent),
+          "arboles --ejercicio --dot=arbol.dot --limite-dot=300");
+  const primera = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n")[0];
+  const elegida = /^EJERCICIO (\d+) \(--ejercicio=\1 lo repite\)$/.exec(primera);
+  if (!elegida) throw new Error(`the exercise's first line: ${primera}`);
+  iguales("the address", await direccion(pagina), `#j=${elegida[1]}&e=`);
+  const hoja = async (boton) => {
+    await pagina.evaluate(() => {
+      document.getElementById("texto-hoja").textContent = "";
+    });
+    await pagina.click(boton);
+    await esperar(pagina, () => document.getElementById("hoja").open && document.getElementById("texto-hoja").textContent,
+                  `the dialog of ${boton}`);
+    return pagina.evaluate(() => ({
+      titulo: document.getElementById("titulo-hoja").textContent,
+      texto: document.getElementById("texto-hoja").textContent,
+      enfocado: document.activeElement.id,
+    }));
+  };
+  let vista = await hoja("#ver-soluciones");
+  iguales("the key of the seed picked", [vista.titulo, vista.texto.split("\n")[0]],
+          [`Soluciones: arboles --ejercicio=${elegida[1]} --soluciones`, primera]);
+  iguales("the focus in the dialog", vista.enfocado, "texto-hoja");
+  await pagina.keyboard.press("Escape");
+  await esperar(pagina, () => !document.getElementById("hoja").open, "Escape to close the dialog");
+  iguales("the focus after Escape", await pagina.evaluate(() => document.activeElement.id), "ver-soluciones");
+  await pagina.evaluate((s) => {
+    document.getElementById("semilla").value = s;
+  }, semilla);
+  vista = await hoja("#ver-soluciones");
+  comparar("the recorded key", vista.texto, Buffer.from(clave, "latin1"));
+  const { cabecera, preguntas } = preguntasDe(clave);
+  await pagina.click("#cerrar-hoja");
+  vista = await hoja("#ver-hoja");
+  iguales("the sheet's title", vista.titulo, `Hoja: arboles --ejercicio=${semilla} --hoja`);
+  comparar("the sheet", vista.texto,
+           Buffer.from(cabecera + preguntas.map((p) => `\n${p.texto}Respuesta:\n`).join(""), "latin1"));
+  // Printed, the page is the sheet alone.
+  await pagina.emulateMediaType("print");
+  try {
+    const impreso = await pagina.evaluate(() => [...document.body.children]
+      .filter((e) => getComputedStyle(e).display !== "none" && e.tagName !== "SCRIPT")
+      .map((e) => [e.id, e.textContent]));
+    iguales("what is printed", impreso, [["impresion", vista.texto]]);
+  } finally {
+    await pagina.emulateMediaType(null);
+  }
+  await pagina.click("#cerrar-hoja");
+  iguales("the focus after Cerrar", await pagina.evaluate(() => document.activeElement.id), "ver-hoja");
+  await pagina.evaluate(() => {
+    document.getElementById("semilla").value = "4x";
+  });
+  vista = await hoja("#ver-soluciones");
+  iguales("a seed not taken", vista.texto,
+          "arboles: semilla no valida para --ejercicio: '4x'; debe ser un numero de 0 a 18446744073709551615\n" +
+          "Pruebe 'arboles --help' para mas informacion.\n(El programa terminó con el estado 2.)\n");
+  await pagina.click("#cerrar-hoja");
+  await pagina.evaluate(() => {
+    document.getElementById("semilla").value = "";
+  });
 });
 
 // The saved files: named after the first values, an SVG of the picture's nodes, a PNG that
@@ -814,11 +1070,12 @@ prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
   // disabled) and the terminal.
   await pagina.evaluate(() => document.activeElement.blur());
   const orden = [];
-  for (let i = 0; i < 40; i++) {
+  for (let i = 0; i < 50; i++) {
     await pagina.keyboard.press("Tab");
     orden.push(await pagina.evaluate(() => document.activeElement.id || document.activeElement.className));
   }
-  for (const id of ["ampliado", "camino", "dibujar", "dot", "lector", "empezar", "deshacer", "copiar", "xterm-helper-textarea",
+  for (const id of ["ampliado", "camino", "dibujar", "dot", "semilla", "empezar-ejercicio", "ver-hoja",
+                    "ver-soluciones", "lector", "empezar", "deshacer", "copiar", "xterm-helper-textarea",
                     "dibujo", "guardar-svg", "guardar-png", "paso-primero", "paso-atras", "paso-reproducir",
                     "paso-adelante", "paso-ultimo", "paso-velocidad", "tira"]) {
     if (!orden.some((o) => o.includes(id))) throw new Error(`Tab never reaches ${id}: ${orden}`);

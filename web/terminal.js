@@ -4,7 +4,8 @@
 // it over on Enter, takes Ctrl-D for the end of input, and turns each line break written into
 // CR LF. Every run is a fresh instance of the program (crearArboles), so nothing of the last run
 // is left over. A run tells whoever started it when it waits for input (alEsperar) and what it
-// hands over (alEntregar, alPulsarPausa), and can be given a session to replay (reproducir).
+// hands over (alEntregar, alPulsarPausa) and what it writes (alEscribir), and can be given a
+// session to replay (reproducir).
 // Owns the api object that the tests read (window.arboles), which the page's glue completes.
 const Linea = (() => {
   "use strict";
@@ -195,6 +196,9 @@ const Linea = (() => {
       this.alEsperar = null;
       this.alEntregar = null;
       this.alPulsarPausa = null;
+      // And of what the program writes (fd, bytes), before it is shown: the bytes are the
+      // program's buffer, to be read at once.
+      this.alEscribir = null;
       this.fallar = () => {}; // a failed instantiation, which no promise of Emscripten's tells
       this.porReproducir = null; // input to take at the first wait, not told of
       this.teclaReproducida = false; // and whether a key then ends the pause
@@ -315,6 +319,7 @@ const Linea = (() => {
     // The terminal's output is copied (the program reuses its buffer) into the pieces that wait
     // to be shown.
     escribir(fd, bytes) {
+      if (this.alEscribir) this.alEscribir(fd, bytes);
       if (!this.enTerminal) {
         this.salida[fd].push(bytes.slice());
         return;
