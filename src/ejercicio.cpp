@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <random>
+#include <cstdint>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -57,25 +57,60 @@ std::vector<int> generar(Azar& azar) {
   return valores;
 }
 
-std::vector<int> listar(const carboles::nodo* raiz, Tipo tipo) {
-  std::vector<int> listado;
-  const auto anotar = [&](const carboles::nodo& n, auto&&...) { listado.push_back(n.info); };
-  switch (tipo) {
-    case Tipo::posorden:
-      recorrido::posorden<carboles::rasgos>(raiz, anotar);
-      break;
-    case Tipo::enorden:
-      recorrido::enOrden<carboles::rasgos>(raiz, anotar);
-      break;
-    case Tipo::niveles:
-      recorrido::porNiveles<carboles::rasgos>(raiz, anotar);
-      break;
-    default:
-      recorrido::preorden<carboles::rasgos>(raiz, anotar);
-      break;
+constexpr std::size_t kMaxValores = kMinimo + kDeMas - 1;
+
+// Every order of a question's tree from one walk, and its height and first deepest node. Its
+// few nodes fit in fixed arrays: the shared walks' stacks and queues, made once per order, cost
+// the page that downloads this code more than the rest of the exercise does.
+struct Recorridos {
+  std::vector<int> pre, pos, en, niveles;
+  std::size_t altura = 0;
+  const carboles::nodo* hondo = nullptr;  // left to right, the first of the deepest level
+
+  explicit Recorridos(const carboles::nodo* raiz) {
+    // Depth first: a node is met three times, first, after its left subtree and after both.
+    struct Pendiente {
+      const carboles::nodo* nodo;
+      int paso;
+    };
+    std::array<Pendiente, kMaxValores + 1> pila;
+    std::size_t alto = 0;
+    if (raiz != nullptr) pila[alto++] = {raiz, 0};
+    while (alto > 0) {
+      Pendiente& p = pila[alto - 1];
+      const carboles::nodo* hijo = nullptr;
+      switch (p.paso++) {
+        case 0:
+          pre.push_back(p.nodo->info);
+          hijo = p.nodo->izq;
+          break;
+        case 1:
+          en.push_back(p.nodo->info);
+          hijo = p.nodo->der;
+          break;
+        default:
+          pos.push_back(p.nodo->info);
+          --alto;
+          break;
+      }
+      if (hijo != nullptr) pila[alto++] = {hijo, 0};
+    }
+    // Level by level: the queue is the level order itself, each level's end marked as it fills.
+    std::array<const carboles::nodo*, kMaxValores> cola;
+    std::size_t fin = 0, finDelNivel = 0;
+    if (raiz != nullptr) cola[fin++] = raiz;
+    for (std::size_t i = 0; i < fin; ++i) {
+      if (i == finDelNivel) {
+        ++altura;
+        hondo = cola[i];
+        finDelNivel = fin;
+      }
+      niveles.push_back(cola[i]->info);
+      if (cola[i]->izq != nullptr) cola[fin++] = cola[i]->izq;
+      if (cola[i]->der != nullptr) cola[fin++] = cola[i]->der;
+    }
   }
-  return listado;
-}
+};
 
 // The values the tree holds once, in insertion order: a question on "the node of 40" must name
 // one node.
@@ -109,20 +144,6 @@ Hueco huecoDe(const carboles::nodo* raiz, int valor) {
   return hueco;
 }
 
-// The first node of the deepest level, left to right, and that level: the tree's height.
-const carboles::nodo* masProfundo(const carboles::nodo* raiz, std::size_t& altura) {
-  const carboles::nodo* hondo = nullptr;
-  altura = 0;
-  recorrido::enOrden<carboles::rasgos>(
-      raiz, [&](const carboles::nodo& n, std::size_t nivel, recorrido::Lado) {
-        if (nivel > altura) {
-          hondo = &n;
-          altura = nivel;
-        }
-      });
-  return hondo;
-}
-
 std::size_t hijos(const carboles::nodo& n) {
   return (n.izq != nullptr ? 1u : 0u) + (n.der != nullptr ? 1u : 0u);
 }
@@ -139,20 +160,21 @@ Pregunta hacer(Tipo tipo, Azar& azar) {
   Arbol arbol(p.valores);
   switch (tipo) {
     case Tipo::preorden:
-    case Tipo::posorden:
-    case Tipo::enorden:
-    case Tipo::niveles:
-      p.listado = listar(arbol->raiz(), tipo);
-      break;
     case Tipo::construir:
-      p.listado = listar(arbol->raiz(), Tipo::preorden);
+      p.listado = Recorridos(arbol->raiz()).pre;
       break;
-    case Tipo::altura: {
-      std::size_t altura = 0;
-      masProfundo(arbol->raiz(), altura);
-      p.numero = static_cast<int>(altura);
+    case Tipo::posorden:
+      p.listado = Recorridos(arbol->raiz()).pos;
       break;
-    }
+    case Tipo::enorden:
+      p.listado = Recorridos(arbol->raiz()).en;
+      break;
+    case Tipo::niveles:
+      p.listado = Recorridos(arbol->raiz()).niveles;
+      break;
+    case Tipo::altura:
+      p.numero = static_cast<int>(Recorridos(arbol->raiz()).altura);
+      break;
     case Tipo::nivel: {
       const std::vector<int> solos = unicos(p.valores);
       p.valor = solos.empty() ? p.valores.front() : elegir(azar, solos);
@@ -198,16 +220,15 @@ bool esSeparador(char c) {
   return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == ',';
 }
 
-std::vector<std::string_view> palabras(std::string_view linea) {
-  std::vector<std::string_view> dichas;
+// The words of an answer in turn: what blanks and commas separate. False after the last.
+bool siguientePalabra(std::string_view& resto, std::string_view& palabra) {
   std::size_t i = 0;
-  while (i < linea.size()) {
-    while (i < linea.size() && esSeparador(linea[i])) ++i;
-    const std::size_t inicio = i;
-    while (i < linea.size() && !esSeparador(linea[i])) ++i;
-    if (i > inicio) dichas.push_back(linea.substr(inicio, i - inicio));
-  }
-  return dichas;
+  while (i < resto.size() && esSeparador(resto[i])) ++i;
+  const std::size_t inicio = i;
+  while (i < resto.size() && !esSeparador(resto[i])) ++i;
+  palabra = resto.substr(inicio, i - inicio);
+  resto.remove_prefix(i);
+  return !palabra.empty();
 }
 
 // A plain decimal integer of 32 bits, with an optional sign; if it is not one, why.
@@ -225,12 +246,14 @@ const char* leerNumero(std::string_view palabra, int& valor) {
   return nullptr;
 }
 
-bool esPalabra(std::string_view palabra, std::initializer_list<std::string_view> formas) {
-  std::string minusculas(palabra);
-  for (char& c : minusculas) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// Whether palabra is one of formas, whatever the case of its letters.
+bool esPalabra(std::string_view palabra, std::initializer_list<const char*> formas) {
+  for (const char* forma : formas) {
+    std::size_t i = 0;
+    while (i < palabra.size() && forma[i] != '\0' && (palabra[i] | 0x20) == forma[i]) ++i;
+    if (i == palabra.size() && forma[i] == '\0') return true;
   }
-  return std::find(formas.begin(), formas.end(), minusculas) != formas.end();
+  return false;
 }
 
 bool esListado(Tipo tipo) {
@@ -238,62 +261,73 @@ bool esListado(Tipo tipo) {
          tipo == Tipo::niveles || tipo == Tipo::construir;
 }
 
-// An answer read as the question's kind asks; if it is badly formed, why, and the word at fault
-// (or none, for the whole line).
+// An answer read as the question's kind asks; if it is badly formed, why, and what to quote:
+// the word at fault, or the whole line.
 struct Dicha {
   std::vector<int> listado;
   int numero = 0;
   bool izquierdo = false;
-  std::string motivo;
+  const char* motivo = nullptr;
   std::string_view citado;
 };
 
+constexpr char kSinLado[] = "se espera el valor del padre y el lado, como en '40 izquierdo'";
+constexpr char kCuantos[] = "se esperan ";
+
 Dicha leerRespuesta(const Pregunta& p, std::string_view linea) {
   Dicha r;
-  const std::vector<std::string_view> dichas = palabras(linea);
-  if (dichas.empty()) {
-    r.motivo = "esta vacia";
-    return r;
-  }
-  // Every word must be a number but a side, last, where the question asks for one.
-  const bool conLado = p.tipo == Tipo::colgar;
-  const std::size_t numeros = conLado ? dichas.size() - 1 : dichas.size();
-  if (conLado) {
-    const std::string_view lado = dichas.back();
-    if (esPalabra(lado, {"izquierdo", "izquierda", "izq", "i"})) {
-      r.izquierdo = true;
-    } else if (!esPalabra(lado, {"derecho", "derecha", "der", "d"})) {
-      r.motivo = "se espera el valor del padre y el lado, como en '40 izquierdo'";
-      r.citado = linea;
-      return r;
+  std::string_view resto = linea, palabra;
+  std::size_t palabras = 0;
+  while (siguientePalabra(resto, palabra)) {
+    ++palabras;
+    // The second word of a parent and a side is the side.
+    if (p.tipo == Tipo::colgar && palabras == 2) {
+      r.izquierdo = esPalabra(palabra, {"izquierdo", "izquierda", "izq", "i"});
+      if (!r.izquierdo && !esPalabra(palabra, {"derecho", "derecha", "der", "d"})) break;
+      continue;
     }
-  }
-  const bool ninguno = p.tipo == Tipo::eliminar && dichas.size() == 1 &&
-                       esPalabra(dichas[0], {"ninguno", "ninguna", "nada"});
-  for (std::size_t i = 0; i < numeros && !ninguno; ++i) {
+    if (p.tipo == Tipo::eliminar && esPalabra(palabra, {"ninguno", "ninguna", "nada"})) {
+      r.listado.push_back(0);
+      continue;
+    }
     int valor = 0;
-    if (const char* porque = leerNumero(dichas[i], valor)) {
-      r.motivo = porque;
-      r.citado = dichas[i];
+    if (const char* porque = leerNumero(palabra, valor)) {
+      // A parent and a side is shown how it is written.
+      const bool colgar = p.tipo == Tipo::colgar;
+      r.motivo = colgar ? kSinLado : porque;
+      r.citado = colgar ? linea : palabra;
       return r;
     }
     r.listado.push_back(valor);
   }
-  const std::size_t esperados = esListado(p.tipo) ? p.listado.size() : 1;
-  if (!ninguno && r.listado.size() != esperados) {
+  const std::size_t esperadas = esListado(p.tipo)        ? p.listado.size()
+                                : p.tipo == Tipo::colgar ? 2
+                                                         : 1;
+  if (palabras == 0) {
+    r.motivo = "esta vacia";
+  } else if (palabras != esperadas || !resto.empty()) {
+    r.motivo = p.tipo == Tipo::colgar ? kSinLado
+               : esperadas == 1       ? "se espera un solo numero"
+                                      : kCuantos;
     r.citado = linea;
-    if (conLado) {
-      r.motivo = "se espera el valor del padre y el lado, como en '40 izquierdo'";
-    } else if (esperados == 1) {
-      r.motivo = "se espera un solo numero";
-    } else {
-      r.motivo = "se esperan " + std::to_string(esperados) + " valores y tiene " +
-                 std::to_string(r.listado.size());
-    }
-    return r;
+  } else if (!esListado(p.tipo)) {
+    r.numero = r.listado.front();
   }
-  if (!esListado(p.tipo)) r.numero = r.listado.empty() ? 0 : r.listado.front();
   return r;
+}
+
+// Says on standard error why an answer is not taken.
+void rechazar(Consola& consola, const Pregunta& p, const Dicha& r) {
+  std::string motivo = std::string("respuesta rechazada, ") + r.motivo;
+  if (r.motivo == kCuantos) {
+    motivo +=
+        std::to_string(p.listado.size()) + " valores y tiene " + std::to_string(r.listado.size());
+  }
+  if (r.citado.empty()) {
+    consola.avisar(motivo);
+  } else {
+    consola.avisar(motivo + ": ", r.citado, "");
+  }
 }
 
 void escribirValores(Consola& consola, const std::vector<int>& valores) {
@@ -377,8 +411,7 @@ void escribirRazon(Consola& consola, const Pregunta& p) {
   Arbol arbol(p.valores);
   switch (p.tipo) {
     case Tipo::altura: {
-      std::size_t altura = 0;
-      const carboles::nodo* hondo = masProfundo(arbol->raiz(), altura);
+      const carboles::nodo* hondo = Recorridos(arbol->raiz()).hondo;
       consola.escribir("El nodo mas profundo, ");
       consola.escribir(hondo->info);
       consola.escribir(", esta en el nivel ");
@@ -511,15 +544,13 @@ std::vector<Pregunta> preparar(std::uint64_t semilla) {
 }
 
 std::uint64_t semillaNueva() {
-  std::uint64_t ruido =
-      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  try {
-    std::random_device dispositivo;
-    ruido ^= (std::uint64_t{dispositivo()} << 32) ^ dispositivo();
-  } catch (const std::exception&) {
-    // The clock alone still gives a different exercise each run.
-  }
-  return 1 + Azar(ruido).siguiente() % 999999;
+  // The clock's nanoseconds, and where this run's stack lies: enough for two runs not to share
+  // an exercise, and std::random_device would cost the page tens of kilobytes.
+  const int enLaPila = 0;
+  const auto ahora = static_cast<std::uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  Azar azar(ahora ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&enLaPila)));
+  return 1 + azar.siguiente() % 999999;
 }
 
 int ejecutar(Consola& consola, std::uint64_t semilla, Modo modo, DestinoGrafo* grafo) {
@@ -571,12 +602,8 @@ int ejecutar(Consola& consola, std::uint64_t semilla, Modo modo, DestinoGrafo* g
         continue;
       }
       const Dicha r = leerRespuesta(p, linea);
-      if (!r.motivo.empty()) {
-        if (r.citado.empty()) {
-          consola.avisar("respuesta rechazada, " + r.motivo);
-        } else {
-          consola.avisar("respuesta rechazada, " + r.motivo + ": ", r.citado, "");
-        }
+      if (r.motivo != nullptr) {
+        rechazar(consola, p, r);
         continue;
       }
       consola.empezarLinea();
