@@ -362,23 +362,20 @@ void escribirEnunciado(Consola& consola, const Pregunta& p) {
     case Tipo::colgar:
       consola.escribir("Se incluye el valor ");
       consola.escribir(p.valor);
-      consola.escribir(": escriba el valor de su padre y el lado (izquierdo o derecho).");
+      consola.escribir(".\nEscriba el valor de su padre y el lado: izquierdo o derecho.");
       break;
     case Tipo::comparaciones:
       consola.escribir("Se busca el valor ");
       consola.escribir(p.valor);
-      consola.escribir(": escriba con cuantos nodos lo compara la busqueda.");
+      consola.escribir(".\nEscriba con cuantos nodos lo compara la busqueda.");
       break;
     case Tipo::eliminar:
       consola.escribir("Se elimina el valor ");
       consola.escribir(p.valor);
-      consola.escribir(": escriba el valor que ocupa su lugar (0 si ninguno).");
+      consola.escribir(".\nEscriba el valor que ocupa su lugar (0 si ninguno).");
       break;
     case Tipo::construir:
-      consola.escribir(
-          "Escriba el recorrido en preorden del arbol que forman estos valores,\n"
-          "incluidos en este orden: ");
-      escribirValores(consola, p.valores);
+      consola.escribir("Escriba el recorrido en preorden del arbol que forman.");
       break;
   }
   consola.finLinea();
@@ -472,10 +469,10 @@ void escribirPregunta(Consola& consola, const Pregunta& p, std::size_t numero) {
   consola.escribir(" DE ");
   consola.escribir(static_cast<int>(kTipos));
   consola.finLinea();
+  consola.escribir("Valores incluidos, en este orden:\n  ");
+  escribirValores(consola, p.valores);
+  consola.finLinea();
   if (p.tipo != Tipo::construir) {
-    consola.escribir("Valores incluidos, en este orden: ");
-    escribirValores(consola, p.valores);
-    consola.finLinea();
     Arbol arbol(p.valores);
     // Its figures are what some questions ask for.
     dibujar(arbol->raiz(), consola, nullptr, false);
@@ -563,10 +560,11 @@ int ejecutar(Consola& consola, std::uint64_t semilla, Modo modo, DestinoGrafo* g
   consola.escribir(std::to_string(semilla));
   consola.escribir(
       " lo repite)\n"
-      "Diez preguntas sobre arboles binarios de busqueda. Los valores iguales van a la\n"
-      "izquierda; la raiz esta en el nivel 1 y la altura es el numero de niveles; al\n"
-      "eliminar un nodo con dos hijos, su predecesor ocupa su lugar. Responda cada\n"
-      "pregunta en una linea; los valores de un recorrido, separados por blancos o comas.");
+      "Diez preguntas sobre arboles binarios de busqueda. Los valores\n"
+      "iguales van a la izquierda; la raiz esta en el nivel 1 y la altura\n"
+      "es el numero de niveles; al eliminar un nodo con dos hijos, su\n"
+      "predecesor ocupa su lugar. Responda cada pregunta en una linea;\n"
+      "los valores de un recorrido, separados por blancos o comas.");
   consola.finLinea();
 
   std::size_t aciertos = 0, respondidas = 0;

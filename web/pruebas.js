@@ -719,7 +719,9 @@ function preguntasDe(texto) {
   return {
     cabecera,
     preguntas: bloques.map((bloque) => {
-      const valores = /^Valores incluidos, en este orden: (.*)$/m.exec(bloque);
+      // Every question gives its values; all but the one that asks for the tree draw it.
+      const valores = bloque.includes("\nFORMA DEL ARBOL\n") &&
+        /^Valores incluidos, en este orden:\n {2}(.*)$/m.exec(bloque);
       return {
         texto: bloque.slice(0, bloque.indexOf("Respuesta:")),
         respuesta: /^Respuesta: ?(.*)$/m.exec(bloque)[1],
