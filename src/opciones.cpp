@@ -79,8 +79,9 @@ bool sonCifras(std::string_view texto) {
 
 // What an exercise may not be asked together with; an empty line if nothing.
 LineaDeOrdenes incompatibles(const Opciones& o) {
-  if (o.hoja && o.soluciones)
+  if (o.hoja && o.soluciones) {
     return error("las opciones ", "--hoja", " y '--soluciones' se excluyen");
+  }
   const char* const sinEjercicio = o.hoja ? "--hoja" : o.soluciones ? "--soluciones" : nullptr;
   if (sinEjercicio != nullptr && !o.ejercicio) {
     return error("la opcion ", sinEjercicio, " solo se usa con '--ejercicio'");
@@ -90,8 +91,9 @@ LineaDeOrdenes incompatibles(const Opciones& o) {
   }
   // An exercise draws its trees itself, and asks what the menu's views would show.
   const char* const vista = o.ampliado ? "-a" : o.camino ? "-c" : o.dibujar ? "-d" : nullptr;
-  if (o.ejercicio && vista != nullptr)
+  if (o.ejercicio && vista != nullptr) {
     return error("la opcion ", vista, " no se usa con '--ejercicio'");
+  }
   return {};
 }
 
