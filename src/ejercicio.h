@@ -75,6 +75,10 @@ enum class Modo {
   hoja,        // writes the questions to be printed, and reads nothing
   soluciones,  // writes them with their answers, and reads nothing
 };
+// The mode that --hoja and --soluciones ask for (never both).
+inline Modo modoDe(bool hoja, bool soluciones) {
+  return hoja ? Modo::hoja : soluciones ? Modo::soluciones : Modo::preguntar;
+}
 
 // Runs the exercise of semilla on the console: its number and its rules, then each question with
 // its values in insertion order and the tree drawn (unless it asks for the tree itself), then

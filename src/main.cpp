@@ -32,24 +32,17 @@ int main(int argc, char** argv) {
       break;
   }
   const Opciones& opciones = linea.opciones;
+  std::unique_ptr<FicheroGrafo> fichero;
+  if (opciones.grafo) fichero = std::make_unique<FicheroGrafo>(opciones.ficheroGrafo);
   if (opciones.ejercicio) {
-    std::unique_ptr<FicheroGrafo> fichero;
-    if (opciones.grafo) fichero = std::make_unique<FicheroGrafo>(opciones.ficheroGrafo);
-    const ejercicio::Modo modo = opciones.hoja         ? ejercicio::Modo::hoja
-                                 : opciones.soluciones ? ejercicio::Modo::soluciones
-                                                       : ejercicio::Modo::preguntar;
-    return ejercicio::ejecutar(consola,
-                               opciones.semillaDada ? opciones.semilla : ejercicio::semillaNueva(),
-                               modo, fichero.get());
+    return ejercicio::ejecutar(
+        consola, opciones.semillaDada ? opciones.semilla : ejercicio::semillaNueva(),
+        ejercicio::modoDe(opciones.hoja, opciones.soluciones), fichero.get());
   }
   Vistas vistas;
-  vistas.dibujar = linea.opciones.dibujar;
-  vistas.camino = linea.opciones.camino;
-  std::unique_ptr<FicheroGrafo> fichero;
-  if (linea.opciones.grafo) {
-    fichero = std::make_unique<FicheroGrafo>(linea.opciones.ficheroGrafo);
-    vistas.grafo = fichero.get();
-    vistas.limiteGrafo = linea.opciones.limiteGrafo;
-  }
-  return sesion(consola, vistas, linea.opciones.ampliado);
+  vistas.dibujar = opciones.dibujar;
+  vistas.camino = opciones.camino;
+  vistas.grafo = fichero.get();
+  vistas.limiteGrafo = opciones.limiteGrafo;
+  return sesion(consola, vistas, opciones.ampliado);
 }

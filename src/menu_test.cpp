@@ -71,9 +71,7 @@ TEST(Sesion, CadaSesionGrabada) {
       const int estado = !o.ejercicio
                              ? sesion(prueba.consola, vistas, o.ampliado)
                              : ejercicio::ejecutar(prueba.consola, o.semilla,
-                                                   o.hoja         ? ejercicio::Modo::hoja
-                                                   : o.soluciones ? ejercicio::Modo::soluciones
-                                                                  : ejercicio::Modo::preguntar);
+                                                   ejercicio::modoDe(o.hoja, o.soluciones));
       caso.replace_extension(".estado");
       EXPECT_EQ(estado, std::filesystem::exists(caso) ? std::stoi(leerFichero(caso.string())) : 0)
           << nombre;
