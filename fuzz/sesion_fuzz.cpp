@@ -50,13 +50,19 @@ class Registro {
 
 class Hacia : public std::streambuf {
  public:
-  Hacia(Registro& registro, bool esError) : registro_(registro), esError_(esError) {}
+  // What is written goes to registro and, if given, to juntos, where error text is marked.
+  Hacia(Registro& registro, bool esError, Registro* juntos = nullptr)
+      : registro_(registro), esError_(esError), juntos_(juntos) {}
 
  protected:
   std::streamsize xsputn(const char* texto, std::streamsize cuantos) override {
-    if (esError_) registro_.anadir("\x01", 1);
-    registro_.anadir(texto, static_cast<std::size_t>(cuantos));
-    if (esError_) registro_.anadir("\x02", 1);
+    for (Registro* r : {&registro_, juntos_}) {
+      if (r == nullptr) continue;
+      const bool marcar = esError_ && (r == juntos_ || juntos_ == nullptr);
+      if (marcar) r->anadir("\x01", 1);
+      r->anadir(texto, static_cast<std::size_t>(cuantos));
+      if (marcar) r->anadir("\x02", 1);
+    }
     return cuantos;
   }
   int_type overflow(int_type c) override {
@@ -68,6 +74,7 @@ class Hacia : public std::streambuf {
  private:
   Registro& registro_;
   const bool esError_;
+  Registro* juntos_;
 };
 
 void exigir(bool condicion, const char* que) {
@@ -359,18 +366,136 @@ void sesionSobre(std::string_view datos, bool conVistas, bool ampliado) {
   exigir(contar(texto, "[label=") == nodos, "the graph has one node per value");
 }
 
+// How an answer line must be graded, judged here apart from the program: its words are what
+// blanks and commas separate; a listing is as many 32-bit integers as the key's, a number one,
+// a parent and a side an integer and one of the side's spellings; any other line, an empty one
+// or one past 4,096 bytes (a CR before its line break not counted) is asked again. 'C' right,
+// 'I' wrong, 'R' rejected.
+char juzgar(const ejercicio::Pregunta& p, std::string_view linea) {
+  using ejercicio::Tipo;
+  if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
+  if (linea.size() > 4096) return 'R';
+  std::vector<std::string_view> palabras;
+  for (std::size_t i = 0; i < linea.size();) {
+    const std::size_t fin = std::min(linea.find_first_of(" \t\v\f\r,", i), linea.size());
+    if (fin > i) palabras.push_back(linea.substr(i, fin - i));
+    i = fin + 1;
+  }
+  const auto entero = [](std::string_view w, long long& v) {
+    const std::size_t signo = w[0] == '-' || w[0] == '+' ? 1 : 0;
+    if (w.size() == signo || w.size() - signo > 40) return false;
+    v = 0;
+    for (std::size_t i = signo; i < w.size(); ++i) {
+      if (w[i] < '0' || w[i] > '9') return false;
+      if (v <= 1LL << 32) v = v * 10 + (w[i] - '0');
+    }
+    if (w[0] == '-') v = -v;
+    return v >= INT32_MIN && v <= INT32_MAX;
+  };
+  const auto unaDe = [](std::string_view w, std::initializer_list<std::string_view> formas) {
+    for (const std::string_view f : formas) {
+      if (w.size() != f.size()) continue;
+      std::size_t i = 0;
+      while (i < w.size() && (w[i] == f[i] || w[i] == f[i] - 'a' + 'A')) ++i;
+      if (i == w.size()) return true;
+    }
+    return false;
+  };
+  long long v = 0;
+  switch (p.tipo) {
+    case Tipo::preorden:
+    case Tipo::posorden:
+    case Tipo::enorden:
+    case Tipo::niveles:
+    case Tipo::construir: {
+      if (palabras.size() != p.listado.size()) return 'R';
+      bool igual = true;
+      for (std::size_t i = 0; i < palabras.size(); ++i) {
+        if (!entero(palabras[i], v)) return 'R';
+        igual = igual && v == p.listado[i];
+      }
+      return igual ? 'C' : 'I';
+    }
+    case Tipo::colgar: {
+      if (palabras.size() != 2 || !entero(palabras[0], v)) return 'R';
+      const bool izquierdo = unaDe(palabras[1], {"izquierdo", "izquierda", "izq", "i"});
+      if (!izquierdo && !unaDe(palabras[1], {"derecho", "derecha", "der", "d"})) return 'R';
+      return v == p.numero && izquierdo == p.izquierdo ? 'C' : 'I';
+    }
+    default:
+      if (palabras.size() != 1) return 'R';
+      if (p.tipo == Tipo::eliminar && unaDe(palabras[0], {"ninguno", "ninguna", "nada"})) {
+        v = 0;
+      } else if (!entero(palabras[0], v)) {
+        return 'R';
+      }
+      return v == p.numero ? 'C' : 'I';
+  }
+}
+
+// The key's answer as the program writes it after "La respuesta es: ".
+std::string solucion(const ejercicio::Pregunta& p) {
+  std::string texto;
+  if (p.tipo == ejercicio::Tipo::colgar) {
+    return std::to_string(p.numero) + (p.izquierdo ? " izquierdo" : " derecho");
+  }
+  if (p.listado.empty()) return std::to_string(p.numero);
+  for (const int v : p.listado) texto += (texto.empty() ? "" : " ") + std::to_string(v);
+  return texto;
+}
+
+// Every answer line of respuestas, judged in turn, against what the program said of it: each
+// rejected line one message on standard error, each graded one "Correcto", or "Incorrecto" with
+// the key's answer, in the order the lines came.
+void comprobarNotas(std::string_view respuestas, std::uint64_t semilla, std::string_view todo) {
+  const std::vector<ejercicio::Pregunta> preguntas = ejercicio::preparar(semilla);
+  std::size_t pregunta = 0;
+  while (pregunta < preguntas.size() && !respuestas.empty()) {
+    const std::size_t fin = std::min(respuestas.find('\n'), respuestas.size());
+    const std::string_view linea = respuestas.substr(0, fin);
+    respuestas.remove_prefix(std::min(fin + 1, respuestas.size()));
+    const ejercicio::Pregunta& p = preguntas[pregunta];
+    const char juicio = juzgar(p, linea);
+    // The next verdict or message the program wrote.
+    const std::size_t rechazo = todo.find(
+        "\x01"
+        "arboles: respuesta rechazada, ");
+    const std::size_t correcto = todo.find("\nCorrecto\n");
+    const std::size_t incorrecto = todo.find("\nIncorrecto. La respuesta es: ");
+    const std::size_t primero = std::min({rechazo, correcto, incorrecto});
+    exigir(primero != std::string_view::npos, "each answer line gets a verdict or a message");
+    if (juicio == 'R') {
+      exigir(primero == rechazo, "a badly formed answer is asked again, not graded");
+      todo.remove_prefix(rechazo + 1);
+      continue;
+    }
+    exigir(primero != rechazo, "a well formed answer is graded, not asked again");
+    if (juicio == 'C') {
+      exigir(primero == correcto, "the key's answer is graded right");
+      todo.remove_prefix(correcto + 1);
+    } else {
+      exigir(primero == incorrecto, "an answer other than the key's is graded wrong");
+      todo.remove_prefix(incorrecto + 1);
+      const std::string dicha(todo.substr(29, todo.find('\n') - 29));
+      exigir(dicha == solucion(p), "a wrong answer is corrected with the key's answer");
+    }
+    ++pregunta;
+  }
+}
+
 // The same bytes as an exercise: the first eight are its seed, the rest its answers. It ends
 // with its score as the last line of standard output, as many "Correcto" as the score says,
 // each message on standard error a rejected answer, status 0 only when every question was
 // answered, a graph for each question, and nothing left allocated.
 void ejercicioSobre(std::string_view datos) {
-  static Registro registro, errores;
+  static Registro registro, errores, todo;
   registro.vaciar();
   errores.vaciar();
+  todo.vaciar();
   std::uint64_t semilla = 0;
   std::memcpy(&semilla, datos.data(), std::min<std::size_t>(datos.size(), 8));
   std::stringbuf entrada{std::string(datos.substr(std::min<std::size_t>(datos.size(), 8)))};
-  Hacia salida(registro, false), error(errores, false);
+  Hacia salida(registro, false, &todo), error(errores, true, &todo);
   GrafoEnMemoria grafo;
   const std::size_t antes = asignacionesVivas();
   int estado = 0;
@@ -404,6 +529,7 @@ void ejercicioSobre(std::string_view datos) {
            "each message rejects an answer");
   }
   exigir(mensajes.empty(), "each message is a line");
+  comprobarNotas(datos.substr(std::min<std::size_t>(datos.size(), 8)), semilla, todo.texto());
   exigir(grafo.texto().substr(0, 16) == "digraph arbol {\n", "the graph is one digraph");
 }
 

@@ -307,8 +307,9 @@ bool Consola::leerLinea(std::string& linea, std::size_t maximo, bool& cortada) {
     finDado_ = true;
     return false;
   }
+  // One byte more than maximo is kept: the CR of a CRLF line does not count.
   while (c != EOF && c != '\n') {
-    if (linea.size() < maximo) {
+    if (linea.size() <= maximo) {
       linea.push_back(static_cast<char>(c));
     } else {
       cortada = true;
@@ -318,6 +319,10 @@ bool Consola::leerLinea(std::string& linea, std::size_t maximo, bool& cortada) {
   }
   if (c == '\n') tomar();
   if (!cortada && !linea.empty() && linea.back() == '\r') linea.pop_back();
+  if (linea.size() > maximo) {
+    linea.resize(maximo);
+    cortada = true;
+  }
   return true;
 }
 
@@ -468,7 +473,7 @@ void Consola::avisar(std::string_view antes, std::string_view citado, std::strin
   Linea linea;
   linea.anadir(antes);
   linea.anadir('\'');
-  linea.anadir(legible(citado, terminal_.nombresEnUtf8));
+  linea.anadir(citar(citado));
   linea.anadir('\'');
   linea.anadir(despues);
   avisar(linea.texto());

@@ -57,7 +57,8 @@ class Consola {
   Lectura leerEntero(int& destino, std::string_view queSeRechaza);
 
   // Reads one line up to its line break, which is taken and not kept (nor a CR before it), or to
-  // the end of input. Keeps its first maximo bytes in linea; cortada says whether it had more.
+  // the end of input. Keeps its first maximo bytes in linea (a CR before the line break not
+  // counted); cortada says whether it had more.
   // Output is flushed before input is waited for. False, with linea empty, at the end of input
   // (or once the output is lost) with nothing read. O(length of the line), O(maximo) memory.
   bool leerLinea(std::string& linea, std::size_t maximo, bool& cortada);
@@ -98,6 +99,10 @@ class Consola {
   // The same, with a text the user gave quoted: "arboles: <antes>'<citado>'<despues>", in plain
   // ASCII unless the locale writes UTF-8.
   void avisar(std::string_view antes, std::string_view citado, std::string_view despues);
+  // A text the user gave as avisar quotes it: printable, and what a terminal shows.
+  std::string citar(std::string_view texto) const {
+    return legible(texto, terminal_.nombresEnUtf8);
+  }
   // The same for a line that does not name the program.
   void avisarLinea(std::string_view linea);
 

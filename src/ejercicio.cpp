@@ -215,6 +215,7 @@ Pregunta hacer(Tipo tipo, Azar& azar) {
 
 // How long an answer may be: fifteen values and their separators many times over.
 constexpr std::size_t kMaxRespuesta = 4096;
+constexpr char kCortada[] = " (mas de 4096 bytes)";
 
 bool esSeparador(char c) {
   return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == ',';
@@ -283,8 +284,10 @@ Dicha leerRespuesta(const Pregunta& p, std::string_view linea) {
     // The second word of a parent and a side is the side.
     if (p.tipo == Tipo::colgar && palabras == 2) {
       r.izquierdo = esPalabra(palabra, {"izquierdo", "izquierda", "izq", "i"});
-      if (!r.izquierdo && !esPalabra(palabra, {"derecho", "derecha", "der", "d"})) break;
-      continue;
+      if (r.izquierdo || esPalabra(palabra, {"derecho", "derecha", "der", "d"})) continue;
+      r.motivo = kSinLado;
+      r.citado = linea;
+      return r;
     }
     if (p.tipo == Tipo::eliminar && esPalabra(palabra, {"ninguno", "ninguna", "nada"})) {
       r.listado.push_back(0);
@@ -511,12 +514,18 @@ void corregir(Consola& consola, const Pregunta& p, const Dicha& r) {
   consola.finLinea();
 }
 
-bool publicar(Consola& consola, DestinoGrafo& grafo, const Pregunta* p) {
+bool publicar(Consola& consola, DestinoGrafo& grafo, const Pregunta* p, std::size_t limite) {
   std::string porque;
   bool escrito = false;
   if (p == nullptr || p->tipo == Tipo::construir) {
     escrito = grafo.reemplazar(
         [](std::streambuf& salida) { return escribirGrafo(nullptr, salida); }, porque);
+  } else if (p->valores.size() > limite) {
+    escrito = grafo.reemplazar(
+        [&](std::streambuf& salida) {
+          return escribirGrafoOmitido(p->valores.size(), limite, salida);
+        },
+        porque);
   } else {
     Arbol arbol(p->valores);
     escrito = grafo.publicar(arbol->raiz(), nullptr, nullptr, porque);
@@ -550,9 +559,10 @@ std::uint64_t semillaNueva() {
   return 1 + azar.siguiente() % 999999;
 }
 
-int ejecutar(Consola& consola, std::uint64_t semilla, Modo modo, DestinoGrafo* grafo) {
+int ejecutar(Consola& consola, std::uint64_t semilla, Modo modo, DestinoGrafo* grafo,
+             std::size_t limiteGrafo) {
   bool grafoPerdido = false;
-  if (grafo != nullptr && !publicar(consola, *grafo, nullptr)) return 2;
+  if (grafo != nullptr && !publicar(consola, *grafo, nullptr, limiteGrafo)) return 2;
   const std::vector<Pregunta> preguntas = preparar(semilla);
   consola.escribir("EJERCICIO ");
   consola.escribir(std::to_string(semilla));
@@ -571,7 +581,7 @@ int ejecutar(Consola& consola, std::uint64_t semilla, Modo modo, DestinoGrafo* g
   std::string linea;
   for (std::size_t i = 0; i < preguntas.size() && !consola.terminada(); ++i) {
     const Pregunta& p = preguntas[i];
-    if (grafo != nullptr && !publicar(consola, *grafo, &p)) grafoPerdido = true;
+    if (grafo != nullptr && !publicar(consola, *grafo, &p, limiteGrafo)) grafoPerdido = true;
     escribirPregunta(consola, p, i + 1);
     if (modo == Modo::hoja) {
       consola.escribir("Respuesta:");
@@ -592,11 +602,14 @@ int ejecutar(Consola& consola, std::uint64_t semilla, Modo modo, DestinoGrafo* g
       if (!consola.leerLinea(linea, kMaxRespuesta, cortada)) break;
       // What a file or a pipe answered is shown beside its question, as a terminal shows it.
       if (!consola.conEco()) {
-        consola.escribir(legible(linea));
+        consola.escribir(consola.citar(linea));
+        if (cortada) consola.escribir(kCortada);
         consola.finLinea();
       }
       if (cortada) {
-        consola.avisar("respuesta rechazada, mas larga de lo que cabe: ", linea, "");
+        consola.avisar(
+            std::string("respuesta rechazada, mas larga de lo que cabe") + kCortada + ": ", linea,
+            "");
         continue;
       }
       const Dicha r = leerRespuesta(p, linea);

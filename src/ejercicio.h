@@ -84,9 +84,11 @@ inline Modo modoDe(bool hoja, bool soluciones) {
 // its values in insertion order and the tree drawn (unless it asks for the tree itself), then
 // the score as the last line, "Aciertos: 7 de 10". A badly formed answer is said why on standard
 // error and asked again. Before each question, rewrites the graph (if given) with its tree, or
-// with none. Returns the exit status: 0 after a whole exercise; 1 if the input ended before it,
-// or the output or the graph were lost; 2 if the graph cannot be written at all.
-int ejecutar(Consola& consola, std::uint64_t semilla, Modo modo, DestinoGrafo* grafo = nullptr);
+// with none; a tree of more than limiteGrafo nodes by its number of nodes alone. Returns the
+// exit status: 0 after a whole exercise; 1 if the input ended before it, or the output or the
+// graph were lost; 2 if the graph cannot be written at all.
+int ejecutar(Consola& consola, std::uint64_t semilla, Modo modo, DestinoGrafo* grafo = nullptr,
+             std::size_t limiteGrafo = SIZE_MAX);
 
 }  // namespace ejercicio
 

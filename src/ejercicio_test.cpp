@@ -328,7 +328,7 @@ TEST(Ejercicio, LasRespuestasMalFormadasSePidenOtraVez) {
       {Tipo::colgar, "40 50 derecho", "como en '40 izquierdo': '40 50 derecho'\n"},
       {Tipo::preorden, "1 2 3", "se esperan "},
       {Tipo::niveles, std::string(200, '7') + " 1", "fuera del rango de 32 bits"},
-      {Tipo::construir, std::string(5000, '1'), "mas larga de lo que cabe: '111"},
+      {Tipo::construir, std::string(5000, '1'), "cabe (mas de 4096 bytes): '111"},
       {Tipo::enorden, "\xe1rbol", "no es un numero entero: '\\xe1rbol'\n"},
   };
   const std::uint64_t semilla = 2026;
@@ -359,6 +359,77 @@ TEST(Ejercicio, LasRespuestasMalFormadasSePidenOtraVez) {
                                " valores y tiene 3: '1 2 3'"),
             std::string::npos)
       << hecho.errores;
+}
+
+// An answer may take 4096 bytes, the CR of a CRLF line not counted; a longer one is rejected, and
+// its echo and its message say that it was cut.
+TEST(Ejercicio, UnaRespuestaCabeEn4096BytesSinSuCR) {
+  const std::uint64_t semilla = 2026;
+  const std::vector<Pregunta> preguntas = ejercicio::preparar(semilla);
+  std::string antes;
+  std::size_t i = 0;
+  for (; preguntas[i].tipo != Tipo::preorden; ++i) antes += respuesta(preguntas[i]) + "\n";
+  std::string justa = respuesta(preguntas[i]);
+  justa += std::string(4096 - justa.size(), ' ');
+  for (const char* fin : {"\r\n", "\r"}) {
+    const Hecho hecho = correr(semilla, Modo::preguntar, antes + justa + fin);
+    EXPECT_EQ(hecho.errores, "");
+    EXPECT_EQ(ultimaLinea(hecho.salida), "Aciertos: " + std::to_string(i + 1) +
+                                             " de 10; sin responder: " + std::to_string(9 - i));
+  }
+  const Hecho hecho = correr(semilla, Modo::preguntar, antes + justa + " \r\n");
+  EXPECT_EQ(ultimaLinea(hecho.salida),
+            "Aciertos: " + std::to_string(i) + " de 10; sin responder: " + std::to_string(10 - i));
+  EXPECT_NE(hecho.salida.find("    ... (mas de 4096 bytes)\n"), std::string::npos);
+  EXPECT_EQ(hecho.errores.rfind("arboles: respuesta rechazada, mas larga de lo que cabe (mas de "
+                                "4096 bytes): '",
+                                0),
+            0u)
+      << hecho.errores;
+}
+
+// The side of "where it hangs" is one of its spellings or the answer is asked again: a word that
+// only looks like one was once graded as the right side.
+TEST(Ejercicio, ElLadoEsUnaDeSusFormasONada) {
+  enum Lado { izquierdo, derecho, ninguno };
+  const std::vector<std::pair<std::string, Lado>> lados = {
+      {"izquierdo", izquierdo}, {"IZQUIERDA", izquierdo}, {"Izq", izquierdo},
+      {"i", izquierdo},         {"derecho", derecho},     {"Derecha", derecho},
+      {"DER", derecho},         {"d", derecho},           {"izquierdp", ninguno},
+      {"derech", ninguno},      {"izquierdos", ninguno},  {"xyz", ninguno},
+      {"5", ninguno},           {"iz", ninguno},          {"dd", ninguno},
+      {"\xc3\xad", ninguno},    {"derecho x", ninguno},   {"izq 5", ninguno},
+  };
+  // A seed whose parent hangs the value to the left and one to the right.
+  for (const bool haciaIzquierda : {true, false}) {
+    std::uint64_t semilla = 0;
+    std::size_t i = 0;
+    for (;; ++semilla) {
+      const std::vector<Pregunta> preguntas = ejercicio::preparar(semilla);
+      for (i = 0; preguntas[i].tipo != Tipo::colgar; ++i) {
+      }
+      if (preguntas[i].izquierdo == haciaIzquierda) break;
+    }
+    const std::vector<Pregunta> preguntas = ejercicio::preparar(semilla);
+    std::string antes;
+    for (std::size_t j = 0; j < i; ++j) antes += respuesta(preguntas[j]) + "\n";
+    for (const auto& [palabra, lado] : lados) {
+      const std::string linea = std::to_string(preguntas[i].numero) + ", " + palabra;
+      const Hecho hecho = correr(semilla, Modo::preguntar, antes + linea + "\n");
+      const std::string donde = "seed " + std::to_string(semilla) + ": '" + linea + "'";
+      const std::size_t acierta = lado != ninguno && (lado == izquierdo) == haciaIzquierda;
+      const std::size_t puntos = i + acierta;
+      EXPECT_EQ(ultimaLinea(hecho.salida),
+                "Aciertos: " + std::to_string(puntos) + " de 10; " +
+                    "sin responder: " + std::to_string(lado == ninguno ? 10 - i : 9 - i))
+          << donde;
+      EXPECT_EQ(hecho.errores.empty(), lado != ninguno) << donde << ": " << hecho.errores;
+      if (lado == ninguno) {
+        const std::string cita = "como en '40 izquierdo': '" + linea.substr(0, linea.find(' '));
+        EXPECT_NE(hecho.errores.find(cita), std::string::npos) << donde << ": " << hecho.errores;
+      }
+    }
+  }
 }
 
 // Standard output is the same whatever the input held, but for the answers and their verdicts:

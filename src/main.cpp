@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   if (opciones.ejercicio) {
     return ejercicio::ejecutar(
         consola, opciones.semillaDada ? opciones.semilla : ejercicio::semillaNueva(),
-        ejercicio::modoDe(opciones.hoja, opciones.soluciones), fichero.get());
+        ejercicio::modoDe(opciones.hoja, opciones.soluciones), fichero.get(), opciones.limiteGrafo);
   }
   Vistas vistas;
   vistas.dibujar = opciones.dibujar;

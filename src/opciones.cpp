@@ -77,8 +77,11 @@ bool sonCifras(std::string_view texto) {
   return !texto.empty() && texto.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// What an exercise may not be asked together with; an empty line if nothing.
+// What may not be asked together: options that need another, and what an exercise may not be
+// asked with; an empty line if nothing.
 LineaDeOrdenes incompatibles(const Opciones& o) {
+  if (o.limiteDado && !o.grafo)
+    return error("la opcion ", "--limite-dot", " solo se usa con '--dot'");
   if (o.hoja && o.soluciones) {
     return error("las opciones ", "--hoja", " y '--soluciones' se excluyen");
   }
@@ -258,6 +261,7 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
         if (!leerNodos(optarg, linea.opciones.limiteGrafo)) {
           return error("numero de nodos no valido para --limite-dot: ", optarg);
         }
+        linea.opciones.limiteDado = true;
         break;
       case kEjercicio:
         linea.opciones.ejercicio = true;

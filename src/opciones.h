@@ -13,7 +13,8 @@ struct Opciones {
   bool grafo = false;     // --dot=FICHERO
   std::string ficheroGrafo;
   std::size_t limiteGrafo = SIZE_MAX;  // --limite-dot=NODOS
-  bool ejercicio = false;              // --ejercicio[=SEMILLA]
+  bool limiteDado = false;
+  bool ejercicio = false;  // --ejercicio[=SEMILLA]
   bool semillaDada = false;
   std::uint64_t semilla = 0;
   bool hoja = false;        // --hoja

@@ -465,7 +465,10 @@ MENSAJES_DE_OPCIONES = (
     (["--ejercicio=1", "--soluciones", "--dot=x"], b"la opcion '--dot' no se usa con "
      b"'--soluciones'", None),
     (["-c", "--ejercicio"], b"la opcion '-c' no se usa con '--ejercicio'", None),
-    (["--hoja=1"], b"opcion no valida: '--hoja=1'", None))
+    (["--hoja=1"], b"opcion no valida: '--hoja=1'", None),
+    (["--limite-dot=3"], b"la opcion '--limite-dot' solo se usa con '--dot'", None),
+    (["--ejercicio=1", "--hoja", "--limite-dot=3"],
+     b"la opcion '--limite-dot' solo se usa con '--dot'", None))
 
 
 def opciones(programa):
@@ -1104,6 +1107,14 @@ def grafo_con_graphviz(programa):
         aviso = b'"El arbol tiene 4 nodos, mas de los 3\\nque se dibujan (--limite-dot=3)"'
         comprobar(b"\nnode aviso " in plano.stdout and aviso in plano.stdout,
                   f"--limite-dot: {plano.stdout!r}")
+        # An exercise's trees obey it too (seed 18's first has 13 nodes).
+        for limite, nodos in (("13", 13), ("12", 0)):
+            hecho = ejecutar([programa, "--ejercicio=18", "--dot=" + grafo, "--limite-dot=" + limite],
+                             b"")
+            plano = subprocess.run(["dot", "-Tplain", grafo], capture_output=True)
+            comprobar(plano.stdout.count(b"\nnode n") == nodos and
+                      (nodos > 0) != (b"\nnode aviso " in plano.stdout),
+                      f"--ejercicio --limite-dot={limite}: {plano.stdout!r}")
 
 
 def terminal_utf8(programa):
