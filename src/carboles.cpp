@@ -532,9 +532,14 @@ struct carboles::Adelanto {
   nodo* ultimo;   // the node above hallado, or the last one passed
   std::size_t comparaciones;
   Intervalo intervalo;  // hallado's: the values whose descent passes through it
-  // The nodes that hold the greatest value less than it and the least greater, or null.
+  // For a search, the nodes that hold the greatest value less than it and the least greater, or
+  // null. For a delete of a node with two children, its predecessor and the link to it.
   const nodo* anterior;
   const nodo* siguiente;
+  nodo* predecesor;
+  nodo** enlacePredecesor;
+  // Left unfinished: a delete read before it removes the node it reached.
+  bool cortado;
 };
 
 // The descents of the values that searches and deletes read one after another, done ahead,
@@ -542,7 +547,9 @@ struct carboles::Adelanto {
 // is waited for many nodes at a time, rather than one after another. The values are those that
 // the input already holds (Consola::asomar). A delete changes no way down that does not pass
 // through the node it removes: a descent done ahead serves while its value lies outside the
-// interval of every node removed since.
+// interval of every node removed since. Nor does a descent go on through a node that a delete
+// read before it will remove: an entry of deletes passes at most about twice the nodes that
+// deleting each value from the root would (n equal values: O(n), not O(n^2)).
 class carboles::Adelantos {
  public:
   // With vecinos, the descents also find each value's neighbours in order, for a search.
@@ -554,6 +561,7 @@ class carboles::Adelantos {
   const Adelanto* para(int valor) {
     if (siguiente_ == cuantos_ || hechos_[siguiente_].valor != valor) descender(valor);
     const Adelanto& hecho = hechos_[siguiente_++];
+    if (hecho.cortado) return nullptr;
     for (std::size_t i = 0; i < quitados_; ++i) {
       if (quitados_en_[i].contiene(valor)) return nullptr;
     }
@@ -581,18 +589,27 @@ class carboles::Adelantos {
     std::array<std::size_t, kAdelantos> activos;
     std::size_t quedan = 0;
     for (std::size_t i = 0; i < cuantos_; ++i) {
-      hechos_[i] = Adelanto{valores[i], nullptr, nullptr, 0, Intervalo{}, nullptr, nullptr};
+      hechos_[i] = Adelanto{valores[i], nullptr, nullptr, 0,       Intervalo{},
+                            nullptr,    nullptr, nullptr, nullptr, false};
       cursor[i] = arbol_.arbol;
-      if (cursor[i] != nullptr) activos[quedan++] = i;
+      // A delete of a value read again removes a node on its way down, if any: no use going.
+      for (std::size_t j = 0; j < i && !vecinos_; ++j) {
+        hechos_[i].cortado = hechos_[i].cortado || valores[j] == valores[i];
+      }
+      if (cursor[i] != nullptr && !hechos_[i].cortado) activos[quedan++] = i;
     }
-    // Past the node found, a descent goes on as an insertion's would: down its left subtree,
-    // where a search finds the value before it (every value there is less or equal) and a
-    // delete, on the right spine, its predecessor.
+    // Past the node found, a search goes on as an insertion would, down its left subtree, where
+    // it finds the value before it (every value there is less or equal); a delete stops there.
     while (quedan > 0) {
       for (std::size_t k = 0; k < quedan;) {
         const std::size_t i = activos[k];
         Adelanto& hecho = hechos_[i];
+        if (hecho.cortado) {
+          activos[k] = activos[--quedan];
+          continue;
+        }
         nodo* const n = cursor[i];
+        if (!vecinos_) ++arbol_.pasosAlEliminar_;
         // The side taken is picked by selects, not branches: a mispredicted branch would
         // throw away the loads that the other descents have under way.
         const int info = n->info;
@@ -604,6 +621,11 @@ class carboles::Adelantos {
         if (hecho.hallado == nullptr) {
           if (!menor && !mayor) {
             hecho.hallado = n;
+            if (!vecinos_) {
+              cortarTras(i);
+              activos[k] = activos[--quedan];
+              continue;
+            }
           } else {
             hecho.ultimo = n;
             ++hecho.comparaciones;
@@ -621,9 +643,19 @@ class carboles::Adelantos {
         ++k;
       }
     }
-    // The least greater than a value found, if its right subtree has any, is at the far left
-    // of that subtree.
-    for (std::size_t i = 0; i < cuantos_ && vecinos_; ++i) {
+    if (vecinos_) {
+      siguientes(cursor, activos);
+    } else {
+      predecesores(cursor, activos);
+    }
+  }
+
+  // The least greater than each value found, if its right subtree has any: at the far left of
+  // that subtree.
+  void siguientes(std::array<nodo*, kAdelantos>& cursor,
+                  std::array<std::size_t, kAdelantos>& activos) {
+    std::size_t quedan = 0;
+    for (std::size_t i = 0; i < cuantos_; ++i) {
       if (hechos_[i].hallado == nullptr || hechos_[i].hallado->der == nullptr) continue;
       cursor[i] = hechos_[i].hallado->der;
       activos[quedan++] = i;
@@ -641,6 +673,47 @@ class carboles::Adelantos {
         anticipar(siguiente);
         ++k;
       }
+    }
+  }
+
+  // The predecessor of each node found with two children, which a delete moves up: at the end
+  // of the right spine of its left subtree.
+  void predecesores(std::array<nodo*, kAdelantos>& cursor,
+                    std::array<std::size_t, kAdelantos>& activos) {
+    std::size_t quedan = 0;
+    for (std::size_t i = 0; i < cuantos_; ++i) {
+      Adelanto& hecho = hechos_[i];
+      if (hecho.cortado || hecho.hallado == nullptr || hecho.hallado->der == nullptr ||
+          hecho.hallado->izq == nullptr) {
+        continue;
+      }
+      hecho.enlacePredecesor = &hecho.hallado->izq;
+      cursor[i] = hecho.hallado->izq;
+      activos[quedan++] = i;
+    }
+    while (quedan > 0) {
+      for (std::size_t k = 0; k < quedan;) {
+        const std::size_t i = activos[k];
+        Adelanto& hecho = hechos_[i];
+        ++arbol_.pasosAlEliminar_;
+        hecho.predecesor = cursor[i];
+        if (cursor[i]->der == nullptr) {
+          activos[k] = activos[--quedan];
+          continue;
+        }
+        hecho.enlacePredecesor = &cursor[i]->der;
+        cursor[i] = cursor[i]->der;
+        anticipar(cursor[i]);
+        ++k;
+      }
+    }
+  }
+
+  // The delete of the i-th value will remove the node it found: the descents of the values read
+  // after it that pass through that node stop, to be done again once they are read.
+  void cortarTras(std::size_t i) {
+    for (std::size_t j = i + 1; j < cuantos_; ++j) {
+      if (hechos_[i].intervalo.contiene(hechos_[j].valor)) hechos_[j].cortado = true;
     }
   }
 
@@ -718,6 +791,7 @@ carboles::Eliminacion carboles::eliminar(int valor, const Adelanto* adelanto,
       (n->info < valor ? intervalo.bajo : intervalo.alto) = n->info;
       n = hijoHacia(n, valor);
     }
+    pasosAlEliminar_ += e.comparaciones + (n != nullptr ? 1 : 0);
     aux = n;
     padre = arriba;
   }
@@ -730,12 +804,18 @@ carboles::Eliminacion carboles::eliminar(int valor, const Adelanto* adelanto,
     e.izquierdo = aux->izq != nullptr;
   } else {
     // The predecessor, at the end of the right spine of the left subtree, leaves its left
-    // subtree in its own place and takes both of aux's children.
+    // subtree in its own place and takes both of aux's children. A descent done ahead that
+    // still serves found it: no removal since has touched that spine.
     nodo** enlaceDelHijo = &aux->izq;
     hijo = aux->izq;
-    while (hijo->der != nullptr) {
-      enlaceDelHijo = &hijo->der;
-      hijo = hijo->der;
+    if (adelanto != nullptr && adelanto->predecesor != nullptr) {
+      enlaceDelHijo = adelanto->enlacePredecesor;
+      hijo = adelanto->predecesor;
+    } else {
+      for (++pasosAlEliminar_; hijo->der != nullptr; ++pasosAlEliminar_) {
+        enlaceDelHijo = &hijo->der;
+        hijo = hijo->der;
+      }
     }
     *enlaceDelHijo = hijo->izq;
     hijo->izq = aux->izq;

@@ -170,6 +170,9 @@ class carboles {
   // How many nodes the descents of insertion have passed so far: what insertion costs, for the
   // tests that check that sorted input costs O(1) a value. O(1).
   std::size_t pasos() const { return pasos_; }
+  // How many nodes deletes have passed so far, in their descents and in those done ahead for
+  // them, for the tests that check what an entry of deletes costs. O(1).
+  std::size_t pasosAlEliminar() const { return pasosAlEliminar_; }
 
   // Writes the teardown message, then releases every node.
   ~carboles();
@@ -233,6 +236,7 @@ class carboles {
   Consola& consola;
   std::size_t nodos_ = 0;
   std::size_t pasos_ = 0;
+  std::size_t pasosAlEliminar_ = 0;
   AlIncluir* observador_ = nullptr;
   // The node inserted last, and its interval: a value inside it descends from there to the
   // place the descent from the root would reach. Null while the tree is empty. Its level, 0

@@ -89,6 +89,12 @@ class Margen {
 
 void dibujar(const carboles::nodo* raiz, Consola& consola, const carboles::Instantanea* antes,
              bool resumen) {
+  // An empty tree has no shape: the words of the tree's figures for it.
+  if (raiz == nullptr) {
+    consola.escribir("\nEl arbol esta vacio.");
+    consola.finLinea();
+    return;
+  }
   consola.escribir("\nFORMA DEL ARBOL");
   consola.finLinea();
   Margen margen;

@@ -16,7 +16,8 @@ class Consola;
 // down that it draws (the listings' threaded walk could not: the links are not the tree's while
 // it runs).
 // With antes, the line of each node inserted since then ends with " *". Without resumen, no line
-// of figures: for an exercise that asks for them.
+// of figures: for an exercise that asks for them. An empty tree is the line "El arbol esta
+// vacio.", as the tree's figures say it.
 void dibujar(const carboles::nodo* raiz, Consola& consola,
              const carboles::Instantanea* antes = nullptr, bool resumen = true);
 

@@ -49,7 +49,6 @@ TEST(Dibujo, CadaFormaConSusLadosYSusNiveles) {
   for (int i = 1; i <= 20; ++i) ascendentes.push_back(i);
   for (int i = 20; i >= 1; --i) descendentes.push_back(i);
   const Caso casos[] = {
-      {"vacio", {}, "", "0 nodos, altura 0 (minima posible: 0)"},
       {"uno", {7}, "7\n", "1 nodo, altura 1 (minima posible: 1)"},
       {"equilibrado",
        {50, 30, 70, 20, 40, 60, 80},
@@ -91,6 +90,8 @@ TEST(Dibujo, CadaFormaConSusLadosYSusNiveles) {
     EXPECT_EQ(dibujo(caso.valores), "\nFORMA DEL ARBOL\n" + caso.lineas + caso.resumen + "\n")
         << caso.nombre;
   }
+  // The empty tree, left by deleting its last node, is said in the words of the tree's figures.
+  EXPECT_EQ(dibujo({}), "\nEl arbol esta vacio.\n");
 }
 
 // What a line's margin must show, from the node's path alone: at the step of each ancestor below

@@ -485,6 +485,56 @@ TEST(Operaciones, TodoAlAzarFrenteAUnModelo) {
   }
 }
 
+// An entry of deletes passes no more than about twice the nodes that deleting each of its values
+// from the root passes, its descents done ahead included, and leaves the same tree: n equal
+// values cost O(n), where throwing away descents down their whole chain once cost O(n^2).
+TEST(Operaciones, UnaEntradaDeEliminacionesCuestaLoQueDesdeLaRaiz) {
+  constexpr int n = 20000;
+  struct Forma {
+    const char* nombre;
+    std::vector<int> valores, borrados;
+  };
+  std::vector<Forma> formas = {{"iguales", {}, {}},
+                               {"cadena desde su raiz", {}, {}},
+                               {"iguales bajo otros", {50, 20, 80, 10, 30}, {}},
+                               {"al azar con iguales", {}, {}},
+                               {"dos hijos al azar", {}, {}}};
+  std::mt19937 azar(5);
+  for (int i = 0; i < n; ++i) {
+    formas[0].valores.push_back(7);
+    formas[1].valores.push_back(i + 1);
+    formas[2].valores.push_back(30);
+    formas[3].valores.push_back(static_cast<int>(azar() % 2000) + 1);
+    formas[4].valores.push_back(static_cast<int>(azar() % 1000000) + 1);
+  }
+  formas[0].borrados = formas[0].valores;
+  formas[1].borrados = formas[1].valores;
+  formas[2].borrados = std::vector<int>(n + 3, 30);
+  formas[3].borrados = formas[3].valores;
+  std::shuffle(formas[3].borrados.begin(), formas[3].borrados.end(), azar);
+  // The nodes with two children first, so that most deletes move a predecessor up.
+  formas[4].borrados = formas[4].valores;
+  std::sort(formas[4].borrados.begin(), formas[4].borrados.end());
+  for (Forma& forma : formas) {
+    Arbol entrada, desdeLaRaiz;
+    std::string valores;
+    for (const int v : forma.valores) valores += std::to_string(v) + " ";
+    for (Arbol* a : {&entrada, &desdeLaRaiz}) {
+      a->in.dar(valores + "0\n");
+      a->arbol.leer_valor();
+    }
+    std::string borrados;
+    for (const int v : forma.borrados) borrados += std::to_string(v) + " ";
+    entrada.in.dar(borrados + "0\n");
+    entrada.arbol.eliminar_valor();
+    for (const int v : forma.borrados) desdeLaRaiz.arbol.eliminar(v);
+    EXPECT_EQ(lugares(entrada.arbol.raiz()), lugares(desdeLaRaiz.arbol.raiz())) << forma.nombre;
+    const std::size_t pasados = entrada.arbol.pasosAlEliminar();
+    const std::size_t justos = desdeLaRaiz.arbol.pasosAlEliminar();
+    EXPECT_LE(pasados, 2 * justos) << forma.nombre << ": " << justos << " from the root";
+  }
+}
+
 // The level-order queue never holds more nodes than the widest level has: its room, doubled as
 // it fills, takes no more than a word for each of them, where a queue of every node met, or a
 // stack as deep as the tree, would take more. A chain needs no more than the first room.
