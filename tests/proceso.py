@@ -1156,6 +1156,15 @@ def terminal_utf8(programa):
     terminal.escribir(b"x")
     terminal.terminar()
 
+    # An exercise's answer read from a pipe is echoed as the terminal would show it, and as its
+    # message quotes it: as it is under a UTF-8 locale, escaped under another.
+    respuesta = "\u0665 \u00f1\x1b".encode()
+    for entorno, visto in ((EN_UTF8, "\u0665 \u00f1\\x1b".encode()),
+                           (EN_C, b"\\xd9\\xa5 \\xc3\\xb1\\x1b")):
+        hecho = ejecutar([programa, "--ejercicio=18"], respuesta + b"\n", env=entorno)
+        comprobar(b"\nRespuesta: " + visto + b"\n" in hecho.stdout and
+                  b": '" + visto + b"'\n" in hecho.stderr, f"{entorno['LC_ALL']}: {hecho!r}")
+
 
 def entrada_no_legible(programa):
     # A read error is not the end of input: it is reported, and the run ends as at the end of
