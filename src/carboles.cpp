@@ -587,7 +587,7 @@ class carboles::Adelantos {
     quitados_ = 0;
     std::array<nodo*, kAdelantos> cursor;
     std::array<std::size_t, kAdelantos> activos;
-    std::size_t quedan = 0;
+    std::size_t quedan = 0, pasados = 0;
     for (std::size_t i = 0; i < cuantos_; ++i) {
       hechos_[i] = Adelanto{valores[i], nullptr, nullptr, 0,       Intervalo{},
                             nullptr,    nullptr, nullptr, nullptr, false};
@@ -609,7 +609,7 @@ class carboles::Adelantos {
           continue;
         }
         nodo* const n = cursor[i];
-        if (!vecinos_) ++arbol_.pasosAlEliminar_;
+        ++pasados;
         // The side taken is picked by selects, not branches: a mispredicted branch would
         // throw away the loads that the other descents have under way.
         const int info = n->info;
@@ -646,6 +646,7 @@ class carboles::Adelantos {
     if (vecinos_) {
       siguientes(cursor, activos);
     } else {
+      arbol_.pasosAlEliminar_ += pasados;
       predecesores(cursor, activos);
     }
   }
@@ -689,13 +690,15 @@ class carboles::Adelantos {
       }
       hecho.enlacePredecesor = &hecho.hallado->izq;
       cursor[i] = hecho.hallado->izq;
+      anticipar(cursor[i]);
       activos[quedan++] = i;
     }
+    std::size_t pasados = 0;
     while (quedan > 0) {
       for (std::size_t k = 0; k < quedan;) {
         const std::size_t i = activos[k];
         Adelanto& hecho = hechos_[i];
-        ++arbol_.pasosAlEliminar_;
+        ++pasados;
         hecho.predecesor = cursor[i];
         if (cursor[i]->der == nullptr) {
           activos[k] = activos[--quedan];
@@ -707,6 +710,7 @@ class carboles::Adelantos {
         ++k;
       }
     }
+    arbol_.pasosAlEliminar_ += pasados;
   }
 
   // The delete of the i-th value will remove the node it found: the descents of the values read
