@@ -678,7 +678,8 @@ class carboles::Adelantos {
   }
 
   // The predecessor of each node found with two children, which a delete moves up: at the end
-  // of the right spine of its left subtree.
+  // of the right spine of its left subtree. Not for a node whose right child an earlier delete
+  // removes: it may have one child by then, and the spine would be walked for nothing.
   void predecesores(std::array<nodo*, kAdelantos>& cursor,
                     std::array<std::size_t, kAdelantos>& activos) {
     std::size_t quedan = 0;
@@ -688,6 +689,9 @@ class carboles::Adelantos {
           hecho.hallado->izq == nullptr) {
         continue;
       }
+      bool sinDerecho = false;
+      for (std::size_t j = 0; j < i; ++j) sinDerecho |= hechos_[j].hallado == hecho.hallado->der;
+      if (sinDerecho) continue;
       hecho.enlacePredecesor = &hecho.hallado->izq;
       cursor[i] = hecho.hallado->izq;
       anticipar(cursor[i]);

@@ -452,9 +452,9 @@ std::size_t caracterUtf8(std::string_view texto, char32_t& punto) {
   return valido ? largo : 0;
 }
 
-std::string legible(std::string_view texto, bool utf8) {
+std::string legible(std::string_view texto, bool utf8, bool entero) {
   std::string escrito;
-  const std::string_view mostrado = texto.substr(0, kMaxCitado);
+  const std::string_view mostrado = entero ? texto : texto.substr(0, kMaxCitado);
   for (std::size_t i = 0; i < mostrado.size();) {
     if (const std::size_t largo = utf8 ? caracterImprimible(mostrado.substr(i)) : 0) {
       escrito.append(mostrado.substr(i, largo));
@@ -465,7 +465,7 @@ std::string legible(std::string_view texto, bool utf8) {
     escrito.append(byte, ponerLegible(mostrado[i], byte));
     ++i;
   }
-  if (texto.size() > kMaxCitado) escrito += "...";
+  if (mostrado.size() < texto.size()) escrito += "...";
   return escrito;
 }
 

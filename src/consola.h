@@ -12,8 +12,9 @@
 #include "salida.h"
 
 // A text quoted in a message: printable ASCII as it is (and, if utf8, printable UTF-8
-// characters), any other byte as \xNN; the first 300 bytes only ("..." after them).
-std::string legible(std::string_view texto, bool utf8 = false);
+// characters), any other byte as \xNN; the first 300 bytes only ("..." after them), unless
+// entero.
+std::string legible(std::string_view texto, bool utf8 = false, bool entero = false);
 
 // The bytes of the well-formed UTF-8 character that starts texto (no overlong form, no
 // surrogate), with its code point in punto; 0 if none does.
@@ -99,9 +100,10 @@ class Consola {
   // The same, with a text the user gave quoted: "arboles: <antes>'<citado>'<despues>", in plain
   // ASCII unless the locale writes UTF-8.
   void avisar(std::string_view antes, std::string_view citado, std::string_view despues);
-  // A text the user gave as avisar quotes it: printable, and what a terminal shows.
-  std::string citar(std::string_view texto) const {
-    return legible(texto, terminal_.nombresEnUtf8);
+  // A text the user gave as avisar quotes it: printable, and what a terminal shows; whole, or
+  // its first 300 bytes.
+  std::string citar(std::string_view texto, bool entero = false) const {
+    return legible(texto, terminal_.nombresEnUtf8, entero);
   }
   // The same for a line that does not name the program.
   void avisarLinea(std::string_view linea);

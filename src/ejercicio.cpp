@@ -602,7 +602,7 @@ int ejecutar(Consola& consola, std::uint64_t semilla, Modo modo, DestinoGrafo* g
       if (!consola.leerLinea(linea, kMaxRespuesta, cortada)) break;
       // What a file or a pipe answered is shown beside its question, as a terminal shows it.
       if (!consola.conEco()) {
-        consola.escribir(consola.citar(linea));
+        consola.escribir(consola.citar(linea, true));
         if (cortada) consola.escribir(kCortada);
         consola.finLinea();
       }

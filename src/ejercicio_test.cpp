@@ -361,8 +361,8 @@ TEST(Ejercicio, LasRespuestasMalFormadasSePidenOtraVez) {
       << hecho.errores;
 }
 
-// An answer may take 4096 bytes, the CR of a CRLF line not counted; a longer one is rejected, and
-// its echo and its message say that it was cut.
+// An answer may take 4096 bytes, the CR of a CRLF line not counted, and is echoed whole; a longer
+// one is rejected, and its echo and its message say that it was cut.
 TEST(Ejercicio, UnaRespuestaCabeEn4096BytesSinSuCR) {
   const std::uint64_t semilla = 2026;
   const std::vector<Pregunta> preguntas = ejercicio::preparar(semilla);
@@ -374,13 +374,15 @@ TEST(Ejercicio, UnaRespuestaCabeEn4096BytesSinSuCR) {
   for (const char* fin : {"\r\n", "\r"}) {
     const Hecho hecho = correr(semilla, Modo::preguntar, antes + justa + fin);
     EXPECT_EQ(hecho.errores, "");
+    EXPECT_NE(hecho.salida.find("\nRespuesta: " + justa + "\nCorrecto\n"), std::string::npos);
     EXPECT_EQ(ultimaLinea(hecho.salida), "Aciertos: " + std::to_string(i + 1) +
                                              " de 10; sin responder: " + std::to_string(9 - i));
   }
   const Hecho hecho = correr(semilla, Modo::preguntar, antes + justa + " \r\n");
   EXPECT_EQ(ultimaLinea(hecho.salida),
             "Aciertos: " + std::to_string(i) + " de 10; sin responder: " + std::to_string(10 - i));
-  EXPECT_NE(hecho.salida.find("    ... (mas de 4096 bytes)\n"), std::string::npos);
+  EXPECT_NE(hecho.salida.find("\nRespuesta: " + justa + " (mas de 4096 bytes)\n"),
+            std::string::npos);
   EXPECT_EQ(hecho.errores.rfind("arboles: respuesta rechazada, mas larga de lo que cabe (mas de "
                                 "4096 bytes): '",
                                 0),

@@ -498,7 +498,8 @@ TEST(Operaciones, UnaEntradaDeEliminacionesCuestaLoQueDesdeLaRaiz) {
                                {"cadena desde su raiz", {}, {}},
                                {"iguales bajo otros", {50, 20, 80, 10, 30}, {}},
                                {"al azar con iguales", {}, {}},
-                               {"dos hijos al azar", {}, {}}};
+                               {"dos hijos al azar", {}, {}},
+                               {"hoja derecha y su padre", {}, {}}};
   std::mt19937 azar(5);
   for (int i = 0; i < n; ++i) {
     formas[0].valores.push_back(7);
@@ -512,6 +513,11 @@ TEST(Operaciones, UnaEntradaDeEliminacionesCuestaLoQueDesdeLaRaiz) {
   formas[2].borrados = std::vector<int>(n + 3, 30);
   formas[3].borrados = formas[3].valores;
   std::shuffle(formas[3].borrados.begin(), formas[3].borrados.end(), azar);
+  // A node's right leaf, then the node, whose predecessor lies at the end of a long spine: with
+  // its right child gone it has one child, and no spine is to be walked.
+  formas[5].valores = {1000000, 1000005};
+  for (int i = 1; i <= 2000; ++i) formas[5].valores.push_back(i);
+  formas[5].borrados = {1000005, 1000000};
   // The nodes with two children first, so that most deletes move a predecessor up.
   formas[4].borrados = formas[4].valores;
   std::sort(formas[4].borrados.begin(), formas[4].borrados.end());
