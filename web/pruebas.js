@@ -851,8 +851,8 @@ prueba("an exercise's answers: junk asked again, a wrong one corrected, undone; 
   await responder(pagina, `${buena}\r`);
   lineas = await pantalla();
   iguales("the verdicts after Deshacer", lineas.filter((l) => /^(Correcto|Incorrecto)/.test(l)), ["Correcto"]);
-  const url = await pagina.evaluate(() => location.href);
   iguales("the address after Deshacer", await direccion(pagina), `#j=${semilla}&e=x.${buena.replaceAll(" ", "_")}.`);
+  const url = await pagina.evaluate(() => location.href); // once written
   const { otra, cerrar } = await otraPagina(pagina, url);
   try {
     await esperar(otra, () => window.arboles.lecturas > 0 && window.arboles.esperando, "the replay");
