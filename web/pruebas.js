@@ -943,47 +943,108 @@ prueba("Hoja and Soluciones: the recorded key, the sheet, a seed the program pic
   });
 });
 
-// The saved files: named after the first values, an SVG of the picture's nodes, a PNG that
-// decodes to the picture's proportions.
-prueba("the picture saved as SVG and as PNG", async (pagina) => {
+// Runs cuerpo(carpeta) with the page's downloads going to a temporary folder of its own.
+async function conDescargas(pagina, cuerpo) {
   const carpeta = fs.mkdtempSync(path.join(os.tmpdir(), "arboles-descargas-"));
   try {
     const cdp = await pagina.createCDPSession();
     await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: carpeta });
-    await empezarEnTerminal(pagina, { dot: true });
-    await teclearYEsperar(pagina, "1 50 -30 70 20 0\r");
-    await pagina.click("#guardar-svg");
-    await pagina.click("#guardar-png");
-    const nombres = ["arbol_50_-30_70.svg", "arbol_50_-30_70.png"];
-    await esperar(pagina, () => new Promise((hecho) => setTimeout(() => hecho(true), 200)), "a moment");
-    for (let i = 0; i < 300 && !nombres.every((n) => fs.existsSync(path.join(carpeta, n))); i++) {
-      await new Promise((hecho) => setTimeout(hecho, 100));
-    }
-    iguales("the files saved", fs.readdirSync(carpeta).sort(), [...nombres].sort());
-    const svg = fs.readFileSync(path.join(carpeta, nombres[0]), "utf8");
-    const valores = [...svg.matchAll(/<text[^>]*>(-?\d+)<\/text>/g)].map((m) => Number(m[1])).sort((p, q) => p - q);
-    iguales("the SVG's values", valores, [-30, 20, 50, 70]);
-    if (!svg.startsWith("<?xml") || svg.length < 2000) throw new Error(`the SVG: ${svg.length} bytes`);
-    const png = fs.readFileSync(path.join(carpeta, nombres[1]));
-    iguales("the PNG's signature", png.subarray(0, 8).toString("hex"), "89504e470d0a1a0a");
-    const [ancho, alto] = [png.readUInt32BE(16), png.readUInt32BE(20)];
-    const decodificada = await pagina.evaluate(async (b64) => {
-      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-      const imagen = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
-      return [imagen.width, imagen.height];
-    }, png.toString("base64"));
-    iguales("the PNG decoded", decodificada, [ancho, alto]);
-    const caja = await pagina.evaluate(() => {
-      const svg = document.querySelector("#dibujo svg");
-      return [svg.viewBox.baseVal.width, svg.viewBox.baseVal.height];
-    });
-    if (Math.abs(ancho / alto - caja[0] / caja[1]) > 0.02 || ancho < caja[0]) {
-      throw new Error(`a PNG of ${ancho}x${alto} for a picture of ${caja}`);
-    }
+    await cuerpo(carpeta);
   } finally {
     fs.rmSync(carpeta, { recursive: true, force: true });
   }
-});
+}
+
+// Waits (bounded) until every file named is in the folder, and no download is left half done.
+async function esperarFicheros(carpeta, nombres) {
+  const listos = () => nombres.every((n) => fs.existsSync(path.join(carpeta, n))) &&
+    !fs.readdirSync(carpeta).some((f) => f.endsWith(".crdownload"));
+  for (let i = 0; i < ESPERA_MS / 100 && !listos(); i++) await new Promise((hecho) => setTimeout(hecho, 100));
+  iguales("the files saved", fs.readdirSync(carpeta).sort(), [...nombres].sort());
+}
+
+// A saved PNG: its signature, decoded in the page to the size its header gives, with the
+// picture's proportions; its width and height.
+async function comprobarPNG(pagina, png) {
+  iguales("the PNG's signature", png.subarray(0, 8).toString("hex"), "89504e470d0a1a0a");
+  const [ancho, alto] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+  const decodificada = await pagina.evaluate(async (b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const imagen = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const tamano = [imagen.width, imagen.height];
+    imagen.close();
+    return tamano;
+  }, png.toString("base64"));
+  iguales("the PNG decoded", decodificada, [ancho, alto]);
+  const caja = await pagina.evaluate(() => {
+    const svg = document.querySelector("#dibujo svg");
+    return [svg.viewBox.baseVal.width, svg.viewBox.baseVal.height];
+  });
+  if (Math.abs(ancho / alto - caja[0] / caja[1]) > 0.02 * (ancho / alto)) {
+    throw new Error(`a PNG of ${ancho}x${alto} for a picture of ${caja}`);
+  }
+  return [ancho, alto, caja];
+}
+
+// The saved files: named after the first values, an SVG of the picture's nodes, a PNG that
+// decodes to the picture's proportions.
+prueba("the picture saved as SVG and as PNG", (pagina) => conDescargas(pagina, async (carpeta) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  await teclearYEsperar(pagina, "1 50 -30 70 20 0\r");
+  await pagina.click("#guardar-svg");
+  await pagina.click("#guardar-png");
+  const nombres = ["arbol_50_-30_70.svg", "arbol_50_-30_70.png"];
+  await esperarFicheros(carpeta, nombres);
+  const svg = fs.readFileSync(path.join(carpeta, nombres[0]), "utf8");
+  const valores = [...svg.matchAll(/<text[^>]*>(-?\d+)<\/text>/g)].map((m) => Number(m[1])).sort((p, q) => p - q);
+  iguales("the SVG's values", valores, [-30, 20, 50, 70]);
+  if (!svg.startsWith("<?xml") || svg.length < 2000) throw new Error(`the SVG: ${svg.length} bytes`);
+  const [ancho, , caja] = await comprobarPNG(pagina, fs.readFileSync(path.join(carpeta, nombres[1])));
+  if (ancho < caja[0]) throw new Error(`a PNG ${ancho} wide for a picture of ${caja}`);
+  iguales("what the page says of it", await pagina.evaluate(() => document.getElementById("aviso-guardado").textContent), "");
+}));
+
+// A chain of 300 values, the most the picture draws: at twice its size its PNG is past the
+// largest canvas a browser makes. It is saved as large as fits, and the page says its size; when
+// no canvas can be made at all, the page says so and saves nothing.
+prueba("the PNG of a picture too large to double: as large as the browser makes it, or a word why not", (pagina) =>
+  conDescargas(pagina, async (carpeta) => {
+    await empezarEnTerminal(pagina, { dot: true });
+    const limite = await pagina.evaluate(() => window.arboles.limiteDeNodos);
+    const l = await pagina.evaluate(() => window.arboles.lecturas);
+    await pegar(pagina, `1\n${Array.from({ length: limite }, (_, i) => i + 1).join(" ")} 0\n`);
+    await esperar(pagina, (l, n) => window.arboles.lecturas > l && window.arboles.esperando &&
+                  document.getElementById("dibujo").dataset.nodos === String(n), "the chain's picture", l, limite);
+    const aviso = () => pagina.evaluate(() => document.getElementById("aviso-guardado").textContent);
+    await pagina.click("#guardar-png");
+    await esperarFicheros(carpeta, ["arbol_1_2_3.png"]);
+    const [ancho, alto, caja] = await comprobarPNG(pagina, fs.readFileSync(path.join(carpeta, "arbol_1_2_3.png")));
+    if (ancho > 32767 || alto > 32767 || ancho * alto > 2 ** 28 || ancho * alto < 2 ** 26) {
+      throw new Error(`a PNG of ${ancho}x${alto} for a picture of ${caja}`);
+    }
+    await esperar(pagina, () => document.getElementById("aviso-guardado").textContent !== "", "the page's word on the PNG");
+    iguales("what the page says of it", await aviso(),
+            `PNG de ${ancho}×${alto} píxeles: al doble de tamaño no cabía en el navegador.`);
+    fs.rmSync(path.join(carpeta, "arbol_1_2_3.png"));
+    // A browser that makes no canvas of any size asked for.
+    await pagina.evaluate(() => {
+      HTMLCanvasElement.prototype.getContextDeVerdad = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = () => null;
+    });
+    try {
+      await pagina.click("#guardar-png");
+      await esperar(pagina, () => document.getElementById("aviso-guardado").textContent.startsWith("El navegador"),
+                    "the page's word on no PNG");
+    } finally {
+      await pagina.evaluate(() => {
+        HTMLCanvasElement.prototype.getContext = HTMLCanvasElement.prototype.getContextDeVerdad;
+        delete HTMLCanvasElement.prototype.getContextDeVerdad;
+      });
+    }
+    iguales("what the page says of no PNG", await aviso(),
+            "El navegador no pudo hacer el PNG de un dibujo tan grande; Guardar SVG sí lo guarda.");
+    iguales("the files saved then", fs.readdirSync(carpeta), []);
+  }));
 
 // Past the picture's limit the strip still works: an insertion's way down unnamed, then a
 // listing of 10^5 steps that makes rows only for what is in view, and scrolls to its end.
