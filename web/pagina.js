@@ -143,8 +143,8 @@
     ejecucion.ejercicio = esEjercicio(argumentos);
     if (sesion && sesion.semilla !== null) ejecucion.alEscribir = oirSemilla(ejecucion);
     if (reproducida) {
-      const { piezas, tecla } = reproducida.teclas();
-      ejecucion.reproducir(piezas, tecla);
+      const { texto, tecla } = reproducida.teclas();
+      ejecucion.reproducir(texto, tecla);
     }
     ejecucion.alEsperar = dibujar;
     ejecucion.alEntregar = (pieza) => {
@@ -152,12 +152,7 @@
       sesion.anadir(pieza);
       anotarSesion();
     };
-    // The session keeps the pieces read, not those the pause drops, and the key.
-    ejecucion.alPulsarPausa = () => {
-      if (!sesion || ejecucion !== actual) return;
-      sesion = sesion.primeras(ejecucion.leidas - 1);
-      ejecucion.alEntregar(Direccion.TECLA);
-    };
+    ejecucion.alPulsarPausa = () => ejecucion.alEntregar(Direccion.TECLA);
     anotarSesion();
     api.estado = null;
     api.esperando = false;
@@ -186,10 +181,6 @@
     }
     if (ejecucion !== actual) return null;
     ejecucion.viva = false;
-    if (sesion && sesion.piezas > ejecucion.leidas) {
-      sesion = sesion.primeras(ejecucion.leidas); // none the program never read
-      anotarSesion();
-    }
     dibujar(ejecucion);
     $("estado").textContent = `El programa terminó con el estado ${estado}.`;
     api.estado = estado;

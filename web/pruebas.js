@@ -874,6 +874,21 @@ prueba("an exercise's answers: junk asked again, a wrong one corrected, undone; 
   iguales("exit status", await pagina.evaluate(() => window.arboles.estado), 1);
 });
 
+// Opens the dialog of Hoja or Soluciones (boton, its selector): its title, text and focus.
+async function verHoja(pagina, boton) {
+  await pagina.evaluate(() => {
+    document.getElementById("texto-hoja").textContent = "";
+  });
+  await pagina.click(boton);
+  await esperar(pagina, () => document.getElementById("hoja").open && document.getElementById("texto-hoja").textContent,
+                `the dialog of ${boton}`);
+  return pagina.evaluate(() => ({
+    titulo: document.getElementById("titulo-hoja").textContent,
+    texto: document.getElementById("texto-hoja").textContent,
+    enfocado: document.activeElement.id,
+  }));
+}
+
 // With no seed the program picks one and says it: the address holds it, and Soluciones gives
 // its key. With the recorded seed, Soluciones gives the recorded key byte for byte, and Hoja
 // the same questions with nothing after "Respuesta:"; printing prints the sheet alone; a seed
@@ -887,19 +902,8 @@ prueba("Hoja and Soluciones: the recorded key, the sheet, a seed the program pic
   const elegida = /^EJERCICIO (\d+) \(--ejercicio=\1 lo repite\)$/.exec(primera);
   if (!elegida) throw new Error(`the exercise's first line: ${primera}`);
   iguales("the address", await direccion(pagina), `#j=${elegida[1]}&e=`);
-  const hoja = async (boton) => {
-    await pagina.evaluate(() => {
-      document.getElementById("texto-hoja").textContent = "";
-    });
-    await pagina.click(boton);
-    await esperar(pagina, () => document.getElementById("hoja").open && document.getElementById("texto-hoja").textContent,
-                  `the dialog of ${boton}`);
-    return pagina.evaluate(() => ({
-      titulo: document.getElementById("titulo-hoja").textContent,
-      texto: document.getElementById("texto-hoja").textContent,
-      enfocado: document.activeElement.id,
-    }));
-  };
+  iguales("the seed field", await pagina.evaluate(() => document.getElementById("semilla").value), elegida[1]);
+  const hoja = (boton) => verHoja(pagina, boton);
   let vista = await hoja("#ver-soluciones");
   iguales("the key of the seed picked", [vista.titulo, vista.texto.split("\n")[0]],
           [`Soluciones: arboles --ejercicio=${elegida[1]} --soluciones`, primera]);
@@ -938,6 +942,34 @@ prueba("Hoja and Soluciones: the recorded key, the sheet, a seed the program pic
           "arboles: semilla no valida para --ejercicio: '4x'; debe ser un numero de 0 a 18446744073709551615\n" +
           "Pruebe 'arboles --help' para mas informacion.\n(El programa terminó con el estado 2.)\n");
   await pagina.click("#cerrar-hoja");
+  await pagina.evaluate(() => {
+    document.getElementById("semilla").value = "";
+  });
+});
+
+// With the seed field empty and no exercise going on, Hoja picks the seed once (the program
+// does) and puts it in the field: Soluciones, and the exercise then started, are of that seed.
+prueba("Hoja, Soluciones and the exercise with the seed field empty: one seed for all three", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  await pagina.evaluate(() => {
+    document.getElementById("semilla").value = "";
+  });
+  const vista = await verHoja(pagina, "#ver-hoja");
+  const elegida = /^EJERCICIO (\d+) /.exec(vista.texto);
+  if (!elegida) throw new Error(`the sheet's first line: ${vista.texto.split("\n")[0]}`);
+  const semilla = elegida[1];
+  iguales("the seed field after Hoja", await pagina.evaluate(() => document.getElementById("semilla").value), semilla);
+  await pagina.click("#cerrar-hoja");
+  const clave = await verHoja(pagina, "#ver-soluciones");
+  iguales("the key's title and first line", [clave.titulo, clave.texto.split("\n")[0]],
+          [`Soluciones: arboles --ejercicio=${semilla} --soluciones`, vista.texto.split("\n")[0]]);
+  await pagina.click("#cerrar-hoja");
+  const antes = await pagina.evaluate(() => window.arboles.ejecuciones);
+  await pagina.click("#empezar-ejercicio");
+  await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando, "the exercise", antes);
+  iguales("the exercise's first line", (await pagina.evaluate(() => window.arboles.pantalla())).split("\n")[0],
+          vista.texto.split("\n")[0]);
+  iguales("the exercise's address", await direccion(pagina), `#j=${semilla}&e=`);
   await pagina.evaluate(() => {
     document.getElementById("semilla").value = "";
   });
