@@ -143,8 +143,8 @@
     ejecucion.ejercicio = esEjercicio(argumentos);
     if (sesion && sesion.semilla !== null) ejecucion.alEscribir = oirSemilla(ejecucion);
     if (reproducida) {
-      const { texto, tecla } = reproducida.teclas();
-      ejecucion.reproducir(texto, tecla);
+      const { piezas, tecla } = reproducida.teclas();
+      ejecucion.reproducir(piezas, tecla);
     }
     ejecucion.alEsperar = dibujar;
     ejecucion.alEntregar = (pieza) => {
@@ -152,7 +152,12 @@
       sesion.anadir(pieza);
       anotarSesion();
     };
-    ejecucion.alPulsarPausa = () => ejecucion.alEntregar(Direccion.TECLA);
+    // The session keeps the pieces read, not those the pause drops, and the key.
+    ejecucion.alPulsarPausa = () => {
+      if (!sesion || ejecucion !== actual) return;
+      sesion = sesion.primeras(ejecucion.leidas - 1);
+      ejecucion.alEntregar(Direccion.TECLA);
+    };
     anotarSesion();
     api.estado = null;
     api.esperando = false;
@@ -181,6 +186,10 @@
     }
     if (ejecucion !== actual) return null;
     ejecucion.viva = false;
+    if (sesion && sesion.piezas > ejecucion.leidas) {
+      sesion = sesion.primeras(ejecucion.leidas); // none the program never read
+      anotarSesion();
+    }
     dibujar(ejecucion);
     $("estado").textContent = `El programa terminó con el estado ${estado}.`;
     api.estado = estado;

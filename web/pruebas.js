@@ -672,7 +672,9 @@ prueba("a bad address, and one past the limit, say so and start an empty run", a
                                   ["o=dot&e=1.%E9.", "no da UTF-8"], ["a=1", "se esperaba o=OPCIONES&e=PIEZAS"],
                                   ["j=4x&e=", "la semilla «4x»"], ["o=dot&j=42&e=", "no van juntas"],
                                   ["j=18446744073709551616", "de 0 a 18446744073709551615"],
-                                  ["o=dot&e=*1.", "va solo y al final"], [largo, `la página acepta hasta ${limite}`]]) {
+                                  ["o=dot&e=*1.", "va solo y al final"], [largo, `la página acepta hasta ${limite}`],
+                                  ["o=dot&e=1.%04.", "«%04» es un carácter de control"], ["o=dot&e=1_%0a5.", "«%0a»"],
+                                  ["o=a,,dot&e=", "la opción «»"], ["j=000000000000000000018446744073709551616", "de 0 a"]]) {
     const n = await pagina.evaluate(() => window.arboles.ejecuciones);
     await pagina.evaluate((d) => (location.hash = d), direccion);
     await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando,
@@ -684,6 +686,51 @@ prueba("a bad address, and one past the limit, say so and start an empty run", a
     iguales("pieces replayed", await pagina.evaluate(() => window.arboles.sesion().piezas), 0);
     const pantalla = await pagina.evaluate(() => window.arboles.pantalla());
     if (pantalla.includes("Digite el valor")) throw new Error(`something was replayed:\n${pantalla}`);
+  }
+});
+
+// Addresses on the program's own terms: a seed's leading zeros (the program says the seed without
+// them), an option twice, a tab pasted in a line (the program reads it as a blank).
+prueba("an address takes what the program takes: a seed's leading zeros, an option twice, a tab", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  for (const [fragmento, orden, escrita] of [
+    ["j=000000000000000000000042&e=", "arboles --ejercicio=000000000000000000000042 --dot=arbol.dot --limite-dot=300", "#j=42&e="],
+    ["o=a,a,dot&e=1_7.", "arboles -a --dot=arbol.dot --limite-dot=300", "#o=a,dot&e=1_7."],
+    ["o=&e=1_7%0950_0.4.", "arboles", "#o=&e=1_7%0950_0.4."]]) {
+    const n = await pagina.evaluate(() => window.arboles.ejecuciones);
+    await pagina.evaluate((d) => (location.hash = d), fragmento);
+    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando,
+                  `the run of ${fragmento}`, n);
+    iguales(`the command line of ${fragmento}`, await pagina.evaluate(() => document.getElementById("orden").textContent), orden);
+    iguales(`the address after ${fragmento}`, await direccion(pagina), escrita);
+  }
+  const pantalla = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
+  iguales("the values a tab parts", pantalla.filter((l) => l.startsWith("Info:")), ["Info: 7", "Info: 50"]);
+});
+
+// An address whose last pieces the program never reads: after the end of input (the pause takes
+// what was typed ahead for its key) and after an exercise's last answer. The session keeps what
+// the program read, and Deshacer takes back the last of that.
+prueba("pieces the program never read leave the session: after the end of input, after the last answer", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  const { semilla, respondido } = ejercicioGrabado();
+  const respuestas = respondido.entrada.split("\n").slice(0, -1)
+    .map((r) => `${r.replace(/[^A-Za-z0-9 -]/g, (c) => `%${c.charCodeAt(0).toString(16).toUpperCase()}`).replaceAll(" ", "_")}.`);
+  for (const [fragmento, leido, deshecho] of [
+    ["o=&e=1_5_0.!.4.", "#o=&e=1_5_0.!*", "#o=&e=1_5_0.!"],
+    [`j=${semilla}&e=${respuestas.join("")}x.4.`, `#j=${semilla}&e=${respuestas.join("")}`,
+     `#j=${semilla}&e=${respuestas.slice(0, -1).join("")}`]]) {
+    let n = await pagina.evaluate(() => window.arboles.ejecuciones);
+    await pagina.evaluate((d) => (location.hash = d), fragmento);
+    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.estado !== null,
+                  `the end of the run of ${fragmento.slice(0, 30)}`, n);
+    iguales(`the address after ${fragmento.slice(0, 30)}`, await direccion(pagina), leido);
+    n = await pagina.evaluate(() => window.arboles.ejecuciones);
+    await pagina.click("#deshacer");
+    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando,
+                  `the run less the last piece of ${fragmento.slice(0, 30)}`, n);
+    iguales(`the run's status after Deshacer, ${fragmento.slice(0, 30)}`, await pagina.evaluate(() => window.arboles.estado), null);
+    iguales(`the address after Deshacer, ${fragmento.slice(0, 30)}`, await direccion(pagina), deshecho);
   }
 });
 

@@ -27,8 +27,6 @@ const Linea = (() => {
   const terminal = new Terminal({
     screenReaderMode: $("lector").checked,
     scrollback: ATRAS,
-    // Else the cursor's line stays as it was at a new width, for a shell to redraw: cut short.
-    reflowCursorLine: true,
     fontSize: 15,
     fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace",
   });
@@ -155,21 +153,7 @@ const Linea = (() => {
     if (!celda || !celda.width || !celda.height) return;
     const columnas = Math.max(20, Math.floor((caja.width - 8) / celda.width));
     const filas = Math.max(5, Math.floor((caja.height - 8) / celda.height));
-    if (columnas === terminal.cols && filas === terminal.rows) return;
-    // The line wraps anew, the cursor's column stays: it goes after as many cells as before.
-    const buffer = terminal._core.buffer;
-    const inicio = () => {
-      let i = buffer.ybase + buffer.y;
-      while (i > 0 && buffer.lines.get(i).isWrapped) i--;
-      return i;
-    };
-    const celdas = (buffer.ybase + buffer.y - inicio()) * terminal.cols + buffer.x;
-    const antes = terminal.cols;
-    terminal.resize(columnas, filas);
-    if (columnas === antes) return;
-    const fila = celdas && Math.floor((celdas - 1) / columnas); // at the row's end: wrap pending
-    buffer.y = Math.min(filas - 1, Math.max(0, inicio() + fila - buffer.ybase));
-    buffer.x = celdas - fila * columnas;
+    if (columnas !== terminal.cols || filas !== terminal.rows) terminal.resize(columnas, filas);
   }
   new ResizeObserver(ajustar).observe($("terminal"));
 
