@@ -1225,6 +1225,61 @@ prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
   iguales("screen-reader mode", await pagina.evaluate(() => document.querySelector(".xterm-accessibility") !== null), true);
 });
 
+// A phone turned, a window narrowed and widened, in the middle of a line being typed after a
+// prompt: the line the cursor is on wraps and unwraps as every other one does, no character is
+// lost, the rows come back as they were, and what is typed next goes after the line.
+prueba("narrowed to a phone's width and widened in the middle of a line: every character kept", async (pagina) => {
+  // The terminal's lines (its rows joined where they wrap, blanks at their ends left out), its
+  // rows and its width.
+  const leer = () => pagina.evaluate(async () => {
+    const { filas, columnas } = await window.arboles.filas();
+    const buffer = Linea.terminal.buffer.active;
+    const lineas = [];
+    for (let i = 0; i < buffer.length; i++) {
+      const texto = buffer.getLine(i).translateToString(false);
+      if (buffer.getLine(i).isWrapped) lineas[lineas.length - 1] += texto;
+      else lineas.push(texto);
+    }
+    return { lineas: lineas.map((l) => l.trimEnd()).join("\n").trimEnd(), filas, columnas };
+  });
+  const ancho = async (px) => {
+    const { columnas } = await leer();
+    await pagina.setViewport({ width: px, height: pagina.viewport().height });
+    await esperar(pagina, (c) => Linea.terminal.cols !== c, `the terminal's width at ${px} px`, columnas);
+    return leer();
+  };
+  try {
+    await empezarEnTerminal(pagina, { dot: false });
+    const n = await esperas(pagina);
+    await teclear(pagina, "1\r");
+    await esperarLaEspera(pagina, n, "option 1");
+    const eco = async (texto) => {
+      await teclear(pagina, texto);
+      await esperar(pagina, async (t) => (await window.arboles.pantalla()).endsWith(t), `the echo of ${texto}`, texto);
+    };
+    await eco("50 30 70 20");
+    const antes = await leer();
+    const estrecho = await ancho(390);
+    if (estrecho.columnas >= 53) throw new Error(`${estrecho.columnas} columns at 390 px`);
+    iguales("the lines, narrowed", estrecho.lineas, antes.lineas);
+    iguales("the rows, widened again", await ancho(1280), antes);
+    // Narrowed, the line typed on up to the end of a row of the wider terminal: widened, the
+    // cursor waits there to wrap, and the line goes on after it.
+    await ancho(390);
+    await eco(" 10");
+    const largo = "Digite el valor a incluir (0 = Terminar): 50 30 70 20 10".length;
+    const resto = antes.columnas * Math.ceil((largo + 3) / antes.columnas) - largo;
+    const relleno = (resto % 2 ? " 11" : "") + " 1".repeat(Math.floor(resto / 2) - (resto % 2));
+    await eco(relleno);
+    await ancho(1280);
+    await eco(" 5");
+    iguales("the line typed across the changes", (await leer()).lineas.split("\n").at(-1),
+            `Digite el valor a incluir (0 = Terminar): 50 30 70 20 10${relleno} 5`);
+  } finally {
+    await pagina.setViewport({ width: 1280, height: 800 });
+  }
+});
+
 // An on-screen keyboard, dictation or an input method sends text as input events with no key
 // press (puppeteer's sendCharacter; its type sends a character that no key of its layout makes,
 // as á, the same way). It arrives with the screen-reader box on and off, and so do keys, once.

@@ -27,6 +27,8 @@ const Linea = (() => {
   const terminal = new Terminal({
     screenReaderMode: $("lector").checked,
     scrollback: ATRAS,
+    // Else xterm.js leaves the cursor's line at its old width for a shell to redraw, and cuts it.
+    reflowCursorLine: true,
     fontSize: 15,
     fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace",
   });
@@ -153,7 +155,22 @@ const Linea = (() => {
     if (!celda || !celda.width || !celda.height) return;
     const columnas = Math.max(20, Math.floor((caja.width - 8) / celda.width));
     const filas = Math.max(5, Math.floor((caja.height - 8) / celda.height));
-    if (columnas !== terminal.cols || filas !== terminal.rows) terminal.resize(columnas, filas);
+    if (columnas === terminal.cols && filas === terminal.rows) return;
+    // xterm.js wraps the cursor's line anew but leaves its column: it goes after as many cells
+    // as before.
+    const buffer = terminal._core.buffer;
+    const inicio = () => {
+      let i = buffer.ybase + buffer.y;
+      while (i > 0 && buffer.lines.get(i).isWrapped) i--;
+      return i;
+    };
+    const celdas = (buffer.ybase + buffer.y - inicio()) * terminal.cols + buffer.x;
+    const antes = terminal.cols;
+    terminal.resize(columnas, filas);
+    if (columnas === antes) return;
+    const fila = celdas && Math.floor((celdas - 1) / columnas); // at the row's end: wrap pending
+    buffer.y = Math.min(filas - 1, Math.max(0, inicio() + fila - buffer.ybase));
+    buffer.x = celdas - fila * columnas;
   }
   new ResizeObserver(ajustar).observe($("terminal"));
 
