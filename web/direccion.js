@@ -79,15 +79,18 @@ const Direccion = (() => {
       for (let i = 0; i < n; i++) largo += this.largos[i];
       return new Sesion(this.opciones, this.codigos.slice(0, largo), this.largos.slice(0, n), this.semilla);
     }
-    // What to type to replay it, a piece each, and whether a key then ends the pause.
+    // What to type to replay it; the UTF-8 bytes of each piece in it, less Ctrl-D's (a code's
+    // characters, less two a %XX and one a '!'); and whether a key then ends the pause.
     teclas() {
       const tecla = this.codigos.endsWith("*");
-      const piezas = [];
-      const n = this.largos.length - (tecla ? 1 : 0);
-      for (let i = 0, desde = 0; i < n; desde += this.largos[i++]) {
-        piezas.push(decodificar(this.codigos.slice(desde, desde + this.largos[i])));
+      const codigos = tecla ? this.codigos.slice(0, -1) : this.codigos;
+      const bytes = [];
+      for (let i = 0, desde = 0, p = codigos.indexOf("%"); desde < codigos.length; desde += this.largos[i++]) {
+        let n = this.largos[i];
+        for (; p >= 0 && p < desde + n; p = codigos.indexOf("%", p + 3)) n -= 2;
+        bytes.push(n - (codigos.charCodeAt(desde + this.largos[i] - 1) === 33 ? 1 : 0));
       }
-      return { piezas, tecla };
+      return { texto: decodificar(codigos), bytes, tecla };
     }
     // What the first pieces type, up to some 200 characters of their codes.
     principio() {

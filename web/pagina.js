@@ -143,8 +143,7 @@
     ejecucion.ejercicio = esEjercicio(argumentos);
     if (sesion && sesion.semilla !== null) ejecucion.alEscribir = oirSemilla(ejecucion);
     if (reproducida) {
-      const { piezas, tecla } = reproducida.teclas();
-      ejecucion.reproducir(piezas, tecla);
+      ejecucion.reproducir(reproducida.teclas());
     }
     ejecucion.alEsperar = dibujar;
     ejecucion.alEntregar = (pieza) => {

@@ -709,7 +709,8 @@ prueba("an address takes what the program takes: a seed's leading zeros, an opti
 });
 
 // An address whose last pieces the program never reads: after the end of input (the pause takes
-// what was typed ahead for its key) and after an exercise's last answer. The session keeps what
+// what was typed ahead for its key; a piece with a character of two bytes before it) and after an
+// exercise's last answer. The session keeps what
 // the program read, and Deshacer takes back the last of that.
 prueba("pieces the program never read leave the session: after the end of input, after the last answer", async (pagina) => {
   await empezarEnTerminal(pagina, { dot: true });
@@ -717,7 +718,7 @@ prueba("pieces the program never read leave the session: after the end of input,
   const respuestas = respondido.entrada.split("\n").slice(0, -1)
     .map((r) => `${r.replace(/[^A-Za-z0-9 -]/g, (c) => `%${c.charCodeAt(0).toString(16).toUpperCase()}`).replaceAll(" ", "_")}.`);
   for (const [fragmento, leido, deshecho] of [
-    ["o=&e=1_5_0.!.4.", "#o=&e=1_5_0.!*", "#o=&e=1_5_0.!"],
+    ["o=&e=1.%C3%A1_5_0.!.4.", "#o=&e=1.%C3%A1_5_0.!*", "#o=&e=1.%C3%A1_5_0.!"],
     [`j=${semilla}&e=${respuestas.join("")}x.4.`, `#j=${semilla}&e=${respuestas.join("")}`,
      `#j=${semilla}&e=${respuestas.slice(0, -1).join("")}`]]) {
     let n = await pagina.evaluate(() => window.arboles.ejecuciones);
@@ -725,6 +726,10 @@ prueba("pieces the program never read leave the session: after the end of input,
     await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.estado !== null,
                   `the end of the run of ${fragmento.slice(0, 30)}`, n);
     iguales(`the address after ${fragmento.slice(0, 30)}`, await direccion(pagina), leido);
+    // Each piece read in its turn: none after the end of input.
+    if ((await pagina.evaluate(() => window.arboles.pantalla())).includes("RECORRIDO")) {
+      throw new Error(`a listing after the end of input, ${fragmento.slice(0, 30)}`);
+    }
     n = await pagina.evaluate(() => window.arboles.ejecuciones);
     await pagina.click("#deshacer");
     await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando,

@@ -222,10 +222,11 @@ const Linea = (() => {
       this.teclaReproducida = false; // and whether a key then ends the pause
     }
 
-    // Replays a session: its pieces (keys as alEntregar tells them) go in as a pasted block once
-    // the program first waits for input, and with tecla, a key ends the pause.
-    reproducir(piezas, tecla) {
-      this.porReproducir = piezas;
+    // Replays a session: texto (keys as alEntregar tells them) goes in as a pasted block once the
+    // program first waits for input, a piece of bytes[i] bytes a read (0: the end of input), and
+    // with tecla, a key ends the pause.
+    reproducir({ texto, bytes, tecla }) {
+      this.porReproducir = { texto, bytes };
       this.teclaReproducida = tecla;
     }
 
@@ -306,10 +307,13 @@ const Linea = (() => {
       api.esperas++;
       api.esperaDesde = performance.now();
       if (this.porReproducir) {
-        const piezas = this.porReproducir;
+        const { texto, bytes } = this.porReproducir;
         this.porReproducir = null;
-        for (const p of piezas) this.cola.push(p === "\x04" ? null : codificar(p.replace(/\x04$/, "")));
-        this.mostrarEco(codificar(piezas.join("").replaceAll("\x04", "")));
+        const eco = codificar(texto.includes("\x04") ? texto.replaceAll("\x04", "") : texto);
+        for (let i = 0, desde = 0; i < bytes.length; desde += bytes[i++]) {
+          this.cola.push(bytes[i] ? eco.subarray(desde, desde + bytes[i]) : null);
+        }
+        this.mostrarEco(eco);
         if (this.hayEntrada()) return Promise.resolve();
       }
       // A replayed key ends a pause that the replay reaches, and no later one.
