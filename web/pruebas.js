@@ -710,8 +710,8 @@ prueba("an address takes what the program takes: a seed's leading zeros, an opti
 
 // An address whose last pieces the program never reads: after the end of input (the pause takes
 // what was typed ahead for its key; a piece with a character of two bytes before it) and after an
-// exercise's last answer. The session keeps what
-// the program read, and Deshacer takes back the last of that.
+// exercise's last answer. The session keeps what the program read, and Deshacer takes back the
+// last of that.
 prueba("pieces the program never read leave the session: after the end of input, after the last answer", async (pagina) => {
   await empezarEnTerminal(pagina, { dot: true });
   const { semilla, respondido } = ejercicioGrabado();
