@@ -34,6 +34,7 @@ const Dibujo = (() => {
     $("dibujo").replaceChildren();
     $("dibujo").dataset.nodos = "";
     $("aviso-dibujo").textContent = conDot ? "" : "Sin --dot no hay dibujo.";
+    $("aviso-guardado").textContent = "";
     guardables();
   }
 
@@ -135,9 +136,12 @@ const Dibujo = (() => {
     return blob;
   }
 
-  // Saves the picture as nombre.png, at twice its size on a white ground; a promise of the blob.
+  // Saves the picture as nombre.png on white, at twice its size or as large as a canvas gets
+  // (Chromium's and Firefox's: 32767 px a side, 2^28 pixels; Safari's less): a promise of the
+  // blob, or of null.
   async function guardarPNG(nombre) {
-    const escala = 2;
+    const aviso = $("aviso-guardado");
+    aviso.textContent = "";
     const imagen = new Image();
     imagen.src = URL.createObjectURL(new Blob([textoSVG()], { type: "image/svg+xml" }));
     try {
@@ -145,16 +149,27 @@ const Dibujo = (() => {
     } finally {
       URL.revokeObjectURL(imagen.src);
     }
-    const lienzo = document.createElement("canvas");
-    lienzo.width = Math.ceil(imagen.width * escala);
-    lienzo.height = Math.ceil(imagen.height * escala);
-    const contexto = lienzo.getContext("2d");
-    contexto.fillStyle = "#fff";
-    contexto.fillRect(0, 0, lienzo.width, lienzo.height);
-    contexto.drawImage(imagen, 0, 0, lienzo.width, lienzo.height);
-    const blob = await new Promise((hecho) => lienzo.toBlob(hecho, "image/png"));
-    descargar(blob, `${nombre}.png`);
-    return blob;
+    const { width: ancho, height: alto } = imagen;
+    let escala = Math.min(2, 32767 / ancho, 32767 / alto, Math.sqrt(2 ** 28 / (ancho * alto)));
+    for (let i = 0; i < 8; i++, escala /= Math.SQRT2) {
+      const lienzo = document.createElement("canvas");
+      lienzo.width = Math.max(1, Math.floor(ancho * escala));
+      lienzo.height = Math.max(1, Math.floor(alto * escala));
+      const contexto = lienzo.getContext("2d");
+      if (!contexto) continue;
+      contexto.fillStyle = "#fff";
+      contexto.fillRect(0, 0, lienzo.width, lienzo.height);
+      contexto.drawImage(imagen, 0, 0, lienzo.width, lienzo.height);
+      const blob = await new Promise((hecho) => lienzo.toBlob(hecho, "image/png"));
+      if (!blob) continue;
+      descargar(blob, `${nombre}.png`);
+      if (escala < 2) {
+        aviso.textContent = `PNG de ${lienzo.width}×${lienzo.height} píxeles: al doble de tamaño no cabía en el navegador.`;
+      }
+      return blob;
+    }
+    aviso.textContent = "El navegador no pudo hacer el PNG de un dibujo tan grande; Guardar SVG sí lo guarda.";
+    return null;
   }
 
   return { LIMITE_DE_NODOS, FICHERO_DOT, empezar, leer, marcar, guardarSVG, guardarPNG };

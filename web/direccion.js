@@ -9,9 +9,9 @@
 // piece of input in the order it was handed over, and the mark that ended it: '.' Enter (a line
 // break), '!' Ctrl-D, and '*' alone and last, the key that ended the pause. In a piece, letters,
 // digits and '-' stand for themselves, '_' for a space, '~' for a line break inside a pasted
-// block, and %XX for any other byte of its UTF-8. "#o=dot&e=1.50_30_70_0.4." is option 1, the
-// values 50, 30 and 70 and 0, then option 4, with --dot; "#j=42&e=36_24.x." is the exercise of
-// seed 42 and two answers to it.
+// block, and %XX for any other byte of its UTF-8 (no control character but a tab, %09).
+// "#o=dot&e=1.50_30_70_0.4." is option 1, the values 50, 30 and 70 and 0, then option 4, with
+// --dot; "#j=42&e=36_24.x." is the exercise of seed 42 and two answers to it.
 const Direccion = (() => {
   "use strict";
   // Characters after '#': Firefox takes addresses of up to 1 MiB (1,048,576 characters) whole,
@@ -23,6 +23,7 @@ const Direccion = (() => {
   const TECLA = ""; // the key that ended the pause, as a piece of the session
   const FUERA = /[^A-Za-z0-9\- \n]/u; // what a piece writes as %XX
   const AJENO = /[^A-Za-z0-9\-_~%.!*]/; // what no piece's code holds
+  const CONTROL = /%(?!09)(?:[01][0-9A-F]|7F)/i;
   const utf8 = new TextEncoder();
   let escrito = null; // the fragment last written, to tell an address changed by hand
 
@@ -70,13 +71,26 @@ const Direccion = (() => {
     }
     // The same session less its last piece.
     sinUltima() {
-      return new Sesion(this.opciones, this.codigos.slice(0, this.codigos.length - this.largos.at(-1)),
-                        this.largos.slice(0, -1), this.semilla);
+      return this.primeras(this.piezas - 1);
     }
-    // What to type to replay it, and whether a key then ends the pause.
+    // The same session with its first n pieces only.
+    primeras(n) {
+      let largo = 0;
+      for (let i = 0; i < n; i++) largo += this.largos[i];
+      return new Sesion(this.opciones, this.codigos.slice(0, largo), this.largos.slice(0, n), this.semilla);
+    }
+    // What to type to replay it; the UTF-8 bytes of each piece in it, less Ctrl-D's (a code's
+    // characters, less two a %XX and one a '!'); and whether a key then ends the pause.
     teclas() {
       const tecla = this.codigos.endsWith("*");
-      return { texto: decodificar(tecla ? this.codigos.slice(0, -1) : this.codigos), tecla };
+      const codigos = tecla ? this.codigos.slice(0, -1) : this.codigos;
+      const bytes = [];
+      for (let i = 0, desde = 0, p = codigos.indexOf("%"); desde < codigos.length; desde += this.largos[i++]) {
+        let n = this.largos[i];
+        for (; p >= 0 && p < desde + n; p = codigos.indexOf("%", p + 3)) n -= 2;
+        bytes.push(n - (codigos.charCodeAt(desde + this.largos[i] - 1) === 33 ? 1 : 0));
+      }
+      return { texto: decodificar(codigos), bytes, tecla };
     }
     // What the first pieces type, up to some 200 characters of their codes.
     principio() {
@@ -113,19 +127,23 @@ const Direccion = (() => {
     const semilla = campos.has("j") ? campos.get("j") : null;
     if (semilla !== null) {
       if (campos.has("o")) throw new Error("«o» y «j» no van juntas: un ejercicio no lleva opciones");
-      if (!/^\d{1,20}$/.test(semilla) || BigInt(semilla) > SEMILLA_MAXIMA) {
+      if (!/^\d+$/.test(semilla) || BigInt(semilla) > SEMILLA_MAXIMA) {
         throw new Error(`la semilla ${citar(semilla)} no es un número de 0 a ${SEMILLA_MAXIMA}`);
       }
     }
-    const opciones = campos.has("o") ? campos.get("o").split(",").filter(Boolean) : porOmision;
-    for (const [i, opcion] of opciones.entries()) {
-      if (!OPCIONES.includes(opcion) || opciones.indexOf(opcion) !== i) {
-        throw new Error(`la opción ${citar(opcion)} no es una de ${OPCIONES.join(", ")}, o se repite`);
+    // An option twice, as the program takes it; no empty one.
+    const o = campos.get("o");
+    const opciones = o === undefined ? porOmision : o ? o.split(",") : [];
+    for (const opcion of opciones) {
+      if (!OPCIONES.includes(opcion)) {
+        throw new Error(`la opción ${citar(opcion)} no es una de ${OPCIONES.join(", ")}`);
       }
     }
     const e = campos.get("e") || "";
     const ajeno = AJENO.exec(e);
     if (ajeno) throw new Error(`el carácter ${citar(ajeno[0])} no puede ir en las piezas`);
+    const control = CONTROL.exec(e);
+    if (control) throw new Error(`${citar(control[0])} es un carácter de control`);
     // Where each piece's code ends: 10^5 of them are found in a few milliseconds.
     const largos = [];
     let inicio = 0;

@@ -1,6 +1,7 @@
 // Builds the page from its template: every {{NAME}} replaced with the file given for it (the
 // files given for one name, joined in the order given; a .wasm file as base64), so that the one
-// HTML file carries the program, the terminal, the picture and the page's own modules.
+// HTML file carries the program, the terminal, the picture and the page's own modules (their
+// lines of comments left out).
 // Usage: node montar.js TEMPLATE OUTPUT NAME=FILE... VERSION=X.Y.Z
 "use strict";
 const fs = require("fs");
@@ -17,6 +18,9 @@ for (const par of pares) {
     : fs.readFileSync(valor, "utf8");
   // A map file is not carried along, so the line that names it goes.
   texto = texto.replace(/^\/\/# sourceMappingURL=.*$/gm, "");
+  // The page's own modules lose their lines of comments, a quarter of their size: the sources
+  // keep them, and the page stays under its 850 KB gzipped.
+  if (nombre === "GUION") texto = texto.replace(/^[ \t]*\/\/.*\n/gm, "");
   // Inside <script> or <style>, this would end the element early.
   if (/<\/(script|style)/i.test(texto)) throw new Error(`${valor} would end its element early`);
   textos.set(nombre, textos.has(nombre) ? `${textos.get(nombre)}\n${texto}` : texto);

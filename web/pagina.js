@@ -59,6 +59,12 @@
   const argumentosDe = (sesion) =>
     sesion.semilla === null ? lineaDeOrdenes(sesion.opciones) : lineaDeEjercicio(sesion.semilla);
 
+  const semillaDicha = (linea) => (/^EJERCICIO (\d+) \(--ejercicio=\1 lo repite\)$/.exec(linea) || [])[1];
+  // A seed the program picked fills an empty field: the sheet, key and exercise then share it.
+  function tomarSemilla(semilla) {
+    if (!$("semilla").value.trim()) $("semilla").value = semilla;
+  }
+
   // An exercise's seed, from the program's first line ("EJERCICIO 805190 (--ejercicio=805190 lo
   // repite)"): the address holds it, whether it was typed, picked by the program or typed as
   // "042". A function for the run's alEscribir.
@@ -70,9 +76,10 @@
       const fin = principio.indexOf("\n");
       if (fin < 0 && principio.length < 100) return;
       ejecucion.alEscribir = null;
-      const dicha = /^EJERCICIO (\d+) \(--ejercicio=\1 lo repite\)$/.exec(principio.slice(0, fin));
+      const dicha = semillaDicha(principio.slice(0, fin));
       if (!dicha || ejecucion !== actual || !sesion) return;
-      sesion.semilla = dicha[1];
+      sesion.semilla = dicha;
+      tomarSemilla(dicha);
       anotarSesion();
     };
   }
@@ -136,8 +143,7 @@
     ejecucion.ejercicio = esEjercicio(argumentos);
     if (sesion && sesion.semilla !== null) ejecucion.alEscribir = oirSemilla(ejecucion);
     if (reproducida) {
-      const { texto, tecla } = reproducida.teclas();
-      ejecucion.reproducir(texto, tecla);
+      ejecucion.reproducir(reproducida.teclas());
     }
     ejecucion.alEsperar = dibujar;
     ejecucion.alEntregar = (pieza) => {
@@ -145,7 +151,12 @@
       sesion.anadir(pieza);
       anotarSesion();
     };
-    ejecucion.alPulsarPausa = () => ejecucion.alEntregar(Direccion.TECLA);
+    // The session keeps the pieces read, not those the pause drops, and the key.
+    ejecucion.alPulsarPausa = () => {
+      if (!sesion || ejecucion !== actual) return;
+      sesion = sesion.primeras(ejecucion.leidas - 1);
+      ejecucion.alEntregar(Direccion.TECLA);
+    };
     anotarSesion();
     api.estado = null;
     api.esperando = false;
@@ -174,6 +185,10 @@
     }
     if (ejecucion !== actual) return null;
     ejecucion.viva = false;
+    if (sesion && sesion.piezas > ejecucion.leidas) {
+      sesion = sesion.primeras(ejecucion.leidas); // none the program never read
+      anotarSesion();
+    }
     dibujar(ejecucion);
     $("estado").textContent = `El programa terminó con el estado ${estado}.`;
     api.estado = estado;
@@ -275,6 +290,8 @@
       estado = `error: ${error}`;
     }
     const salida = latin1(ejecucion.salida[1]);
+    const elegida = !semilla && semillaDicha(salida.slice(0, salida.indexOf("\n")));
+    if (elegida) tomarSemilla(elegida);
     const texto = estado === 0 ? salida
       : `${salida}${latin1(ejecucion.salida[2])}(El programa terminó con el estado ${estado}.)\n`;
     $("titulo-hoja").textContent = `${modo === "--hoja" ? "Hoja" : "Soluciones"}: ` +

@@ -672,7 +672,9 @@ prueba("a bad address, and one past the limit, say so and start an empty run", a
                                   ["o=dot&e=1.%E9.", "no da UTF-8"], ["a=1", "se esperaba o=OPCIONES&e=PIEZAS"],
                                   ["j=4x&e=", "la semilla «4x»"], ["o=dot&j=42&e=", "no van juntas"],
                                   ["j=18446744073709551616", "de 0 a 18446744073709551615"],
-                                  ["o=dot&e=*1.", "va solo y al final"], [largo, `la página acepta hasta ${limite}`]]) {
+                                  ["o=dot&e=*1.", "va solo y al final"], [largo, `la página acepta hasta ${limite}`],
+                                  ["o=dot&e=1.%04.", "«%04» es un carácter de control"], ["o=dot&e=1_%0a5.", "«%0a»"],
+                                  ["o=a,,dot&e=", "la opción «»"], ["j=000000000000000000018446744073709551616", "de 0 a"]]) {
     const n = await pagina.evaluate(() => window.arboles.ejecuciones);
     await pagina.evaluate((d) => (location.hash = d), direccion);
     await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando,
@@ -684,6 +686,56 @@ prueba("a bad address, and one past the limit, say so and start an empty run", a
     iguales("pieces replayed", await pagina.evaluate(() => window.arboles.sesion().piezas), 0);
     const pantalla = await pagina.evaluate(() => window.arboles.pantalla());
     if (pantalla.includes("Digite el valor")) throw new Error(`something was replayed:\n${pantalla}`);
+  }
+});
+
+// Addresses on the program's own terms: a seed's leading zeros (the program says the seed without
+// them), an option twice, a tab pasted in a line (the program reads it as a blank).
+prueba("an address takes what the program takes: a seed's leading zeros, an option twice, a tab", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  for (const [fragmento, orden, escrita] of [
+    ["j=000000000000000000000042&e=", "arboles --ejercicio=000000000000000000000042 --dot=arbol.dot --limite-dot=300", "#j=42&e="],
+    ["o=a,a,dot&e=1_7.", "arboles -a --dot=arbol.dot --limite-dot=300", "#o=a,dot&e=1_7."],
+    ["o=&e=1_7%0950_0.4.", "arboles", "#o=&e=1_7%0950_0.4."]]) {
+    const n = await pagina.evaluate(() => window.arboles.ejecuciones);
+    await pagina.evaluate((d) => (location.hash = d), fragmento);
+    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando,
+                  `the run of ${fragmento}`, n);
+    iguales(`the command line of ${fragmento}`, await pagina.evaluate(() => document.getElementById("orden").textContent), orden);
+    iguales(`the address after ${fragmento}`, await direccion(pagina), escrita);
+  }
+  const pantalla = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
+  iguales("the values a tab parts", pantalla.filter((l) => l.startsWith("Info:")), ["Info: 7", "Info: 50"]);
+});
+
+// An address whose last pieces the program never reads: after the end of input (the pause takes
+// what was typed ahead for its key; a piece with a character of two bytes before it) and after an
+// exercise's last answer. The session keeps what the program read, and Deshacer takes back the
+// last of that.
+prueba("pieces the program never read leave the session: after the end of input, after the last answer", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  const { semilla, respondido } = ejercicioGrabado();
+  const respuestas = respondido.entrada.split("\n").slice(0, -1)
+    .map((r) => `${r.replace(/[^A-Za-z0-9 -]/g, (c) => `%${c.charCodeAt(0).toString(16).toUpperCase()}`).replaceAll(" ", "_")}.`);
+  for (const [fragmento, leido, deshecho] of [
+    ["o=&e=1.%C3%A1_5_0.!.4.", "#o=&e=1.%C3%A1_5_0.!*", "#o=&e=1.%C3%A1_5_0.!"],
+    [`j=${semilla}&e=${respuestas.join("")}x.4.`, `#j=${semilla}&e=${respuestas.join("")}`,
+     `#j=${semilla}&e=${respuestas.slice(0, -1).join("")}`]]) {
+    let n = await pagina.evaluate(() => window.arboles.ejecuciones);
+    await pagina.evaluate((d) => (location.hash = d), fragmento);
+    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.estado !== null,
+                  `the end of the run of ${fragmento.slice(0, 30)}`, n);
+    iguales(`the address after ${fragmento.slice(0, 30)}`, await direccion(pagina), leido);
+    // Each piece read in its turn: none after the end of input.
+    if ((await pagina.evaluate(() => window.arboles.pantalla())).includes("RECORRIDO")) {
+      throw new Error(`a listing after the end of input, ${fragmento.slice(0, 30)}`);
+    }
+    n = await pagina.evaluate(() => window.arboles.ejecuciones);
+    await pagina.click("#deshacer");
+    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando,
+                  `the run less the last piece of ${fragmento.slice(0, 30)}`, n);
+    iguales(`the run's status after Deshacer, ${fragmento.slice(0, 30)}`, await pagina.evaluate(() => window.arboles.estado), null);
+    iguales(`the address after Deshacer, ${fragmento.slice(0, 30)}`, await direccion(pagina), deshecho);
   }
 });
 
@@ -851,8 +903,8 @@ prueba("an exercise's answers: junk asked again, a wrong one corrected, undone; 
   await responder(pagina, `${buena}\r`);
   lineas = await pantalla();
   iguales("the verdicts after Deshacer", lineas.filter((l) => /^(Correcto|Incorrecto)/.test(l)), ["Correcto"]);
-  const url = await pagina.evaluate(() => location.href);
   iguales("the address after Deshacer", await direccion(pagina), `#j=${semilla}&e=x.${buena.replaceAll(" ", "_")}.`);
+  const url = await pagina.evaluate(() => location.href); // once written
   const { otra, cerrar } = await otraPagina(pagina, url);
   try {
     await esperar(otra, () => window.arboles.lecturas > 0 && window.arboles.esperando, "the replay");
@@ -874,6 +926,21 @@ prueba("an exercise's answers: junk asked again, a wrong one corrected, undone; 
   iguales("exit status", await pagina.evaluate(() => window.arboles.estado), 1);
 });
 
+// Opens the dialog of Hoja or Soluciones (boton, its selector): its title, text and focus.
+async function verHoja(pagina, boton) {
+  await pagina.evaluate(() => {
+    document.getElementById("texto-hoja").textContent = "";
+  });
+  await pagina.click(boton);
+  await esperar(pagina, () => document.getElementById("hoja").open && document.getElementById("texto-hoja").textContent,
+                `the dialog of ${boton}`);
+  return pagina.evaluate(() => ({
+    titulo: document.getElementById("titulo-hoja").textContent,
+    texto: document.getElementById("texto-hoja").textContent,
+    enfocado: document.activeElement.id,
+  }));
+}
+
 // With no seed the program picks one and says it: the address holds it, and Soluciones gives
 // its key. With the recorded seed, Soluciones gives the recorded key byte for byte, and Hoja
 // the same questions with nothing after "Respuesta:"; printing prints the sheet alone; a seed
@@ -887,19 +954,8 @@ prueba("Hoja and Soluciones: the recorded key, the sheet, a seed the program pic
   const elegida = /^EJERCICIO (\d+) \(--ejercicio=\1 lo repite\)$/.exec(primera);
   if (!elegida) throw new Error(`the exercise's first line: ${primera}`);
   iguales("the address", await direccion(pagina), `#j=${elegida[1]}&e=`);
-  const hoja = async (boton) => {
-    await pagina.evaluate(() => {
-      document.getElementById("texto-hoja").textContent = "";
-    });
-    await pagina.click(boton);
-    await esperar(pagina, () => document.getElementById("hoja").open && document.getElementById("texto-hoja").textContent,
-                  `the dialog of ${boton}`);
-    return pagina.evaluate(() => ({
-      titulo: document.getElementById("titulo-hoja").textContent,
-      texto: document.getElementById("texto-hoja").textContent,
-      enfocado: document.activeElement.id,
-    }));
-  };
+  iguales("the seed field", await pagina.evaluate(() => document.getElementById("semilla").value), elegida[1]);
+  const hoja = (boton) => verHoja(pagina, boton);
   let vista = await hoja("#ver-soluciones");
   iguales("the key of the seed picked", [vista.titulo, vista.texto.split("\n")[0]],
           [`Soluciones: arboles --ejercicio=${elegida[1]} --soluciones`, primera]);
@@ -943,47 +999,136 @@ prueba("Hoja and Soluciones: the recorded key, the sheet, a seed the program pic
   });
 });
 
-// The saved files: named after the first values, an SVG of the picture's nodes, a PNG that
-// decodes to the picture's proportions.
-prueba("the picture saved as SVG and as PNG", async (pagina) => {
+// With the seed field empty and no exercise going on, Hoja picks the seed once (the program
+// does) and puts it in the field: Soluciones, and the exercise then started, are of that seed.
+prueba("Hoja, Soluciones and the exercise with the seed field empty: one seed for all three", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  await pagina.evaluate(() => {
+    document.getElementById("semilla").value = "";
+  });
+  const vista = await verHoja(pagina, "#ver-hoja");
+  const elegida = /^EJERCICIO (\d+) /.exec(vista.texto);
+  if (!elegida) throw new Error(`the sheet's first line: ${vista.texto.split("\n")[0]}`);
+  const semilla = elegida[1];
+  iguales("the seed field after Hoja", await pagina.evaluate(() => document.getElementById("semilla").value), semilla);
+  await pagina.click("#cerrar-hoja");
+  const clave = await verHoja(pagina, "#ver-soluciones");
+  iguales("the key's title and first line", [clave.titulo, clave.texto.split("\n")[0]],
+          [`Soluciones: arboles --ejercicio=${semilla} --soluciones`, vista.texto.split("\n")[0]]);
+  await pagina.click("#cerrar-hoja");
+  const antes = await pagina.evaluate(() => window.arboles.ejecuciones);
+  await pagina.click("#empezar-ejercicio");
+  await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando, "the exercise", antes);
+  iguales("the exercise's first line", (await pagina.evaluate(() => window.arboles.pantalla())).split("\n")[0],
+          vista.texto.split("\n")[0]);
+  iguales("the exercise's address", await direccion(pagina), `#j=${semilla}&e=`);
+  await pagina.evaluate(() => {
+    document.getElementById("semilla").value = "";
+  });
+});
+
+// Runs cuerpo(carpeta) with the page's downloads going to a temporary folder of its own.
+async function conDescargas(pagina, cuerpo) {
   const carpeta = fs.mkdtempSync(path.join(os.tmpdir(), "arboles-descargas-"));
   try {
     const cdp = await pagina.createCDPSession();
     await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: carpeta });
-    await empezarEnTerminal(pagina, { dot: true });
-    await teclearYEsperar(pagina, "1 50 -30 70 20 0\r");
-    await pagina.click("#guardar-svg");
-    await pagina.click("#guardar-png");
-    const nombres = ["arbol_50_-30_70.svg", "arbol_50_-30_70.png"];
-    await esperar(pagina, () => new Promise((hecho) => setTimeout(() => hecho(true), 200)), "a moment");
-    for (let i = 0; i < 300 && !nombres.every((n) => fs.existsSync(path.join(carpeta, n))); i++) {
-      await new Promise((hecho) => setTimeout(hecho, 100));
-    }
-    iguales("the files saved", fs.readdirSync(carpeta).sort(), [...nombres].sort());
-    const svg = fs.readFileSync(path.join(carpeta, nombres[0]), "utf8");
-    const valores = [...svg.matchAll(/<text[^>]*>(-?\d+)<\/text>/g)].map((m) => Number(m[1])).sort((p, q) => p - q);
-    iguales("the SVG's values", valores, [-30, 20, 50, 70]);
-    if (!svg.startsWith("<?xml") || svg.length < 2000) throw new Error(`the SVG: ${svg.length} bytes`);
-    const png = fs.readFileSync(path.join(carpeta, nombres[1]));
-    iguales("the PNG's signature", png.subarray(0, 8).toString("hex"), "89504e470d0a1a0a");
-    const [ancho, alto] = [png.readUInt32BE(16), png.readUInt32BE(20)];
-    const decodificada = await pagina.evaluate(async (b64) => {
-      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-      const imagen = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
-      return [imagen.width, imagen.height];
-    }, png.toString("base64"));
-    iguales("the PNG decoded", decodificada, [ancho, alto]);
-    const caja = await pagina.evaluate(() => {
-      const svg = document.querySelector("#dibujo svg");
-      return [svg.viewBox.baseVal.width, svg.viewBox.baseVal.height];
-    });
-    if (Math.abs(ancho / alto - caja[0] / caja[1]) > 0.02 || ancho < caja[0]) {
-      throw new Error(`a PNG of ${ancho}x${alto} for a picture of ${caja}`);
-    }
+    await cuerpo(carpeta);
   } finally {
     fs.rmSync(carpeta, { recursive: true, force: true });
   }
-});
+}
+
+// Waits (bounded) until every file named is in the folder, and no download is left half done.
+async function esperarFicheros(carpeta, nombres) {
+  const listos = () => nombres.every((n) => fs.existsSync(path.join(carpeta, n))) &&
+    !fs.readdirSync(carpeta).some((f) => f.endsWith(".crdownload"));
+  for (let i = 0; i < ESPERA_MS / 100 && !listos(); i++) await new Promise((hecho) => setTimeout(hecho, 100));
+  iguales("the files saved", fs.readdirSync(carpeta).sort(), [...nombres].sort());
+}
+
+// A saved PNG: its signature, decoded in the page to the size its header gives, with the
+// picture's proportions; its width and height.
+async function comprobarPNG(pagina, png) {
+  iguales("the PNG's signature", png.subarray(0, 8).toString("hex"), "89504e470d0a1a0a");
+  const [ancho, alto] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+  const decodificada = await pagina.evaluate(async (b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const imagen = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const tamano = [imagen.width, imagen.height];
+    imagen.close();
+    return tamano;
+  }, png.toString("base64"));
+  iguales("the PNG decoded", decodificada, [ancho, alto]);
+  const caja = await pagina.evaluate(() => {
+    const svg = document.querySelector("#dibujo svg");
+    return [svg.viewBox.baseVal.width, svg.viewBox.baseVal.height];
+  });
+  if (Math.abs(ancho / alto - caja[0] / caja[1]) > 0.02 * (ancho / alto)) {
+    throw new Error(`a PNG of ${ancho}x${alto} for a picture of ${caja}`);
+  }
+  return [ancho, alto, caja];
+}
+
+// The saved files: named after the first values, an SVG of the picture's nodes, a PNG that
+// decodes to the picture's proportions.
+prueba("the picture saved as SVG and as PNG", (pagina) => conDescargas(pagina, async (carpeta) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  await teclearYEsperar(pagina, "1 50 -30 70 20 0\r");
+  await pagina.click("#guardar-svg");
+  await pagina.click("#guardar-png");
+  const nombres = ["arbol_50_-30_70.svg", "arbol_50_-30_70.png"];
+  await esperarFicheros(carpeta, nombres);
+  const svg = fs.readFileSync(path.join(carpeta, nombres[0]), "utf8");
+  const valores = [...svg.matchAll(/<text[^>]*>(-?\d+)<\/text>/g)].map((m) => Number(m[1])).sort((p, q) => p - q);
+  iguales("the SVG's values", valores, [-30, 20, 50, 70]);
+  if (!svg.startsWith("<?xml") || svg.length < 2000) throw new Error(`the SVG: ${svg.length} bytes`);
+  const [ancho, , caja] = await comprobarPNG(pagina, fs.readFileSync(path.join(carpeta, nombres[1])));
+  if (ancho < caja[0]) throw new Error(`a PNG ${ancho} wide for a picture of ${caja}`);
+  iguales("what the page says of it", await pagina.evaluate(() => document.getElementById("aviso-guardado").textContent), "");
+}));
+
+// A chain of 300 values, the most the picture draws: at twice its size its PNG is past the
+// largest canvas a browser makes. It is saved as large as fits, and the page says its size; when
+// no canvas can be made at all, the page says so and saves nothing.
+prueba("the PNG of a picture too large to double: as large as the browser makes it, or a word why not", (pagina) =>
+  conDescargas(pagina, async (carpeta) => {
+    await empezarEnTerminal(pagina, { dot: true });
+    const limite = await pagina.evaluate(() => window.arboles.limiteDeNodos);
+    const l = await pagina.evaluate(() => window.arboles.lecturas);
+    await pegar(pagina, `1\n${Array.from({ length: limite }, (_, i) => i + 1).join(" ")} 0\n`);
+    await esperar(pagina, (l, n) => window.arboles.lecturas > l && window.arboles.esperando &&
+                  document.getElementById("dibujo").dataset.nodos === String(n), "the chain's picture", l, limite);
+    const aviso = () => pagina.evaluate(() => document.getElementById("aviso-guardado").textContent);
+    await pagina.click("#guardar-png");
+    await esperarFicheros(carpeta, ["arbol_1_2_3.png"]);
+    const [ancho, alto, caja] = await comprobarPNG(pagina, fs.readFileSync(path.join(carpeta, "arbol_1_2_3.png")));
+    if (ancho > 32767 || alto > 32767 || ancho * alto > 2 ** 28 || ancho * alto < 2 ** 26) {
+      throw new Error(`a PNG of ${ancho}x${alto} for a picture of ${caja}`);
+    }
+    await esperar(pagina, () => document.getElementById("aviso-guardado").textContent !== "", "the page's word on the PNG");
+    iguales("what the page says of it", await aviso(),
+            `PNG de ${ancho}×${alto} píxeles: al doble de tamaño no cabía en el navegador.`);
+    fs.rmSync(path.join(carpeta, "arbol_1_2_3.png"));
+    // A browser that makes no canvas of any size asked for.
+    await pagina.evaluate(() => {
+      HTMLCanvasElement.prototype.getContextDeVerdad = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = () => null;
+    });
+    try {
+      await pagina.click("#guardar-png");
+      await esperar(pagina, () => document.getElementById("aviso-guardado").textContent.startsWith("El navegador"),
+                    "the page's word on no PNG");
+    } finally {
+      await pagina.evaluate(() => {
+        HTMLCanvasElement.prototype.getContext = HTMLCanvasElement.prototype.getContextDeVerdad;
+        delete HTMLCanvasElement.prototype.getContextDeVerdad;
+      });
+    }
+    iguales("what the page says of no PNG", await aviso(),
+            "El navegador no pudo hacer el PNG de un dibujo tan grande; Guardar SVG sí lo guarda.");
+    iguales("the files saved then", fs.readdirSync(carpeta), []);
+  }));
 
 // Past the picture's limit the strip still works: an insertion's way down unnamed, then a
 // listing of 10^5 steps that makes rows only for what is in view, and scrolls to its end.
@@ -1083,6 +1228,61 @@ prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
     if (!orden.some((o) => o.includes(id))) throw new Error(`Tab never reaches ${id}: ${orden}`);
   }
   iguales("screen-reader mode", await pagina.evaluate(() => document.querySelector(".xterm-accessibility") !== null), true);
+});
+
+// A phone turned, a window narrowed and widened, in the middle of a line being typed after a
+// prompt: the line the cursor is on wraps and unwraps as every other one does, no character is
+// lost, the rows come back as they were, and what is typed next goes after the line.
+prueba("narrowed to a phone's width and widened in the middle of a line: every character kept", async (pagina) => {
+  // The terminal's lines (its rows joined where they wrap, blanks at their ends left out), its
+  // rows and its width.
+  const leer = () => pagina.evaluate(async () => {
+    const { filas, columnas } = await window.arboles.filas();
+    const buffer = Linea.terminal.buffer.active;
+    const lineas = [];
+    for (let i = 0; i < buffer.length; i++) {
+      const texto = buffer.getLine(i).translateToString(false);
+      if (buffer.getLine(i).isWrapped) lineas[lineas.length - 1] += texto;
+      else lineas.push(texto);
+    }
+    return { lineas: lineas.map((l) => l.trimEnd()).join("\n").trimEnd(), filas, columnas };
+  });
+  const ancho = async (px) => {
+    const { columnas } = await leer();
+    await pagina.setViewport({ width: px, height: pagina.viewport().height });
+    await esperar(pagina, (c) => Linea.terminal.cols !== c, `the terminal's width at ${px} px`, columnas);
+    return leer();
+  };
+  try {
+    await empezarEnTerminal(pagina, { dot: false });
+    const n = await esperas(pagina);
+    await teclear(pagina, "1\r");
+    await esperarLaEspera(pagina, n, "option 1");
+    const eco = async (texto) => {
+      await teclear(pagina, texto);
+      await esperar(pagina, async (t) => (await window.arboles.pantalla()).endsWith(t), `the echo of ${texto}`, texto);
+    };
+    await eco("50 30 70 20");
+    const antes = await leer();
+    const estrecho = await ancho(390);
+    if (estrecho.columnas >= 53) throw new Error(`${estrecho.columnas} columns at 390 px`);
+    iguales("the lines, narrowed", estrecho.lineas, antes.lineas);
+    iguales("the rows, widened again", await ancho(1280), antes);
+    // Narrowed, the line typed on up to the end of a row of the wider terminal: widened, the
+    // cursor waits there to wrap, and the line goes on after it.
+    await ancho(390);
+    await eco(" 10");
+    const largo = "Digite el valor a incluir (0 = Terminar): 50 30 70 20 10".length;
+    const resto = antes.columnas * Math.ceil((largo + 3) / antes.columnas) - largo;
+    const relleno = (resto % 2 ? " 11" : "") + " 1".repeat(Math.floor(resto / 2) - (resto % 2));
+    await eco(relleno);
+    await ancho(1280);
+    await eco(" 5");
+    iguales("the line typed across the changes", (await leer()).lineas.split("\n").at(-1),
+            `Digite el valor a incluir (0 = Terminar): 50 30 70 20 10${relleno} 5`);
+  } finally {
+    await pagina.setViewport({ width: 1280, height: 800 });
+  }
 });
 
 // An on-screen keyboard, dictation or an input method sends text as input events with no key

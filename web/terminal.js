@@ -27,6 +27,8 @@ const Linea = (() => {
   const terminal = new Terminal({
     screenReaderMode: $("lector").checked,
     scrollback: ATRAS,
+    // Else xterm.js leaves the cursor's line at its old width for a shell to redraw, and cuts it.
+    reflowCursorLine: true,
     fontSize: 15,
     fontFamily: "ui-monospace, 'DejaVu Sans Mono', Menlo, Consolas, monospace",
   });
@@ -153,7 +155,22 @@ const Linea = (() => {
     if (!celda || !celda.width || !celda.height) return;
     const columnas = Math.max(20, Math.floor((caja.width - 8) / celda.width));
     const filas = Math.max(5, Math.floor((caja.height - 8) / celda.height));
-    if (columnas !== terminal.cols || filas !== terminal.rows) terminal.resize(columnas, filas);
+    if (columnas === terminal.cols && filas === terminal.rows) return;
+    // xterm.js wraps the cursor's line anew but leaves its column: it goes after as many cells
+    // as before.
+    const buffer = terminal._core.buffer;
+    const inicio = () => {
+      let i = buffer.ybase + buffer.y;
+      while (i > 0 && buffer.lines.get(i).isWrapped) i--;
+      return i;
+    };
+    const celdas = (buffer.ybase + buffer.y - inicio()) * terminal.cols + buffer.x;
+    const antes = terminal.cols;
+    terminal.resize(columnas, filas);
+    if (columnas === antes) return;
+    const fila = celdas && Math.floor((celdas - 1) / columnas); // at the row's end: wrap pending
+    buffer.y = Math.min(filas - 1, Math.max(0, inicio() + fila - buffer.ybase));
+    buffer.x = celdas - fila * columnas;
   }
   new ResizeObserver(ajustar).observe($("terminal"));
 
@@ -175,10 +192,11 @@ const Linea = (() => {
       this.enTerminal = entrada === undefined;
       this.entrada = entrada;
       this.leidos = 0;
-      this.cola = []; // lines handed over, and null for each Ctrl-D on an empty line,
+      this.cola = []; // pieces handed over, and null for each Ctrl-D on an empty line,
       this.primera = 0; // from this one on
+      this.empezada = false; // whether the program has read part of that one
+      this.leidas = 0; // the pieces the program has read, the pause's key too
       this.linea = ""; // the line being edited
-      this.porEntregar = ""; // lines ended, not yet queued
       this.salida = { 1: [], 2: [] }; // kept when the output is not the terminal
       this.listo = []; // output and echo not shown yet, in pieces
       this.columnas = 0; // characters since the last line break, while all are plain ASCII
@@ -204,10 +222,11 @@ const Linea = (() => {
       this.teclaReproducida = false; // and whether a key then ends the pause
     }
 
-    // Replays a session: texto (keys as alEntregar tells them) goes in as a pasted block once
-    // the program first waits for input, and with tecla, a key ends the pause.
-    reproducir(texto, tecla) {
-      this.porReproducir = texto;
+    // Replays a session: texto (keys as alEntregar tells them) goes in as a pasted block once the
+    // program first waits for input, a piece of bytes[i] bytes a read (0: the end of input), and
+    // with tecla, a key ends the pause.
+    reproducir({ texto, bytes, tecla }) {
+      this.porReproducir = { texto, bytes };
       this.teclaReproducida = tecla;
     }
 
@@ -262,26 +281,16 @@ const Linea = (() => {
         return bytes;
       }
       if (this.primera === this.cola.length) return null;
-      if (this.cola[this.primera] === null) {
-        this.sacar();
-        return new Uint8Array(0);
+      // A piece at most: what the program read is then known.
+      const pieza = this.cola[this.primera];
+      if (!this.empezada) this.leidas++;
+      this.empezada = pieza !== null && pieza.length > cuantos;
+      if (this.empezada) {
+        this.cola[this.primera] = pieza.subarray(cuantos);
+        return pieza.subarray(0, cuantos);
       }
-      // Every line ended so far, up to an end of input, which the next read gives.
-      const trozos = [];
-      let total = 0;
-      while (total < cuantos && this.hayEntrada() && this.cola[this.primera] !== null) {
-        const trozo = this.cola[this.primera];
-        const cabe = cuantos - total;
-        if (trozo.length > cabe) {
-          this.cola[this.primera] = trozo.subarray(cabe);
-          trozos.push(trozo.subarray(0, cabe));
-          break;
-        }
-        trozos.push(trozo);
-        total += trozo.length;
-        this.sacar();
-      }
-      return trozos.length === 1 ? trozos[0] : unir(trozos);
+      this.sacar();
+      return pieza || new Uint8Array(0);
     }
 
     sacar() {
@@ -298,9 +307,13 @@ const Linea = (() => {
       api.esperas++;
       api.esperaDesde = performance.now();
       if (this.porReproducir) {
-        const texto = this.porReproducir;
+        const { texto, bytes } = this.porReproducir;
         this.porReproducir = null;
-        this.tomar(texto, false);
+        const eco = codificar(texto.includes("\x04") ? texto.replaceAll("\x04", "") : texto);
+        for (let i = 0, desde = 0; i < bytes.length; desde += bytes[i++]) {
+          this.cola.push(bytes[i] ? eco.subarray(desde, desde + bytes[i]) : null);
+        }
+        this.mostrarEco(eco);
         if (this.hayEntrada()) return Promise.resolve();
       }
       // A replayed key ends a pause that the replay reaches, and no later one.
@@ -418,14 +431,11 @@ const Linea = (() => {
     // The pause: a key typed ahead serves, and whatever else was typed is dropped.
     esperarTecla() {
       this.vaciar();
-      const adelantada = this.hayEntrada() || this.linea !== "";
+      const adelantada = this.hayEntrada() || this.linea !== "" || this.teclaReproducida;
       this.cola = [];
       this.primera = 0;
       this.linea = "";
-      if (this.teclaReproducida) {
-        this.teclaReproducida = false;
-        return Promise.resolve();
-      }
+      this.teclaReproducida = false;
       if (adelantada) {
         this.anotarTecla();
         return Promise.resolve();
@@ -446,15 +456,14 @@ const Linea = (() => {
       const inicio = performance.now();
       api.tiempos.tecleado = inicio;
       try {
-        this.tomar(datos, true);
+        this.tomar(datos);
       } finally {
         api.tiempos.teclado = performance.now() - inicio;
       }
     }
 
-    // Takes keys or a block; anotar: whether what is handed over is told (alEntregar).
-    tomar(datos, anotar) {
-      this.anotando = anotar;
+    // Takes keys or a block, and tells what is handed over (alEntregar).
+    tomar(datos) {
       if (this.alPulsar) {
         const pulsada = this.alPulsar;
         this.alPulsar = null;
@@ -484,10 +493,7 @@ const Linea = (() => {
           // An empty line: the end of input. Otherwise the line as it is, with no line break.
           this.anotar(this.linea + "\x04");
           if (this.linea) this.entregar(this.linea);
-          else {
-            this.entregarTodo();
-            this.cola.push(null);
-          }
+          else this.cola.push(null);
         } else if (trozo === "\t" || trozo.charCodeAt(0) >= 32) {
           if (trozo.charCodeAt(0) !== 0x7f) {
             this.linea += trozo;
@@ -496,7 +502,6 @@ const Linea = (() => {
         }
         // Other control keys, and the sequences of arrows and function keys, edit nothing here.
       }
-      this.entregarTodo();
       if (eco) this.mostrarEco(codificar(eco));
       this.avisarLlegada();
     }
@@ -514,8 +519,7 @@ const Linea = (() => {
       this.anotar(this.linea + (hechas.includes("\r") ? hechas.replace(/\r/g, "\n") : hechas));
       const lineas = codificar(hechas);
       for (let i = lineas.indexOf(13); i >= 0; i = lineas.indexOf(13, i + 1)) lineas[i] = 10;
-      if (this.linea) this.cola.push(codificar(this.linea));
-      this.cola.push(lineas);
+      this.cola.push(this.linea ? unir([codificar(this.linea), lineas]) : lineas);
       this.linea = datos.slice(ultimo + 1);
       this.mostrarEco(lineas); // neither it nor the queue's copy is changed from now on
       if (this.linea) this.mostrarEco(codificar(this.linea));
@@ -531,24 +535,17 @@ const Linea = (() => {
     }
 
     anotar(texto) {
-      if (this.anotando && this.alEntregar) this.alEntregar(texto);
+      if (this.alEntregar) this.alEntregar(texto);
     }
 
     anotarTecla() {
+      this.leidas++;
       if (this.alPulsarPausa) this.alPulsarPausa();
     }
 
-    // Whole lines gather in porEntregar and are queued at once, encoded.
     entregar(texto) {
-      this.porEntregar += texto;
+      this.cola.push(codificar(texto));
       this.linea = "";
-      if (!texto.endsWith("\n")) this.entregarTodo(); // Ctrl-D: a piece with no line break
-    }
-
-    entregarTodo() {
-      if (!this.porEntregar) return;
-      this.cola.push(codificar(this.porEntregar));
-      this.porEntregar = "";
     }
 
     abandonar() {
