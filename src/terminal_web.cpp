@@ -14,8 +14,9 @@
 
 // The page hands these to the module it creates (see web/pagina.js):
 // - arbolesTerminal: true when the three standard streams are its terminal, a UTF-8 one;
-// - arbolesLeer(cuantos): at most cuantos bytes of standard input, as a terminal gives them (the
-//   lines ended so far), none at its end, or null when nothing has come yet;
+// - arbolesLeer(cuantos): at most cuantos bytes of standard input, as a terminal gives them (at
+//   most one piece the user handed over: a line, or what Ctrl-D ended), none at its end, or null
+//   when nothing has come yet;
 // - arbolesHayEntrada(): true when a read would give something (or the end) without waiting;
 // - arbolesEsperar(): a promise kept when standard input has something, or has ended;
 // - arbolesEscribir(fd, bytes): shows or keeps bytes written to standard output (1) or error (2),
