@@ -9,7 +9,8 @@
 // piece of input in the order it was handed over, and the mark that ended it: '.' Enter (a line
 // break), '!' Ctrl-D, and '*' alone and last, the key that ended the pause. In a piece, letters,
 // digits and '-' stand for themselves, '_' for a space, '~' for a line break inside a pasted
-// block, and %XX for any other byte of its UTF-8 (no control character but a tab, %09).
+// block, and %XX for any other byte of its UTF-8 (no control character, C0 or C1, but a tab,
+// %09).
 // "#o=dot&e=1.50_30_70_0.4." is option 1, the values 50, 30 and 70 and 0, then option 4, with
 // --dot; "#j=42&e=36_24.x." is the exercise of seed 42 and two answers to it.
 const Direccion = (() => {
@@ -23,7 +24,8 @@ const Direccion = (() => {
   const TECLA = ""; // the key that ended the pause, as a piece of the session
   const FUERA = /[^A-Za-z0-9\- \n]/u; // what a piece writes as %XX
   const AJENO = /[^A-Za-z0-9\-_~%.!*]/; // what no piece's code holds
-  const CONTROL = /%(?!09)(?:[01][0-9A-F]|7F)/i;
+  // A control character's code: C0 but a tab, DEL, or C1 (two bytes in UTF-8, C2 80 to C2 9F).
+  const CONTROL = /%(?!09)(?:[01][0-9A-F]|7F)|%C2%[89][0-9A-F]/i;
   const utf8 = new TextEncoder();
   let escrito = null; // the fragment last written, to tell an address changed by hand
 

@@ -662,6 +662,22 @@ prueba("Deshacer after a value entry, after a pasted block and after a listing",
   iguales("the address after a line more", await direccion(pagina), "#o=dot&e=1_50_30_0.4.");
 });
 
+// A C1 control pasted or typed (U+0090 starts a device control string, U+009B an escape sequence)
+// is dropped as the other control keys are: echoed, xterm.js would carry it out and show no more.
+prueba("C1 controls pasted are dropped, and the terminal shows all that follows", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  await pagina.focus(".xterm-helper-textarea");
+  await pegar(pagina, "1\n\u0090\n7 \u009b 0\n4\n");
+  await esperar(pagina, async () => window.arboles.esperando && (await window.arboles.pantalla()).includes("Info: 7"),
+                "the listing after the pasted block");
+  const pantalla = await pagina.evaluate(() => window.arboles.pantalla());
+  if (!pantalla.includes("Digite su opcion: 1\n") || !pantalla.includes("\nInfo: 7\n")) {
+    throw new Error(`the screen lost what followed a C1 control:\n${pantalla}`);
+  }
+  const d = await direccion(pagina);
+  if (/%C2%[89]/i.test(d)) throw new Error(`a C1 control reached the address: ${d}`);
+});
+
 // Addresses that are no session: each says so and starts an empty run, replaying nothing; so does
 // one past the limit, however well formed.
 prueba("a bad address, and one past the limit, say so and start an empty run", async (pagina) => {
@@ -674,7 +690,9 @@ prueba("a bad address, and one past the limit, say so and start an empty run", a
                                   ["j=18446744073709551616", "de 0 a 18446744073709551615"],
                                   ["o=dot&e=*1.", "va solo y al final"], [largo, `la página acepta hasta ${limite}`],
                                   ["o=dot&e=1.%04.", "«%04» es un carácter de control"], ["o=dot&e=1_%0a5.", "«%0a»"],
-                                  ["o=a,,dot&e=", "la opción «»"], ["j=000000000000000000018446744073709551616", "de 0 a"]]) {
+                                  ["o=a,,dot&e=", "la opción «»"], ["j=000000000000000000018446744073709551616", "de 0 a"],
+                                  ["o=dot&e=%C2%90.1.50_0.4.", "«%C2%90» es un carácter de control"],
+                                  ["o=dot&e=1.50_0.%c2%9b2J.4.", "«%c2%9b»"]]) {
     const n = await pagina.evaluate(() => window.arboles.ejecuciones);
     await pagina.evaluate((d) => (location.hash = d), direccion);
     await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando,

@@ -10,11 +10,12 @@
 const Linea = (() => {
   "use strict";
   const ATRAS = 1000; // lines of scrollback
-  // What a key or a paste is made of: a line break, another control character, an escape
-  // sequence (an arrow, a function key), or a run of anything else.
-  const TROZOS = /\x1b(?:\[[0-?]*[ -\/]*[@-~]|O.)?|[\x00-\x1f\x7f]|[^\x00-\x1f\x7f]+/g;
+  // What a key or a paste is made of: a line break, another control character (C0, DEL or C1:
+  // xterm.js would carry out a C1 control echoed, U+009B as an escape), an escape sequence (an
+  // arrow, a function key), or a run of anything else.
+  const TROZOS = /\x1b(?:\[[0-?]*[ -\/]*[@-~]|O.)?|[\x00-\x1f\x7f-\x9f]|[^\x00-\x1f\x7f-\x9f]+/g;
   // Keys that edit: anything but printable text, tabs and line breaks.
-  const EDICION = /[\x00-\x08\x0b\x0c\x0e-\x1f\x7f]/;
+  const EDICION = /[\x00-\x08\x0b\x0c\x0e-\x1f\x7f-\x9f]/;
   const $ = (id) => document.getElementById(id);
   const utf8 = new TextEncoder();
   // The program's WebAssembly, inlined in the page as base64, compiled once for every run: each
@@ -494,11 +495,9 @@ const Linea = (() => {
           this.anotar(this.linea + "\x04");
           if (this.linea) this.entregar(this.linea);
           else this.cola.push(null);
-        } else if (trozo === "\t" || trozo.charCodeAt(0) >= 32) {
-          if (trozo.charCodeAt(0) !== 0x7f) {
-            this.linea += trozo;
-            eco += trozo;
-          }
+        } else if (trozo === "\t" || !/^[\x00-\x1f\x7f-\x9f]$/.test(trozo)) {
+          this.linea += trozo;
+          eco += trozo;
         }
         // Other control keys, and the sequences of arrows and function keys, edit nothing here.
       }
