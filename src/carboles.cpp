@@ -599,17 +599,32 @@ class carboles::Adelantos {
       if (cursor[i] != nullptr && !hechos_[i].cortado) activos[quedan++] = i;
     }
     // Past the node found, a search goes on as an insertion would, down its left subtree, where
-    // it finds the value before it (every value there is less or equal); a delete stops there.
+    // it finds the value before it (every value there is less or equal); a delete of a node with
+    // two children goes on down the right spine of that subtree to its predecessor, which it
+    // moves up. Both go on in turn with the other descents, whose loads they overlap.
+    std::array<bool, kAdelantos> enEspina{};
     while (quedan > 0) {
       for (std::size_t k = 0; k < quedan;) {
         const std::size_t i = activos[k];
         Adelanto& hecho = hechos_[i];
-        if (hecho.cortado) {
+        if (hecho.cortado || (enEspina[i] && hecho.enlacePredecesor == nullptr)) {
           activos[k] = activos[--quedan];
           continue;
         }
         nodo* const n = cursor[i];
         ++pasados;
+        if (enEspina[i]) {
+          hecho.predecesor = n;
+          if (n->der == nullptr) {
+            activos[k] = activos[--quedan];
+            continue;
+          }
+          hecho.enlacePredecesor = &n->der;
+          cursor[i] = n->der;
+          anticipar(cursor[i]);
+          ++k;
+          continue;
+        }
         // The side taken is picked by selects, not branches: a mispredicted branch would
         // throw away the loads that the other descents have under way.
         const int info = n->info;
@@ -623,7 +638,16 @@ class carboles::Adelantos {
             hecho.hallado = n;
             if (!vecinos_) {
               cortarTras(i);
-              activos[k] = activos[--quedan];
+              sinEspinaHacia(i, n);
+              if (n->izq == nullptr || n->der == nullptr) {
+                activos[k] = activos[--quedan];
+                continue;
+              }
+              enEspina[i] = true;
+              hecho.enlacePredecesor = &n->izq;
+              cursor[i] = n->izq;
+              anticipar(cursor[i]);
+              ++k;
               continue;
             }
           } else {
@@ -647,7 +671,6 @@ class carboles::Adelantos {
       siguientes(cursor, activos);
     } else {
       arbol_.pasosAlEliminar_ += pasados;
-      predecesores(cursor, activos);
     }
   }
 
@@ -677,44 +700,15 @@ class carboles::Adelantos {
     }
   }
 
-  // The predecessor of each node found with two children, which a delete moves up: at the end
-  // of the right spine of its left subtree. Not for a node whose right child an earlier delete
-  // removes: it may have one child by then, and the spine would be walked for nothing.
-  void predecesores(std::array<nodo*, kAdelantos>& cursor,
-                    std::array<std::size_t, kAdelantos>& activos) {
-    std::size_t quedan = 0;
-    for (std::size_t i = 0; i < cuantos_; ++i) {
-      Adelanto& hecho = hechos_[i];
-      if (hecho.cortado || hecho.hallado == nullptr || hecho.hallado->der == nullptr ||
-          hecho.hallado->izq == nullptr) {
-        continue;
-      }
-      bool sinDerecho = false;
-      for (std::size_t j = 0; j < i; ++j) sinDerecho |= hechos_[j].hallado == hecho.hallado->der;
-      if (sinDerecho) continue;
-      hecho.enlacePredecesor = &hecho.hallado->izq;
-      cursor[i] = hecho.hallado->izq;
-      anticipar(cursor[i]);
-      activos[quedan++] = i;
+  // The delete of the i-th value will remove the node it found, n: a later delete of the node
+  // above it, whose right child n is, may find it with one child, and its predecessor is not
+  // to be looked for ahead (nor taken from here if it was).
+  void sinEspinaHacia(std::size_t i, const nodo* n) {
+    for (std::size_t j = i + 1; j < cuantos_; ++j) {
+      if (hechos_[j].hallado == nullptr || hechos_[j].hallado->der != n) continue;
+      hechos_[j].predecesor = nullptr;
+      hechos_[j].enlacePredecesor = nullptr;
     }
-    std::size_t pasados = 0;
-    while (quedan > 0) {
-      for (std::size_t k = 0; k < quedan;) {
-        const std::size_t i = activos[k];
-        Adelanto& hecho = hechos_[i];
-        ++pasados;
-        hecho.predecesor = cursor[i];
-        if (cursor[i]->der == nullptr) {
-          activos[k] = activos[--quedan];
-          continue;
-        }
-        hecho.enlacePredecesor = &cursor[i]->der;
-        cursor[i] = cursor[i]->der;
-        anticipar(cursor[i]);
-        ++k;
-      }
-    }
-    arbol_.pasosAlEliminar_ += pasados;
   }
 
   // The delete of the i-th value will remove the node it found: the descents of the values read
