@@ -61,6 +61,8 @@
 
   const semillaDicha = (linea) => (/^EJERCICIO (\d+) \(--ejercicio=\1 lo repite\)$/.exec(linea) || [])[1];
   // A seed the program picked fills an empty field: the sheet, key and exercise then share it.
+  // eleccion: kept once the last sheet asked for with the field empty has its seed there.
+  let eleccion = Promise.resolve();
   function tomarSemilla(semilla) {
     if (!$("semilla").value.trim()) $("semilla").value = semilla;
   }
@@ -268,9 +270,10 @@
 
   // The exercise of the seed typed (as typed: the program says what it does not take), or of
   // one the program picks.
-  $("control-ejercicio").addEventListener("submit", (evento) => {
+  $("control-ejercicio").addEventListener("submit", async (evento) => {
     evento.preventDefault();
     $("aviso-direccion").textContent = "";
+    if (!$("semilla").value.trim()) await eleccion;
     api.empezar(lineaDeEjercicio($("semilla").value.trim()));
     terminal.focus();
   });
@@ -280,6 +283,15 @@
   // reads nothing. A promise of the text shown.
   let abridor = null; // the button that opened the dialog, which the focus goes back to
   async function verHoja(modo, boton) {
+    // With the field empty, a sheet or an exercise asked for while a sheet's run picks the seed
+    // waits for that seed, in the order they were asked for: two clicks in a row would
+    // otherwise give two exercises.
+    let elegido = () => {};
+    if (!$("semilla").value.trim()) {
+      const antes = eleccion;
+      eleccion = new Promise((hecho) => (elegido = hecho));
+      await antes;
+    }
     const semilla = $("semilla").value.trim() || (sesion && sesion.semilla) || "";
     const argumentos = [semilla ? `--ejercicio=${semilla}` : "--ejercicio", modo];
     const ejecucion = new Ejecucion(argumentos, new Uint8Array(0));
@@ -292,6 +304,7 @@
     const salida = latin1(ejecucion.salida[1]);
     const elegida = !semilla && semillaDicha(salida.slice(0, salida.indexOf("\n")));
     if (elegida) tomarSemilla(elegida);
+    elegido();
     const texto = estado === 0 ? salida
       : `${salida}${latin1(ejecucion.salida[2])}(El programa terminó con el estado ${estado}.)\n`;
     $("titulo-hoja").textContent = `${modo === "--hoja" ? "Hoja" : "Soluciones"}: ` +

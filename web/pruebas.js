@@ -1040,6 +1040,18 @@ prueba("Hoja, Soluciones and the exercise with the seed field empty: one seed fo
   iguales("the exercise's first line", (await pagina.evaluate(() => window.arboles.pantalla())).split("\n")[0],
           vista.texto.split("\n")[0]);
   iguales("the exercise's address", await direccion(pagina), `#j=${semilla}&e=`);
+  // Both asked for at once, beside a run of the menu: the second waits for the seed the first
+  // picks.
+  await empezarEnTerminal(pagina, { dot: true });
+  const [hoja, soluciones, campo] = await pagina.evaluate(async () => {
+    document.getElementById("semilla").value = "";
+    const dos = await Promise.all([window.arboles.hoja("--hoja"), window.arboles.hoja("--soluciones")]);
+    return [...dos, document.getElementById("semilla").value];
+  });
+  iguales("the first lines of a sheet and a key asked for at once, and the field",
+          [hoja.split("\n")[0], soluciones.split("\n")[0]], [`EJERCICIO ${campo} (--ejercicio=${campo} lo repite)`,
+                                                               `EJERCICIO ${campo} (--ejercicio=${campo} lo repite)`]);
+  await pagina.click("#cerrar-hoja");
   await pagina.evaluate(() => {
     document.getElementById("semilla").value = "";
   });
