@@ -14,6 +14,8 @@ const Linea = (() => {
   // xterm.js would carry out a C1 control echoed, U+009B as an escape), an escape sequence (an
   // arrow, a function key), or a run of anything else.
   const TROZOS = /\x1b(?:\[[0-?]*[ -\/]*[@-~]|O.)?|[\x00-\x1f\x7f-\x9f]|[^\x00-\x1f\x7f-\x9f]+/g;
+  // A piece of TROZOS that is one control character.
+  const CONTROL = /^[\x00-\x1f\x7f-\x9f]$/;
   // Keys that edit: anything but printable text, tabs and line breaks.
   const EDICION = /[\x00-\x08\x0b\x0c\x0e-\x1f\x7f-\x9f]/;
   const $ = (id) => document.getElementById(id);
@@ -495,7 +497,7 @@ const Linea = (() => {
           this.anotar(this.linea + "\x04");
           if (this.linea) this.entregar(this.linea);
           else this.cola.push(null);
-        } else if (trozo === "\t" || !/^[\x00-\x1f\x7f-\x9f]$/.test(trozo)) {
+        } else if (trozo === "\t" || !CONTROL.test(trozo)) {
           this.linea += trozo;
           eco += trozo;
         }
