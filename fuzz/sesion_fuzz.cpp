@@ -435,11 +435,11 @@ char juzgar(const ejercicio::Pregunta& p, std::string_view linea) {
 
 // The key's answer as the program writes it after "La respuesta es: ".
 std::string solucion(const ejercicio::Pregunta& p) {
-  std::string texto;
   if (p.tipo == ejercicio::Tipo::colgar) {
     return std::to_string(p.numero) + (p.izquierdo ? " izquierdo" : " derecho");
   }
   if (p.listado.empty()) return std::to_string(p.numero);
+  std::string texto;
   for (const int v : p.listado) texto += (texto.empty() ? "" : " ") + std::to_string(v);
   return texto;
 }
