@@ -15,15 +15,6 @@ using recorrido::anticipar;
 
 namespace {
 
-// The child that valor's descent takes below n: the right one if n's value is less, else the left
-// one, equal values included. Picked without a branch, which the tree's shape would mispredict
-// at every other level.
-template <typename Nodo>
-Nodo* hijoHacia(Nodo* n, int valor) {
-  Nodo* const hijos[2] = {n->izq, n->der};
-  return hijos[n->info < valor];
-}
-
 // A held value and where it was read, as one word whose order is the listing order: the value
 // made unsigned in the upper half, the reading place in the lower one, inverted so that a later
 // equal value (which goes left) comes first.
@@ -95,8 +86,13 @@ void escribirCuenta(Destino& destino, std::size_t n) {
 
 carboles::carboles() : carboles(Consola::estandar()) {}
 
-carboles::carboles(Consola& salidaYEntrada)
-    : arbol(nullptr), aux(nullptr), hijo(nullptr), padre(nullptr), consola(salidaYEntrada) {}
+carboles::carboles(Consola& salidaYEntrada, Equilibrio equilibrio)
+    : arbol(nullptr),
+      aux(nullptr),
+      hijo(nullptr),
+      padre(nullptr),
+      consola(salidaYEntrada),
+      equilibrio_(equilibrio) {}
 
 // Values read from input that is already there, whose nodes wait to be inserted together, linked
 // through izq in reading order. They go in when kTope are held, before the console waits for
@@ -169,13 +165,13 @@ class carboles::Grupo final : public Consola::AlEsperar {
   // A node for the value. If memory is short, the held values go in and their room is given
   // back first, so that memory runs out at the value where nodes alone would exhaust it.
   nodo* nuevoNodo(int valor) {
-    nodo* nuevo = new (std::nothrow) nodo{valor, nullptr, nullptr};
+    nodo* nuevo = new (std::nothrow) nodo{valor, 0, nullptr, nullptr};
     if (nuevo == nullptr) {
       antesDeEsperar();
       reserva_.reset();
       capacidad_ = 0;
       sinReserva_ = true;
-      nuevo = new nodo{valor, nullptr, nullptr};
+      nuevo = new nodo{valor, 0, nullptr, nullptr};
     }
     ++arbol_.nodos_;
     arbol_.aux = nuevo;
@@ -209,9 +205,12 @@ int carboles::leer_valor() {
         break;
       case Consola::Lectura::entero:
         if (vr == 0) return 0;
-        if (observador_ != nullptr) {
+        if (equilibrio_ != Equilibrio::ninguno) {
+          incluir(vr);
+        } else if (observador_ != nullptr) {
           incluir(vr);
           observador_->incluido(*this, *aux, padre, nivelDedo_);
+          observador_->terminado(*this);
         } else {
           grupo.anadir(vr);
         }
@@ -221,8 +220,12 @@ int carboles::leer_valor() {
 }
 
 void carboles::incluir(int valor) {
-  aux = new nodo{valor, nullptr, nullptr};
+  aux = new nodo{valor, 0, nullptr, nullptr};
   ++nodos_;
+  if (equilibrio_ != Equilibrio::ninguno) {
+    incluirEquilibrado(aux);
+    return;
+  }
   if (arbol == nullptr) {
     arbol = aux;
     padre = nullptr;
@@ -657,7 +660,7 @@ class carboles::Adelantos {
             hecho.intervalo.alto = mayor ? info : hecho.intervalo.alto;
           }
         }
-        nodo* const siguiente = hijoHacia(n, hecho.valor);
+        nodo* const siguiente = abb::hijoHacia<rasgos>(n, hecho.valor);
         if (siguiente == nullptr) {
           activos[k] = activos[--quedan];
           continue;
@@ -742,32 +745,7 @@ carboles::Busqueda carboles::buscar(int valor, const Adelanto* adelanto) const {
     b.siguiente = b.haySiguiente ? adelanto->siguiente->info : 0;
     return b;
   }
-  // Down from the root until a node holds it. Every node passed on the right of the way is less
-  // than valor, every one on the left greater: the last of each kind are its neighbours so far.
-  Busqueda b;
-  const nodo* anterior = nullptr;
-  const nodo* siguiente = nullptr;
-  const nodo* n = arbol;
-  for (; n != nullptr && n->info != valor; ++b.comparaciones) {
-    b.ultimo = n;
-    (n->info < valor ? anterior : siguiente) = n;
-    n = hijoHacia(n, valor);
-  }
-  if (n != nullptr) {
-    b.hallado = n;
-    // Below it, its left subtree holds what is less than valor or equal to it, and its right
-    // subtree what is greater: the greatest less on the way down its left side as an insertion
-    // would take it, the least greater at the far left of its right side.
-    for (n = b.hallado->izq; n != nullptr; n = hijoHacia(n, valor)) {
-      if (n->info < valor) anterior = n;
-    }
-    for (n = b.hallado->der; n != nullptr; n = n->izq) siguiente = n;
-  }
-  b.hayAnterior = anterior != nullptr;
-  b.anterior = b.hayAnterior ? anterior->info : 0;
-  b.haySiguiente = siguiente != nullptr;
-  b.siguiente = b.haySiguiente ? siguiente->info : 0;
-  return b;
+  return abb::buscar<rasgos>(arbol, valor);
 }
 
 carboles::Eliminacion carboles::eliminar(int valor) {
@@ -777,55 +755,33 @@ carboles::Eliminacion carboles::eliminar(int valor) {
 
 carboles::Eliminacion carboles::eliminar(int valor, const Adelanto* adelanto,
                                          Intervalo& intervalo) {
+  if (equilibrio_ != Equilibrio::ninguno) return eliminarEquilibrado(valor, false, false);
   Eliminacion e;
+  nodo** enlace;
   if (adelanto != nullptr) {
     aux = adelanto->hallado;
     padre = adelanto->ultimo;
     e.comparaciones = adelanto->comparaciones;
     intervalo = adelanto->intervalo;
+    enlace = padre == nullptr ? &arbol : &abb::enlaceHacia<rasgos>(*padre, valor);
   } else {
-    // Down from the root to the first node that holds it, aux, below padre.
-    nodo* arriba = nullptr;
-    nodo* n = arbol;
-    intervalo = Intervalo{};
-    for (; n != nullptr && n->info != valor; ++e.comparaciones) {
-      arriba = n;
-      (n->info < valor ? intervalo.bajo : intervalo.alto) = n->info;
-      n = hijoHacia(n, valor);
-    }
-    pasosAlEliminar_ += e.comparaciones + (n != nullptr ? 1 : 0);
-    aux = n;
-    padre = arriba;
+    const abb::Lugar<nodo> lugar = abb::hallar<rasgos>(arbol, valor, [](nodo*&) {});
+    enlace = lugar.enlace;
+    aux = *enlace;
+    padre = lugar.padre;
+    e.comparaciones = lugar.comparaciones;
+    intervalo = lugar.intervalo;
+    pasosAlEliminar_ += e.comparaciones + (aux != nullptr ? 1 : 0);
   }
   e.ultimo = padre;
   if (aux == nullptr) return e;
-  nodo** const enlace = padre == nullptr ? &arbol : padre->info < valor ? &padre->der : &padre->izq;
-  if (aux->izq == nullptr || aux->der == nullptr) {
-    hijo = aux->izq != nullptr ? aux->izq : aux->der;
-    e.caso = hijo == nullptr ? Eliminacion::Caso::hoja : Eliminacion::Caso::unHijo;
-    e.izquierdo = aux->izq != nullptr;
-  } else {
-    // The predecessor, at the end of the right spine of the left subtree, leaves its left
-    // subtree in its own place and takes both of aux's children. A descent done ahead that
-    // still serves found it: no removal since has touched that spine.
-    nodo** enlaceDelHijo = &aux->izq;
-    hijo = aux->izq;
-    if (adelanto != nullptr && adelanto->predecesor != nullptr) {
-      enlaceDelHijo = adelanto->enlacePredecesor;
-      hijo = adelanto->predecesor;
-    } else {
-      for (++pasosAlEliminar_; hijo->der != nullptr; ++pasosAlEliminar_) {
-        enlaceDelHijo = &hijo->der;
-        hijo = hijo->der;
-      }
-    }
-    *enlaceDelHijo = hijo->izq;
-    hijo->izq = aux->izq;
-    hijo->der = aux->der;
-    e.caso = Eliminacion::Caso::dosHijos;
-  }
-  *enlace = hijo;
-  e.sucesor = hijo;
+  // A descent done ahead that still serves found the predecessor: no removal since has touched
+  // that spine.
+  const bool conPredecesor = adelanto != nullptr && adelanto->predecesor != nullptr;
+  abb::quitar<rasgos>(
+      enlace, e, [this](nodo*&) { ++pasosAlEliminar_; },
+      conPredecesor ? adelanto->predecesor : nullptr,
+      conPredecesor ? adelanto->enlacePredecesor : nullptr);
   delete aux;
   aux = nullptr;
   --nodos_;
@@ -834,6 +790,72 @@ carboles::Eliminacion carboles::eliminar(int valor, const Adelanto* adelanto,
   dedo_ = nullptr;
   intervaloDedo_ = Intervalo::vacio();
   nivelDedo_ = 0;
+  return e;
+}
+
+void carboles::anotarCambio(const Cambio& cambio, bool figuras) {
+  if (cambios_n_ < cambios_.size()) cambios_[cambios_n_++] = cambio;
+  if (figuras) alCambiar_->antes(*this, cambio);
+}
+
+void carboles::incluirEquilibrado(nodo* nuevo) {
+  // The tree before each change is drawn for the value the input holds no more after.
+  int despues = 0;
+  const bool figuras = alCambiar_ != nullptr && consola.asomar(&despues, 1) == 0;
+  const auto colgado = [&](const nodo* arriba, std::size_t nivel) {
+    padre = const_cast<nodo*>(arriba);
+    pasados_ = 0;
+    cambios_n_ = 0;
+    // The way down is on the stack no more: it is walked again, as the tree still is.
+    recorrido::descender<rasgos>(arbol, nuevo->info, nivel - 1,
+                                 [&](const nodo& n, bool) { bajada_[pasados_++] = &n; });
+    if (nivel == 1)
+      consola.escribirLinea("Se incluyo un nuevo nodo en el arbol vacio.", nuevo->info);
+    if (observador_ != nullptr) observador_->incluido(*this, *nuevo, arriba, nivel);
+  };
+  const auto cambio = [&](const Cambio& c) { anotarCambio(c, figuras); };
+  if (equilibrio_ == Equilibrio::avl) {
+    equilibrio::avl::incluir<rasgos>(arbol, nuevo, colgado, cambio);
+  } else {
+    equilibrio::rojinegro::incluir<rasgos>(arbol, nuevo, colgado, cambio);
+  }
+  ultimo_ = nuevo;
+  if (observador_ != nullptr) observador_->terminado(*this);
+}
+
+carboles::Eliminacion carboles::eliminarEquilibrado(int valor, bool linea, bool conCamino) {
+  int despues = 0;
+  const bool figuras = alCambiar_ != nullptr && consola.asomar(&despues, 1) == 0;
+  Eliminacion e;
+  pasados_ = 0;
+  cambios_n_ = 0;
+  // The line is written once the node is out and before any rotation: the way down above it is
+  // still the one its value took.
+  const auto quitado = [&](const Eliminacion& hecha) {
+    recorrido::descender<rasgos>(arbol, valor, hecha.comparaciones,
+                                 [&](const nodo& n, bool) { bajada_[pasados_++] = &n; });
+    if (!linea) return;
+    empezarLineaDe(valor, hecha.ultimo, hecha.comparaciones, conCamino);
+    escribirEliminado(consola, hecha);
+  };
+  const auto cambio = [&](const Cambio& c) { anotarCambio(c, figuras); };
+  nodo* const fuera =
+      equilibrio_ == Equilibrio::avl
+          ? equilibrio::avl::eliminar<rasgos>(arbol, valor, e, quitado, cambio)
+          : equilibrio::rojinegro::eliminar<rasgos>(arbol, valor, e, quitado, cambio);
+  pasosAlEliminar_ += e.comparaciones + (fuera != nullptr ? 1 : 0);
+  if (linea) {
+    if (fuera == nullptr) {
+      empezarLineaDe(valor, e.ultimo, e.comparaciones, conCamino);
+      escribirEliminado(consola, e);
+    }
+    if (conCamino) escribirCambios(consola, registro());
+    consola.finLinea();
+  }
+  if (fuera == nullptr) return e;
+  delete fuera;
+  --nodos_;
+  ultimo_ = nullptr;
   return e;
 }
 
@@ -894,13 +916,19 @@ carboles::Rastro carboles::eliminar_valor(bool conCamino) {
     }
     if (vr == 0) return rastro;
     rastro.pedido = true;
-    Intervalo intervalo;
-    const Eliminacion e = eliminar(vr, adelantos.para(vr), intervalo);
-    if (e.caso != Eliminacion::Caso::noEsta) adelantos.quitado(intervalo);
-    // The nodes above the one removed are where they were: its way down is still there to tell.
-    empezarLineaDe(vr, e.ultimo, e.comparaciones, conCamino);
-    escribirEliminado(consola, e);
-    consola.finLinea();
+    Eliminacion e;
+    if (equilibrio_ != Equilibrio::ninguno) {
+      e = eliminarEquilibrado(vr, true, conCamino);
+    } else {
+      Intervalo intervalo;
+      e = eliminar(vr, adelantos.para(vr), intervalo);
+      if (e.caso != Eliminacion::Caso::noEsta) adelantos.quitado(intervalo);
+      // The nodes above the one removed are where they were: its way down is still there to
+      // tell.
+      empezarLineaDe(vr, e.ultimo, e.comparaciones, conCamino);
+      escribirEliminado(consola, e);
+      consola.finLinea();
+    }
     rastro.valor = vr;
     rastro.eliminacion = e;
     if (e.caso == Eliminacion::Caso::noEsta) continue;
@@ -917,19 +945,11 @@ void carboles::escribirDatos() {
     consola.finLinea();
     return;
   }
-  std::size_t altura = 0;
-  recorrido::enOrden<rasgos>(arbol, [&](const nodo&, std::size_t nivel, recorrido::Lado) {
-    altura = std::max(altura, nivel);
-  });
-  const nodo* minimo = arbol;
-  while (minimo->izq != nullptr) minimo = minimo->izq;
-  const nodo* maximo = arbol;
-  while (maximo->der != nullptr) maximo = maximo->der;
-  escribirResumen(consola, nodos_, altura);
+  escribirResumen(consola, nodos_, abb::altura<rasgos>(arbol));
   consola.escribir(", minimo ");
-  consola.escribir(minimo->info);
+  consola.escribir(abb::minimo<rasgos>(arbol)->info);
   consola.escribir(", maximo ");
-  consola.escribir(maximo->info);
+  consola.escribir(abb::maximo<rasgos>(arbol)->info);
   consola.finLinea();
 }
 
@@ -982,6 +1002,45 @@ void carboles::escribirEliminado(Destino& destino, const Eliminacion& e) {
   destino.escribir(", ocupa su lugar");
 }
 
+template <typename Destino>
+void carboles::escribirCambio(Destino& destino, const Cambio& cambio) {
+  switch (cambio.tipo) {
+    case equilibrio::Tipo::simpleIzquierda:
+      destino.escribir("rotacion simple a la izquierda en ");
+      break;
+    case equilibrio::Tipo::simpleDerecha:
+      destino.escribir("rotacion simple a la derecha en ");
+      break;
+    case equilibrio::Tipo::dobleIzquierdaDerecha:
+      destino.escribir("rotacion doble izquierda-derecha en ");
+      break;
+    case equilibrio::Tipo::dobleDerechaIzquierda:
+      destino.escribir("rotacion doble derecha-izquierda en ");
+      break;
+    case equilibrio::Tipo::recoloreo:
+      destino.escribir("recoloreo en ");
+      break;
+  }
+  destino.escribir(cambio.en->info);
+}
+
+void carboles::escribirCambios(Consola& consola, const Registro& registro) {
+  // Four are shown whole; more, as the first two, a count, and the last one.
+  constexpr std::size_t kEnteros = 4;
+  constexpr std::size_t kPrimeros = 2;
+  const std::size_t n = registro.cuantos;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (n > kEnteros && i == kPrimeros) {
+      consola.escribir(", ... ");
+      escribirCuenta(consola, n - kPrimeros - 1);
+      consola.escribir(" mas ...");
+      i = n - 1;
+    }
+    consola.escribir(i == 0 ? "; " : ", ");
+    escribirCambio(consola, registro.cambios[i]);
+  }
+}
+
 // The console writes them, and so does the graph.
 template void carboles::escribirComparacion(Consola&, int, int);
 template void carboles::escribirComparacion(Salida&, int, int);
@@ -989,6 +1048,8 @@ template void carboles::escribirHallazgo(Consola&, const Busqueda&);
 template void carboles::escribirHallazgo(Salida&, const Busqueda&);
 template void carboles::escribirEliminado(Consola&, const Eliminacion&);
 template void carboles::escribirEliminado(Salida&, const Eliminacion&);
+template void carboles::escribirCambio(Consola&, const Cambio&);
+template void carboles::escribirCambio(Salida&, const Cambio&);
 
 void carboles::escribirDescenso(Consola& consola, const nodo* raiz, int valor, const nodo* ultimo,
                                 std::size_t comparaciones) {
@@ -1010,12 +1071,7 @@ void carboles::escribirDescenso(Consola& consola, const nodo* raiz, int valor, c
   escribirComparacion(consola, ultimo->info, valor);
 }
 
-std::size_t alturaMinima(std::size_t nodos) {
-  // Level k holds at most 2^(k-1) nodes: a tree of height h has fewer than 2^h.
-  std::size_t altura = 0;
-  for (; nodos != 0; nodos >>= 1) ++altura;
-  return altura;
-}
+std::size_t alturaMinima(std::size_t nodos) { return abb::alturaMinima(nodos); }
 
 void escribirResumen(Consola& consola, std::size_t nodos, std::size_t altura) {
   escribirCuenta(consola, nodos);
@@ -1038,43 +1094,9 @@ carboles::~carboles() {
 }
 
 void carboles::eliminarnodo(nodo* raiz) {
-  // Several subtrees are released at once, a step of each in turn, so that their loads overlap.
-  // Each is released by rotating left children up until its top has none; the top is then the
-  // least of what is left, so it can go, and its right subtree is what remains. A lane left
-  // empty takes over the right subtree of another lane's top.
   // The finger may be below raiz; insertion starts from the root again.
   dedo_ = nullptr;
   intervaloDedo_ = Intervalo::vacio();
-  std::array<nodo*, kCarriles> carril{};
-  carril[0] = raiz->izq;
-  carril[1] = raiz->der;
-  raiz->izq = raiz->der = nullptr;
-  for (bool quedan = true; quedan;) {
-    quedan = false;
-    for (nodo*& actual : carril) {
-      if (actual == nullptr) {
-        for (nodo* otro : carril) {
-          if (otro != nullptr && otro->der != nullptr) {
-            actual = otro->der;
-            otro->der = nullptr;
-            break;
-          }
-        }
-        if (actual == nullptr) continue;
-      }
-      quedan = true;
-      aux = actual;
-      if (aux->izq != nullptr) {
-        hijo = aux->izq;
-        aux->izq = hijo->der;
-        hijo->der = aux;
-        actual = hijo;
-        anticipar(hijo->izq);
-      } else {
-        actual = aux->der;
-        delete aux;
-        anticipar(actual);
-      }
-    }
-  }
+  ultimo_ = nullptr;
+  abb::liberarBajo<rasgos>(*raiz, [](nodo* n) { delete n; });
 }

@@ -2,9 +2,12 @@
 #ifndef ARBOLES_CARBOLES_H
 #define ARBOLES_CARBOLES_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "abb.h"
+#include "equilibrio.h"
 #include "recorrido.h"
 
 class Consola;
@@ -13,6 +16,9 @@ class carboles {
  public:
   struct nodo {
     int info;
+    // The balanced trees' data, in what is padding on 64-bit platforms: the height of its
+    // subtree (AVL), or 1 if it is red (red-black).
+    std::uint8_t equilibrio;
     nodo* izq;
     nodo* der;
   };
@@ -25,6 +31,18 @@ class carboles {
     static int info(const nodo& n) { return n.info; }
     static nodo*& enlaceIzq(nodo& n) { return n.izq; }
     static nodo*& enlaceDer(nodo& n) { return n.der; }
+    static std::uint8_t equilibrio(const nodo& n) { return n.equilibrio; }
+    static std::uint8_t& equilibrio(nodo& n) { return n.equilibrio; }
+  };
+  // A step of a balanced tree's rebalancing: a rotation or a change of colours at a node.
+  using Cambio = equilibrio::Cambio<nodo>;
+  // Of a balanced tree's last insertion or delete: the nodes its way down passed before the node
+  // it hung or found, from the root, as they were; and its changes, in order.
+  struct Registro {
+    const nodo* const* bajada;
+    std::size_t pasados;
+    const Cambio* cambios;
+    std::size_t cuantos;
   };
   // The nodes the tree had at one moment, to tell those inserted since.
   using Instantanea = recorrido::Instantanea<rasgos>;
@@ -36,15 +54,27 @@ class carboles {
     // nuevo hangs below padre (null when it is the root), at level nivel (1 at the root).
     virtual void incluido(const carboles& arbol, const nodo& nuevo, const nodo* padre,
                           std::size_t nivel) = 0;
+    // Then, once a balanced tree has rebalanced (arbol.cambios() says how), the value is done.
+    virtual void terminado(const carboles& arbol) = 0;
 
    protected:
     ~AlIncluir() = default;
   };
 
+  // Told of each change of a balanced tree's rebalancing before it is made, while the tree is
+  // as it was: whoever draws the tree before each step.
+  class AlCambiar {
+   public:
+    virtual void antes(const carboles& arbol, const Cambio& cambio) = 0;
+
+   protected:
+    ~AlCambiar() = default;
+  };
+
   // An empty tree talking to the process's console.
   carboles();
-  // An empty tree talking to the given console, which must outlive it.
-  explicit carboles(Consola& consola);
+  // An empty tree talking to the given console, which must outlive it, kept balanced as asked.
+  explicit carboles(Consola& consola, Equilibrio equilibrio = Equilibrio::ninguno);
   carboles(const carboles&) = delete;
   carboles& operator=(const carboles&) = delete;
 
@@ -59,7 +89,7 @@ class carboles {
   int leer_valor();
   // Adds one node, equal values to the left. O(depth) time, one allocation; throws bad_alloc.
   // O(1) when the value falls right beside the node inserted last (sorted input, runs of equal
-  // values, zigzags that close in).
+  // values, zigzags that close in). A balanced tree then rebalances: O(log n) in all.
   void incluir(int valor);
 
   // Heading, then one line per node. O(n) time, O(1) memory whatever the tree's shape (a fixed
@@ -76,37 +106,16 @@ class carboles {
   void recorrerNiv();
   void porniveles(nodo* raiz);
 
-  // What a search finds of a value.
-  struct Busqueda {
-    const nodo* hallado = nullptr;  // the first node met that holds it, the shallowest; or null
-    // The last node its way down compared it with before the end: hallado's parent, or where it
-    // would hang; null when there was none (hallado is the root, or the tree is empty).
-    const nodo* ultimo = nullptr;
-    std::size_t comparaciones = 0;  // how many: hallado's level less one, or the nodes passed
-    // The greatest value less than it and the least greater, where there are any.
-    bool hayAnterior = false, haySiguiente = false;
-    int anterior = 0, siguiente = 0;
-  };
+  // What a search finds of a value: abb.h's.
+  using Busqueda = abb::Busqueda<nodo>;
   // Looks valor up, and its neighbours in order. O(depth) time, no allocation.
   Busqueda buscar(int valor) const;
 
-  // Which node a delete removed, and what stands in its place.
-  struct Eliminacion {
-    enum class Caso { noEsta, hoja, unHijo, dosHijos };
-    Caso caso = Caso::noEsta;
-    // Its parent (null at the root); on a miss, where the value would hang. Its level less one.
-    const nodo* ultimo = nullptr;
-    std::size_t comparaciones = 0;
-    // The node that took its place: its only child, or its predecessor; null for a leaf.
-    const nodo* sucesor = nullptr;
-    bool izquierdo = false;  // for unHijo: whether that child was its left one
-  };
-  // Removes the first node met that holds valor, the shallowest, and releases it at once. A leaf
-  // just goes; a node with one child gives its place to that child; one with two, to its
-  // predecessor, the greatest of its left subtree: equal values go left, so the least of the
-  // right subtree may have equal values above it there, and moving it up would leave an equal
-  // value on the right, a tree no sequence of insertions makes. O(depth) time, no allocation.
-  // The next insertion starts from the root.
+  // Which node a delete removed, and what stands in its place: abb.h's.
+  using Eliminacion = abb::Eliminacion<nodo>;
+  // Removes the first node met that holds valor, the shallowest, and releases it at once, by the
+  // three cases of abb::quitar (two children: the predecessor takes its place); a balanced tree
+  // then rebalances. O(depth) time, no allocation. The next insertion starts from the root.
   Eliminacion eliminar(int valor);
 
   // What an entry of searches or of deletes leaves for the views to show.
@@ -149,6 +158,15 @@ class carboles {
   template <typename Destino>
   static void escribirEliminado(Destino& destino, const Eliminacion& eliminacion);
 
+  // Of a change of a balanced tree: "rotacion simple a la derecha en 50", "rotacion doble
+  // izquierda-derecha en 30", "recoloreo en 40". O(1).
+  template <typename Destino>
+  static void escribirCambio(Destino& destino, const Cambio& cambio);
+  // The changes of an insertion or a delete, as its line ends: "; " and each change, joined by
+  // ", "; past four, the first two, how many are left out and the last one: never more than 160
+  // bytes. Nothing if there were none. O(1).
+  static void escribirCambios(Consola& consola, const Registro& registro);
+
   // Writes the comparisons of valor's way down from raiz, the last of them with ultimo, the
   // comparaciones-th node passed (at least one): each value and the side taken (an equal value,
   // which goes left, marked "(igual)"). Past four, the first two, how many are left out and the
@@ -162,8 +180,17 @@ class carboles {
   // observador (which must outlive that) where it went. O(1) a value more.
   void alIncluir(AlIncluir* observador) { observador_ = observador; }
 
+  // From now until it is called with null, a balanced tree tells observador (which must outlive
+  // that) of each change before it makes it, for the value that the input holds no more after
+  // (a value typed alone, the last of a block): drawing the tree at each costs O(n). O(1).
+  void alCambiar(AlCambiar* observador) { alCambiar_ = observador; }
+
   // The node inserted last, null while the tree is empty. O(1).
-  const nodo* ultimo() const { return dedo_; }
+  const nodo* ultimo() const { return equilibrio_ == Equilibrio::ninguno ? dedo_ : ultimo_; }
+
+  Equilibrio equilibrio() const { return equilibrio_; }
+  // Of a balanced tree's last insertion or delete, as registro() gives it. O(1).
+  Registro registro() const { return {bajada_.data(), pasados_, cambios_.data(), cambios_n_}; }
 
   // How many values have been inserted. O(1).
   std::size_t nodos() const { return nodos_; }
@@ -191,19 +218,8 @@ class carboles {
   // The most values held at once: their sorting room is 16 MiB.
   static constexpr std::size_t kTope = std::size_t{1} << 20;
 
-  // Subtrees released at once by the teardown.
-  static constexpr std::size_t kCarriles = 8;
-
-  // The values whose path from the root passes through a node: above bajo (the value of the
-  // nearest ancestor the path went right of), at most alto (of the nearest it went left of).
-  // Wide enough for the bounds of the 32-bit range, which have no ancestor.
-  struct Intervalo {
-    std::int64_t bajo = std::int64_t{INT32_MIN} - 1;
-    std::int64_t alto = INT32_MAX;
-    bool contiene(int valor) const { return bajo < valor && valor <= alto; }
-    // Holds no value: for a finger that is gone.
-    static constexpr Intervalo vacio() { return {INT32_MAX, std::int64_t{INT32_MIN} - 1}; }
-  };
+  // The values whose path from the root passes through a node: abb.h's.
+  using Intervalo = abb::Intervalo;
 
   // How the values of a held group stand in reading order: then no sort is needed.
   enum class Forma { creciente, noCreciente, otra };
@@ -229,6 +245,13 @@ class carboles {
   // down and " -> ".
   void empezarLineaDe(int valor, const nodo* ultimo, std::size_t comparaciones, bool conCamino);
 
+  // Incluir and eliminar for a balanced tree.
+  void incluirEquilibrado(nodo* nuevo);
+  // With linea, writes the delete's line as eliminar_valor does.
+  Eliminacion eliminarEquilibrado(int valor, bool linea, bool conCamino);
+  // Records a change and tells it, before it is made.
+  void anotarCambio(const Cambio& cambio, bool figuras);
+
   nodo* arbol;
   nodo* aux;
   nodo* hijo;
@@ -238,6 +261,15 @@ class carboles {
   std::size_t pasos_ = 0;
   std::size_t pasosAlEliminar_ = 0;
   AlIncluir* observador_ = nullptr;
+  AlCambiar* alCambiar_ = nullptr;
+  const Equilibrio equilibrio_;
+  nodo* ultimo_ = nullptr;
+  // The balanced tree's last operation: its way down (at most a balanced tree's depth) and its
+  // changes (one a level at most, and a few rotations).
+  std::array<const nodo*, equilibrio::Pila<nodo>::kHondo> bajada_{};
+  std::size_t pasados_ = 0;
+  std::array<Cambio, 2 * equilibrio::Pila<nodo>::kHondo> cambios_{};
+  std::size_t cambios_n_ = 0;
   // The node inserted last, and its interval: a value inside it descends from there to the
   // place the descent from the root would reach. Null while the tree is empty. Its level, 0
   // where a group hung it and it is not known.

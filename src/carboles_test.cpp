@@ -151,9 +151,9 @@ TEST(Carboles, EliminarnodoDejaLaRaizSinHijos) {
   carboles arbol(prueba.consola);
   for (const int v : {50, 30, 70, 20, 40, 60, 80}) arbol.incluir(v);
   const std::size_t antes = asignacionesVivas();
-  carboles::nodo raiz{0, nullptr, nullptr};
-  raiz.izq = new carboles::nodo{1, nullptr, new carboles::nodo{2, nullptr, nullptr}};
-  raiz.der = new carboles::nodo{3, new carboles::nodo{4, nullptr, nullptr}, nullptr};
+  carboles::nodo raiz{0, 0, nullptr, nullptr};
+  raiz.izq = new carboles::nodo{1, 0, nullptr, new carboles::nodo{2, 0, nullptr, nullptr}};
+  raiz.der = new carboles::nodo{3, 0, new carboles::nodo{4, 0, nullptr, nullptr}, nullptr};
   arbol.eliminarnodo(&raiz);
   EXPECT_EQ(raiz.izq, nullptr);
   EXPECT_EQ(raiz.der, nullptr);

@@ -122,7 +122,11 @@ void escribirCamino(const carboles::nodo* raiz, int valor, const carboles::nodo*
     consola.escribir(" -> ");
   }
   escribirColgado(consola, padre, valor, nivel);
-  consola.finLinea();
+}
+
+void CaminoEnConsola::terminado(const carboles& arbol) {
+  carboles::escribirCambios(consola_, arbol.registro());
+  consola_.finLinea();
 }
 
 template <typename Destino>

@@ -26,7 +26,8 @@ void dibujar(const carboles::nodo* raiz, Consola& consola,
 // it was hung and its level, such as
 // "  35: 50 izquierda, 30 derecha, 40 izquierda -> hijo izquierdo de 40, nivel 4". A long path
 // shows its first two and its last comparison and how many lie between: never more than 200
-// bytes. O(1) time and memory: the first comparisons are the root's, the last is padre's.
+// bytes. O(1) time and memory: the first comparisons are the root's, the last is padre's. The
+// line is left open, for a balanced tree's changes.
 void escribirCamino(const carboles::nodo* raiz, int valor, const carboles::nodo* padre,
                     std::size_t nivel, Consola& consola);
 
@@ -36,7 +37,8 @@ void escribirCamino(const carboles::nodo* raiz, int valor, const carboles::nodo*
 template <typename Destino>
 void escribirColgado(Destino& destino, const carboles::nodo* padre, int valor, std::size_t nivel);
 
-// Writes each value's way down as the value entry inserts it (--camino).
+// Writes each value's way down as the value entry inserts it (--camino), and a balanced tree's
+// changes after it.
 class CaminoEnConsola final : public carboles::AlIncluir {
  public:
   explicit CaminoEnConsola(Consola& consola) : consola_(consola) {}
@@ -44,6 +46,7 @@ class CaminoEnConsola final : public carboles::AlIncluir {
                 std::size_t nivel) override {
     escribirCamino(arbol.raiz(), nuevo.info, padre, nivel, consola_);
   }
+  void terminado(const carboles& arbol) override;
 
  private:
   Consola& consola_;

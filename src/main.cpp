@@ -44,5 +44,5 @@ int main(int argc, char** argv) {
   vistas.camino = opciones.camino;
   vistas.grafo = fichero.get();
   vistas.limiteGrafo = opciones.limiteGrafo;
-  return sesion(consola, vistas, opciones.ampliado);
+  return sesion(consola, vistas, opciones.ampliado, opciones.equilibrio);
 }

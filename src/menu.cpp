@@ -107,13 +107,13 @@ bool mostrarRastro(Consola& consola, const Vistas& vistas, const carboles& arbol
 
 }  // namespace
 
-int sesion(Consola& consola, const Vistas& vistas, bool ampliado) {
+int sesion(Consola& consola, const Vistas& vistas, bool ampliado, Equilibrio equilibrio) {
   const int opciones = ampliado ? kOpcionesAmpliado : kOpciones;
   const auto arbolVacio = [](std::streambuf& salida) { return escribirGrafo(nullptr, salida); };
   if (vistas.grafo != nullptr && !publicarGrafo(consola, *vistas.grafo, arbolVacio)) return 2;
   bool grafoPerdido = false;
   try {
-    carboles arbolBin(consola);
+    carboles arbolBin(consola, equilibrio);
     CaminoEnConsola camino(consola);
     if (vistas.camino) arbolBin.alIncluir(&camino);
     // What the graph tells besides the tree: the last operation, and a listing's numbers.

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "equilibrio.h"
+
 class Consola;
 class DestinoGrafo;
 
@@ -30,6 +32,8 @@ struct Vistas {
 // last way down, or the listing's order). Returns the exit status: 0; 1 after lost output,
 // exhausted memory or a graph that could not be rewritten; 2, before the menu, if the graph
 // cannot be written at all.
-int sesion(Consola& consola, const Vistas& vistas = {}, bool ampliado = false);
+// The tree is kept balanced as equilibrio says.
+int sesion(Consola& consola, const Vistas& vistas = {}, bool ampliado = false,
+           Equilibrio equilibrio = Equilibrio::ninguno);
 
 #endif

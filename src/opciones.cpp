@@ -16,6 +16,7 @@ constexpr int kLimiteDot = 257;
 constexpr int kEjercicio = 258;
 constexpr int kHoja = 259;
 constexpr int kSoluciones = 260;
+constexpr int kBalanceo = 261;
 
 // A new option's name starts with none of the others' first letters: an abbreviation that
 // works today keeps working. --hoja came after --help: "--h", which they now share, is kept for
@@ -29,6 +30,7 @@ const option kLargas[] = {
     {"ejercicio", optional_argument, nullptr, kEjercicio},
     {"hoja", no_argument, nullptr, kHoja},
     {"soluciones", no_argument, nullptr, kSoluciones},
+    {"balanceo", required_argument, nullptr, kBalanceo},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -92,8 +94,13 @@ LineaDeOrdenes incompatibles(const Opciones& o) {
   if (sinEjercicio != nullptr && o.grafo) {
     return error("la opcion ", "--dot", std::string(" no se usa con '") + sinEjercicio + "'");
   }
-  // An exercise draws its trees itself, and asks what the menu's views would show.
-  const char* const vista = o.ampliado ? "-a" : o.camino ? "-c" : o.dibujar ? "-d" : nullptr;
+  // An exercise draws its trees itself, and asks what the menu's views would show; its trees
+  // are the unbalanced tree's.
+  const char* const vista = o.ampliado                            ? "-a"
+                            : o.camino                            ? "-c"
+                            : o.dibujar                           ? "-d"
+                            : o.equilibrio != Equilibrio::ninguno ? "--balanceo"
+                                                                  : nullptr;
   if (o.ejercicio && vista != nullptr) {
     return error("la opcion ", vista, " no se usa con '--ejercicio'");
   }
@@ -217,6 +224,14 @@ std::string ayuda() {
          "                     sin leer nada\n"
          "      --soluciones   con --ejercicio, escribe las preguntas con sus\n"
          "                     respuestas, sin leer nada\n"
+         "      --balanceo=TIPO\n"
+         "                     mantiene el arbol equilibrado con rotaciones: TIPO es\n"
+         "                     avl (arbol AVL) o rojinegro (arbol rojo-negro). Los\n"
+         "                     valores iguales siguen yendo a la izquierda al incluir;\n"
+         "                     el listado en orden es el mismo que sin balanceo. Con\n"
+         "                     -c, cada rotacion y recoloreo en la linea del valor que\n"
+         "                     lo causo; con -d y --dot, el factor de equilibrio de\n"
+         "                     cada nodo (avl) o su color (rojinegro: R o N)\n"
          "  -h, --help         muestra esta ayuda y termina\n"
          "  -V, --version      muestra la version y termina\n"
          "\n"
@@ -276,6 +291,15 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
         break;
       case kSoluciones:
         linea.opciones.soluciones = true;
+        break;
+      case kBalanceo:
+        if (std::strcmp(optarg, "avl") == 0) {
+          linea.opciones.equilibrio = Equilibrio::avl;
+        } else if (std::strcmp(optarg, "rojinegro") == 0) {
+          linea.opciones.equilibrio = Equilibrio::rojinegro;
+        } else {
+          return error("tipo de balanceo no valido: ", optarg, "; debe ser avl o rojinegro");
+        }
         break;
       case 'h':
         linea.que = LineaDeOrdenes::Que::ayuda;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "equilibrio.h"
+
 // What the run is asked to do besides its dialogue.
 struct Opciones {
   bool ampliado = false;  // -a, --ampliado
@@ -17,8 +19,9 @@ struct Opciones {
   bool ejercicio = false;  // --ejercicio[=SEMILLA]
   bool semillaDada = false;
   std::uint64_t semilla = 0;
-  bool hoja = false;        // --hoja
-  bool soluciones = false;  // --soluciones
+  bool hoja = false;                            // --hoja
+  bool soluciones = false;                      // --soluciones
+  Equilibrio equilibrio = Equilibrio::ninguno;  // --balanceo=avl|rojinegro
 };
 
 struct LineaDeOrdenes {

@@ -20,7 +20,7 @@ using Rasgos = carboles::rasgos;
 struct Arbol {
   explicit Arbol(const std::vector<int>& valores) : nodos(valores.size()) {
     for (std::size_t i = 0; i < valores.size(); ++i) {
-      nodos[i] = {valores[i], nullptr, nullptr};
+      nodos[i] = {valores[i], 0, nullptr, nullptr};
       Nodo** enlace = &raiz;
       while (*enlace != nullptr)
         enlace = valores[i] <= (*enlace)->info ? &(*enlace)->izq : &(*enlace)->der;

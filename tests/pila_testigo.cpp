@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   const long profundidad = std::atol(argv[1]);
   carboles::nodo* raiz = nullptr;
   for (long i = 0; i < profundidad; ++i)
-    raiz = new carboles::nodo{static_cast<int>(i), nullptr, raiz};
+    raiz = new carboles::nodo{static_cast<int>(i), 0, nullptr, raiz};
   liberar(raiz);
   std::puts("sobrevivio");
   return 0;
