@@ -844,6 +844,11 @@ carboles::Eliminacion carboles::eliminarEquilibrado(int valor, bool linea, bool 
           ? equilibrio::avl::eliminar<rasgos>(arbol, valor, e, quitado, cambio)
           : equilibrio::rojinegro::eliminar<rasgos>(arbol, valor, e, quitado, cambio);
   pasosAlEliminar_ += e.comparaciones + (fuera != nullptr ? 1 : 0);
+  if (fuera == nullptr) {
+    // Nothing changed: the way down is still there.
+    recorrido::descender<rasgos>(arbol, valor, e.comparaciones,
+                                 [&](const nodo& n, bool) { bajada_[pasados_++] = &n; });
+  }
   if (linea) {
     if (fuera == nullptr) {
       empezarLineaDe(valor, e.ultimo, e.comparaciones, conCamino);

@@ -38,8 +38,8 @@ class Margen {
 
   // Writes the line of a node: its margin, its connector, its value, " *" if it is new, and a
   // line break.
-  void escribir(Consola& consola, const carboles::nodo& n, std::size_t nivel, Lado lado,
-                bool nuevo) {
+  void escribir(Consola& consola, const carboles::nodo& n, std::size_t nivel, Lado lado, bool nuevo,
+                Equilibrio equilibrio) {
     std::string_view antes = "";
     if (nivel > 1) {
       const std::size_t pasos = nivel - 2;
@@ -52,10 +52,16 @@ class Margen {
         antes = marca(nivel, conector);
       }
     }
-    if (nuevo) {
+    const std::string_view marca = marcaDeEquilibrio(n, equilibrio);
+    if (nuevo || !marca.empty()) {
       consola.escribir(antes);
       consola.escribir(n.info);
-      consola.escribir(" *");
+      if (!marca.empty()) {
+        consola.escribir(" [");
+        consola.escribir(marca);
+        consola.escribir("]");
+      }
+      if (nuevo) consola.escribir(" *");
       consola.finLinea();
     } else {
       consola.escribirLinea(antes, n.info);
@@ -87,8 +93,29 @@ class Margen {
 
 }  // namespace
 
+std::string_view marcaDeEquilibrio(const carboles::nodo& n, Equilibrio equilibrio) {
+  switch (equilibrio) {
+    case Equilibrio::avl:
+      switch (equilibrio::avl::factor<carboles::rasgos>(n)) {
+        case -1:
+          return "-1";
+        case 0:
+          return "0";
+        case 1:
+          return "+1";
+        default:
+          // Only while a rotation is still to come.
+          return equilibrio::avl::factor<carboles::rasgos>(n) < 0 ? "-2" : "+2";
+      }
+    case Equilibrio::rojinegro:
+      return equilibrio::rojinegro::rojo<carboles::rasgos>(&n) ? "R" : "N";
+    default:
+      return {};
+  }
+}
+
 void dibujar(const carboles::nodo* raiz, Consola& consola, const carboles::Instantanea* antes,
-             bool resumen) {
+             bool resumen, Equilibrio equilibrio) {
   // An empty tree has no shape: the words of the tree's figures for it.
   if (raiz == nullptr) {
     consola.escribir("\nEl arbol esta vacio.");
@@ -101,7 +128,7 @@ void dibujar(const carboles::nodo* raiz, Consola& consola, const carboles::Insta
   std::size_t nodos = 0, altura = 0;
   recorrido::enOrden<carboles::rasgos>(
       raiz, [&](const carboles::nodo& n, std::size_t nivel, Lado lado) {
-        margen.escribir(consola, n, nivel, lado, antes != nullptr && antes->esNuevo(n));
+        margen.escribir(consola, n, nivel, lado, antes != nullptr && antes->esNuevo(n), equilibrio);
         ++nodos;
         if (nivel > altura) altura = nivel;
       });

@@ -3,6 +3,7 @@
 #define ARBOLES_DIBUJO_H
 
 #include <cstddef>
+#include <string_view>
 
 #include "carboles.h"
 
@@ -17,9 +18,15 @@ class Consola;
 // it runs).
 // With antes, the line of each node inserted since then ends with " *". Without resumen, no line
 // of figures: for an exercise that asks for them. An empty tree is the line "El arbol esta
-// vacio.", as the tree's figures say it.
+// vacio.", as the tree's figures say it. A balanced tree's node shows its balance after its value:
+// "[+1]", its right subtree's height less its left one's (AVL), or "[R]" red, "[N]" black.
 void dibujar(const carboles::nodo* raiz, Consola& consola,
-             const carboles::Instantanea* antes = nullptr, bool resumen = true);
+             const carboles::Instantanea* antes = nullptr, bool resumen = true,
+             Equilibrio equilibrio = Equilibrio::ninguno);
+
+// That mark of a node of a balanced tree, "+1", "0", "-1", "R" or "N"; empty for the unbalanced
+// tree. O(1).
+std::string_view marcaDeEquilibrio(const carboles::nodo& n, Equilibrio equilibrio);
 
 // One line for a value just inserted into the tree under raiz, hung below padre (null for the
 // root) at level nivel: each comparison of its descent from the root and the side taken, where

@@ -112,6 +112,14 @@ void bajarHasta(const Nodo* raiz, const Nodo* nuevo, Paso&& paso) {
 template <typename Paso, typename Fin>
 void bajar(const Nodo* raiz, const Operacion& operacion, Paso&& paso, Fin&& fin) {
   const auto pasar = [&](const Nodo& n, bool) { paso(n); };
+  if (operacion.conRegistro) {
+    // The way down as it went: rotations may have moved its nodes since.
+    const carboles::Registro& r = operacion.registro;
+    for (std::size_t i = 0; i < r.pasados; ++i) paso(*r.bajada[i]);
+    fin(operacion.tipo == Operacion::Tipo::inclusion ? operacion.nodo
+                                                     : operacion.eliminacion.sucesor);
+    return;
+  }
   switch (operacion.tipo) {
     case Operacion::Tipo::inclusion: {
       const Nodo* const nuevo = operacion.nodo;
@@ -140,7 +148,7 @@ void bajar(const Nodo* raiz, const Operacion& operacion, Paso&& paso, Fin&& fin)
 
 // The operation's steps, as escribirPasos' comments; each node named by nombres, or unnamed.
 void escribirPasos(Salida& dot, const Nodo* raiz, const Operacion& operacion,
-                   const Nombres* nombres) {
+                   const Nombres* nombres, const std::vector<std::string>* figuras) {
   const auto paso = [&](const Nodo* n) {
     dot << "  // paso";
     if (nombres != nullptr && n != nullptr) dot << " n" << nombres->numero(n);
@@ -188,6 +196,16 @@ void escribirPasos(Salida& dot, const Nodo* raiz, const Operacion& operacion,
         }
         dot << "\n";
       });
+  if (!operacion.conRegistro) return;
+  const carboles::Registro& r = operacion.registro;
+  // Figures that are not one a change are of another value's changes: none is shown.
+  const bool conFiguras = figuras != nullptr && figuras->size() == r.cuantos;
+  for (std::size_t i = 0; i < r.cuantos; ++i) {
+    if (conFiguras) dot << "  // figura: " << (*figuras)[i] << "\n";
+    paso(r.cambios[i].en);
+    carboles::escribirCambio(dot, r.cambios[i]);
+    dot << "\n";
+  }
 }
 
 }  // namespace
@@ -217,12 +235,18 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
   const Operacion& ultima = relato != nullptr ? relato->ultima : ninguna;
   const bool numerado = relato != nullptr && relato->numerado && raiz != nullptr;
   const bool todos = numerado || ultima.tipo == Operacion::Tipo::recorrido;
+  const Equilibrio equilibrio = relato != nullptr ? relato->equilibrio : Equilibrio::ninguno;
   std::vector<const carboles::nodo*> pasados;
   bajar(
       raiz, ultima, [&](const carboles::nodo& n) { pasados.push_back(&n); },
       [&](const carboles::nodo* n) {
         if (n != nullptr) pasados.push_back(n);
       });
+  if (ultima.conRegistro) {
+    for (std::size_t i = 0; i < ultima.registro.cuantos; ++i) {
+      pasados.push_back(ultima.registro.cambios[i].en);
+    }
+  }
   std::sort(pasados.begin(), pasados.end(), std::less<const carboles::nodo*>());
   Nombres nombres;
   const auto nombrar = [&](const carboles::nodo& n, std::size_t numero) {
@@ -247,37 +271,52 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
   // level above.
   std::vector<std::size_t> ultimo;
   std::size_t numero = 0;
-  recorrido::enOrden<carboles::rasgos>(raiz, [&](const carboles::nodo& n, std::size_t nivel,
-                                                 Lado lado) {
-    if (ultimo.size() <= nivel) ultimo.resize(2 * nivel);
-    ultimo[nivel] = numero;
-    nombrar(n, numero);
-    dot << "  n" << numero << " [label=\"" << n.info << "\""
-        << (antes != nullptr && antes->esNuevo(n) ? ", style=filled, fillcolor=\"#cfe8ff\"" : "")
-        << "];\n";
-    if (lado == Lado::derecho) {
-      dot << "  n" << ultimo[nivel - 1] << " -> n" << numero << arista(&n) << ";\n";
-    }
-    if (n.izq != nullptr) {
-      dot << "  n" << numero << " -> n" << ultimo[nivel + 1] << arista(n.izq) << ";\n";
-    } else if (n.der != nullptr) {
-      // An invisible left placeholder keeps a lone right child on the right.
-      dot << "  i" << numero << " [style=invis];\n  n" << numero << " -> i" << numero
-          << " [style=invis];\n";
-    }
-    // An invisible middle child, between the left and the right one, that the parent stands
-    // straight above: its edge outweighs everything else the layout pulls by.
-    if (n.izq != nullptr || n.der != nullptr) {
-      dot << "  m" << numero << " [style=invis, width=0.1];\n  n" << numero << " -> m" << numero
-          << " [style=invis, weight=1000];\n";
-    }
-    // An invisible right placeholder keeps a lone left child on the left.
-    if (n.izq != nullptr && n.der == nullptr) {
-      dot << "  d" << numero << " [style=invis];\n  n" << numero << " -> d" << numero
-          << " [style=invis];\n";
-    }
-    ++numero;
-  });
+  recorrido::enOrden<carboles::rasgos>(
+      raiz, [&](const carboles::nodo& n, std::size_t nivel, Lado lado) {
+        if (ultimo.size() <= nivel) ultimo.resize(2 * nivel);
+        ultimo[nivel] = numero;
+        nombrar(n, numero);
+        const bool nuevo = antes != nullptr && antes->esNuevo(n);
+        dot << "  n" << numero << " [label=\"" << n.info;
+        if (equilibrio == Equilibrio::ninguno) {
+          dot << "\"" << (nuevo ? ", style=filled, fillcolor=\"#cfe8ff\"" : "");
+        } else {
+          // The balance on a line of its own; a red-black node filled with its colour too, so that
+          // a new one is told by a thick blue outline instead.
+          dot << "\\n" << marcaDeEquilibrio(n, equilibrio) << "\"";
+          if (equilibrio == Equilibrio::rojinegro) {
+            dot << (marcaDeEquilibrio(n, equilibrio) == "R"
+                        ? ", style=filled, fillcolor=\"#c62828\", fontcolor=white"
+                        : ", style=filled, fillcolor=\"#212121\", fontcolor=white");
+            if (nuevo) dot << ", penwidth=4, color=\"#339af0\"";
+          } else if (nuevo) {
+            dot << ", style=filled, fillcolor=\"#cfe8ff\"";
+          }
+        }
+        dot << "];\n";
+        if (lado == Lado::derecho) {
+          dot << "  n" << ultimo[nivel - 1] << " -> n" << numero << arista(&n) << ";\n";
+        }
+        if (n.izq != nullptr) {
+          dot << "  n" << numero << " -> n" << ultimo[nivel + 1] << arista(n.izq) << ";\n";
+        } else if (n.der != nullptr) {
+          // An invisible left placeholder keeps a lone right child on the right.
+          dot << "  i" << numero << " [style=invis];\n  n" << numero << " -> i" << numero
+              << " [style=invis];\n";
+        }
+        // An invisible middle child, between the left and the right one, that the parent stands
+        // straight above: its edge outweighs everything else the layout pulls by.
+        if (n.izq != nullptr || n.der != nullptr) {
+          dot << "  m" << numero << " [style=invis, width=0.1];\n  n" << numero << " -> m" << numero
+              << " [style=invis, weight=1000];\n";
+        }
+        // An invisible right placeholder keeps a lone left child on the left.
+        if (n.izq != nullptr && n.der == nullptr) {
+          dot << "  d" << numero << " [style=invis];\n  n" << numero << " -> d" << numero
+              << " [style=invis];\n";
+        }
+        ++numero;
+      });
   nombres.ordenar();
   if (numerado) {
     std::size_t orden = 0;
@@ -285,7 +324,7 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
       dot << "  n" << nombres.numero(&n) << " [xlabel=\"" << ++orden << "\"];\n";
     });
   }
-  escribirPasos(dot, raiz, ultima, &nombres);
+  escribirPasos(dot, raiz, ultima, &nombres, relato != nullptr ? relato->figuras : nullptr);
   dot << "}\n";
   return dot.vaciar();
 }
@@ -296,7 +335,7 @@ bool escribirGrafoOmitido(std::size_t nodos, std::size_t limite, std::streambuf&
   dot << "digraph arbol {\n  arboles_nodos=" << nodos << ";\n";
   dot << "  aviso [shape=box, label=\"El arbol tiene " << nodos << " nodos, mas de los " << limite
       << "\\nque se dibujan (--limite-dot=" << limite << ")\"];\n";
-  if (relato != nullptr) escribirPasos(dot, raiz, relato->ultima, nullptr);
+  if (relato != nullptr) escribirPasos(dot, raiz, relato->ultima, nullptr, nullptr);
   dot << "}\n";
   return dot.vaciar();
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "carboles.h"
 
@@ -20,6 +21,19 @@ struct Operacion {
   int valor = 0;                         // busqueda, eliminacion: the value asked for
   carboles::Busqueda busqueda;           // busqueda: what it found
   carboles::Eliminacion eliminacion;     // eliminacion: what it did
+  // A balanced tree's insertion or delete: its way down as it was, and its changes (the tree's
+  // record, which stays good until its next insertion or delete).
+  bool conRegistro = false;
+  carboles::Registro registro{};
+
+  // Of a balanced tree, with what it recorded of its last insertion or delete.
+  Operacion conRegistroDe(const carboles& arbol) const {
+    Operacion o = *this;
+    if (arbol.equilibrio() == Equilibrio::ninguno) return o;
+    o.conRegistro = tipo == Tipo::inclusion || tipo == Tipo::eliminacion;
+    o.registro = arbol.registro();
+    return o;
+  }
 
   static Operacion deInclusion(const carboles::nodo* nuevo) {
     Operacion o;
@@ -56,6 +70,10 @@ struct Relato {
   // nodes.
   bool numerado = false;
   Orden numeracion = Orden::preorden;
+  // A balanced tree's nodes show their balance.
+  Equilibrio equilibrio = Equilibrio::ninguno;
+  // With the last operation's changes, the graph of the tree before each, if taken: one a change.
+  const std::vector<std::string>* figuras = nullptr;
 };
 
 // Writes the tree under raiz (none if null) as a dot digraph: one node per tree node, named by
@@ -98,6 +116,12 @@ bool escribirGrafoOmitido(std::size_t nodos, std::size_t limite, std::streambuf&
 // order. "paso nK" names the node of the step in the graph; past the graph's limit there are no
 // nodes to name, and the line is "paso: ...". Every line is a dot comment: Graphviz reads the
 // graph as it would without them.
+// A balanced tree's insertion or delete tells its way down as it went, before any rotation, then
+// each change as a step of its own, naming the node where it is made:
+//   // figura: digraph arbol { ... }
+//   // paso n3: rotacion simple a la izquierda en 10
+// where the figure, when given, is the whole graph of the tree just before that change, on one
+// line (its nodes named as in the graph itself: a rotation keeps the in-order places).
 
 // Where the graph goes each time the tree changes.
 class DestinoGrafo {

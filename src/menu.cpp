@@ -1,7 +1,9 @@
 #include "menu.h"
 
 #include <new>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "carboles.h"
 #include "consola.h"
@@ -87,7 +89,7 @@ bool publicar(Consola& consola, const Vistas& vistas, const carboles& arbol,
 // and its steps. False if the graph could not be rewritten.
 bool mostrar(Consola& consola, const Vistas& vistas, const carboles& arbol,
              const carboles::Instantanea& antes, const Relato& relato) {
-  if (vistas.dibujar) dibujar(arbol.raiz(), consola, &antes);
+  if (vistas.dibujar) dibujar(arbol.raiz(), consola, &antes, true, arbol.equilibrio());
   if (vistas.grafo == nullptr) return true;
   const carboles::nodo* camino = vistas.camino ? arbol.ultimo() : nullptr;
   return publicar(consola, vistas, arbol, &antes, camino, relato);
@@ -100,10 +102,43 @@ bool mostrarRastro(Consola& consola, const Vistas& vistas, const carboles& arbol
                    const carboles::Rastro& rastro, bool dibujo, bool grafo,
                    const carboles::nodo* camino, const Relato& relato) {
   const auto marcado = carboles::Instantanea::soloNuevo(rastro.marcado);
-  if (dibujo && vistas.dibujar) dibujar(arbol.raiz(), consola, &marcado);
+  if (dibujo && vistas.dibujar) dibujar(arbol.raiz(), consola, &marcado, true, arbol.equilibrio());
   if (!grafo || vistas.grafo == nullptr) return true;
   return publicar(consola, vistas, arbol, &marcado, camino, relato);
 }
+
+// The graph of a balanced tree before each change of its last insertion or delete, on one line
+// each, while the graph shows every node: for a page to play the rotations back.
+class Figuras final : public carboles::AlCambiar {
+ public:
+  Figuras(const Vistas& vistas, Relato& relato) : vistas_(vistas), relato_(relato) {}
+  void antes(const carboles& arbol, const carboles::Cambio&) override {
+    if (arbol.registro().cuantos == 1) figuras_.clear();
+    if (!grafoEntero(vistas_, arbol.nodos())) return;
+    Relato soloForma;
+    soloForma.equilibrio = relato_.equilibrio;
+    std::stringbuf texto;
+    escribirGrafo(arbol.raiz(), texto, nullptr, nullptr, &soloForma);
+    // One line: each line break and the indentation after it become one blank.
+    const std::string grafo = texto.str();
+    std::string figura;
+    for (std::size_t i = 0; i < grafo.size(); ++i) {
+      if (grafo[i] != '\n') {
+        figura += grafo[i];
+        continue;
+      }
+      if (i + 1 < grafo.size()) figura += ' ';
+      while (i + 1 < grafo.size() && grafo[i + 1] == ' ') ++i;
+    }
+    figuras_.push_back(std::move(figura));
+  }
+  const std::vector<std::string>* figuras() const { return &figuras_; }
+
+ private:
+  const Vistas& vistas_;
+  Relato& relato_;
+  std::vector<std::string> figuras_;
+};
 
 }  // namespace
 
@@ -118,6 +153,12 @@ int sesion(Consola& consola, const Vistas& vistas, bool ampliado, Equilibrio equ
     if (vistas.camino) arbolBin.alIncluir(&camino);
     // What the graph tells besides the tree: the last operation, and a listing's numbers.
     Relato relato;
+    relato.equilibrio = equilibrio;
+    Figuras figuras(vistas, relato);
+    if (vistas.grafo != nullptr && equilibrio != Equilibrio::ninguno) {
+      arbolBin.alCambiar(&figuras);
+      relato.figuras = figuras.figuras();
+    }
     // A listing, then the graph with its order, which stays until the tree changes.
     const auto listar = [&](Orden orden) {
       if (vistas.grafo == nullptr) return;
@@ -140,7 +181,8 @@ int sesion(Consola& consola, const Vistas& vistas, bool ampliado, Equilibrio equ
           const std::size_t nodos = arbolBin.nodos();
           arbolBin.leer_valor();
           if (arbolBin.nodos() == nodos) break;
-          relato = {Operacion::deInclusion(arbolBin.ultimo())};
+          relato.ultima = Operacion::deInclusion(arbolBin.ultimo()).conRegistroDe(arbolBin);
+          relato.numerado = false;
           if (!mostrar(consola, vistas, arbolBin, antes, relato)) grafoPerdido = true;
           break;
         }
@@ -172,7 +214,8 @@ int sesion(Consola& consola, const Vistas& vistas, bool ampliado, Equilibrio equ
           // picture changes only where something was removed.
           const carboles::Rastro rastro = arbolBin.eliminar_valor(vistas.camino);
           if (rastro.pedido) {
-            relato.ultima = Operacion::deEliminacion(rastro.valor, rastro.eliminacion);
+            relato.ultima =
+                Operacion::deEliminacion(rastro.valor, rastro.eliminacion).conRegistroDe(arbolBin);
           }
           if (rastro.hallado) relato.numerado = false;
           if (!mostrarRastro(consola, vistas, arbolBin, rastro, rastro.hallado, rastro.pedido,
