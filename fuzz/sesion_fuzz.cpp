@@ -7,6 +7,7 @@
 // on either side of the value, each delete leaves one node fewer, and the figures count them.
 // Then the same bytes as an exercise's seed and answers.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -144,7 +145,7 @@ long long enteroDe(std::string_view texto) {
 }
 
 // A drawing: one line per node, its value last, in in-order; then the count and the height.
-void comprobarDibujo(Lector& lector, long long insertados) {
+void comprobarDibujo(Lector& lector, long long insertados, Equilibrio equilibrio) {
   long long lineas = 0, anterior = INT64_MIN;
   for (;;) {
     const std::string_view linea = lector.linea();
@@ -156,9 +157,19 @@ void comprobarDibujo(Lector& lector, long long insertados) {
     }
     exigir(linea.size() <= 200, "no drawn line is longer than 200 bytes");
     // A node of the latest entry is marked.
-    const std::string_view sinMarca = linea.size() > 2 && linea.substr(linea.size() - 2) == " *"
-                                          ? linea.substr(0, linea.size() - 2)
-                                          : linea;
+    std::string_view sinMarca = linea.size() > 2 && linea.substr(linea.size() - 2) == " *"
+                                    ? linea.substr(0, linea.size() - 2)
+                                    : linea;
+    // A balanced tree's node ends with its balance: a factor within one, or a colour.
+    if (equilibrio != Equilibrio::ninguno) {
+      const std::size_t abre = sinMarca.rfind(" [");
+      exigir(abre != std::string_view::npos && sinMarca.back() == ']', "a balanced node's mark");
+      const std::string_view marca = sinMarca.substr(abre + 2, sinMarca.size() - abre - 3);
+      exigir(equilibrio == Equilibrio::avl ? marca == "-1" || marca == "0" || marca == "+1"
+                                           : marca == "R" || marca == "N",
+             "a balance factor within one, or a colour");
+      sinMarca = sinMarca.substr(0, abre);
+    }
     const std::size_t blanco = sinMarca.rfind(' ');
     const long long valor = enteroDe(
         std::string(sinMarca.substr(blanco == std::string_view::npos ? 0 : blanco + 1)) + "\n");
@@ -171,7 +182,7 @@ void comprobarDibujo(Lector& lector, long long insertados) {
 
 // The tree's figures (option 9): the count of nodes the dialogue has seen, a height between the
 // least possible and the count, the least value no greater than the greatest.
-void comprobarDatos(std::string_view linea, long long nodos) {
+void comprobarDatos(std::string_view linea, long long nodos, Equilibrio equilibrio) {
   long long n = -1, altura = -1, minima = -1, minimo = 0, maximo = 0;
   const std::string texto(linea);
   const char* const formato = nodos == 1
@@ -183,6 +194,11 @@ void comprobarDatos(std::string_view linea, long long nodos) {
          "the figures of the tree in one line");
   exigir(n == nodos, "the figures count every node");
   exigir(minima <= altura && altura <= nodos && minimo <= maximo, "figures that fit together");
+  // An AVL tree is at most 1.44 log2(n + 2) high, a red-black one 2 log2(n + 1).
+  const double log2n = std::log2(static_cast<double>(nodos) + 2);
+  const auto alto = static_cast<double>(altura);
+  if (equilibrio == Equilibrio::avl) exigir(alto <= 1.4405 * log2n, "an AVL tree's height");
+  if (equilibrio == Equilibrio::rojinegro) exigir(alto <= 2 * log2n, "a red-black tree's height");
 }
 
 // What a searched value's line says of its neighbours: "anterior: A" below it, "siguiente: S"
@@ -209,7 +225,8 @@ void comprobarBusqueda(std::string_view linea) {
 enum class Pregunta { ninguna, valor, buscar, eliminar };
 
 // Returns how many nodes the tree holds at the end.
-long long comprobarDialogo(std::string_view salida, bool conDibujo, bool ampliado) {
+long long comprobarDialogo(std::string_view salida, bool conDibujo, bool ampliado,
+                           Equilibrio equilibrio) {
   Lector lector(salida);
   long long nodos = 0;
   // The root's value, while the dialogue tells it: a delete may change it.
@@ -225,6 +242,10 @@ long long comprobarDialogo(std::string_view salida, bool conDibujo, bool ampliad
   for (;;) {
     const Pregunta era = pendiente;
     pendiente = Pregunta::ninguna;
+    // A balanced tree's insertion may rotate another node up to the root.
+    if (era == Pregunta::valor && equilibrio != Equilibrio::ninguno && nodos > 0) {
+      raizConocida = false;
+    }
     if (lector.toma(kValor)) {
       if (era == Pregunta::valor) ++nodos;
       pendiente = Pregunta::valor;
@@ -247,7 +268,9 @@ long long comprobarDialogo(std::string_view salida, bool conDibujo, bool ampliad
     } else if ((era != Pregunta::ninguna || conDibujo) &&
                (lector.toma("\n  ") || lector.toma("  "))) {
       const std::string_view linea = lector.linea();
-      exigir(linea.size() + 2 <= 200, "a line of at most 200 bytes for each value");
+      // A balanced tree's changes end the line of a value: 160 bytes at most.
+      exigir(linea.size() + 2 <= (equilibrio == Equilibrio::ninguno ? 200 : 360),
+             "a line of at most 200 bytes for each value");
       if (era == Pregunta::buscar) {
         comprobarBusqueda(linea);
       } else if (era == Pregunta::eliminar) {
@@ -267,7 +290,7 @@ long long comprobarDialogo(std::string_view salida, bool conDibujo, bool ampliad
       }
     } else if (lector.toma(ampliado ? kMenuAmpliado : kMenu)) {
     } else if (conDibujo && lector.toma("\nFORMA DEL ARBOL\n")) {
-      comprobarDibujo(lector, nodos);
+      comprobarDibujo(lector, nodos, equilibrio);
     } else if (lector.toma(kFinal)) {
       exigir(lector.vacio(), "teardown message is the last text");
       return nodos;
@@ -279,7 +302,7 @@ long long comprobarDialogo(std::string_view salida, bool conDibujo, bool ampliad
         if (lector.toma(kEncabezados[i])) orden = i;
       }
       if (orden < 0 && ampliado && lector.toma("\n")) {
-        comprobarDatos(lector.linea(), nodos);
+        comprobarDatos(lector.linea(), nodos, equilibrio);
         continue;
       }
       exigir(orden >= 0, "only known texts in the output");
@@ -335,7 +358,8 @@ std::size_t aristasReales(std::string_view grafo) {
   return aristas;
 }
 
-void sesionSobre(std::string_view datos, bool conVistas, bool ampliado) {
+void sesionSobre(std::string_view datos, bool conVistas, bool ampliado,
+                 Equilibrio equilibrio = Equilibrio::ninguno) {
   static Registro registro;
   registro.vaciar();
   std::stringbuf entrada{std::string(datos)};
@@ -350,11 +374,11 @@ void sesionSobre(std::string_view datos, bool conVistas, bool ampliado) {
   const std::size_t antes = asignacionesVivas();
   {
     Consola consola(entrada, salida, errores);
-    exigir(sesion(consola, vistas, ampliado) == 0, "the run ends with status 0");
+    exigir(sesion(consola, vistas, ampliado, equilibrio) == 0, "the run ends with status 0");
   }
   exigir(asignacionesVivas() == antes, "every node released");
   const auto nodos =
-      static_cast<std::size_t>(comprobarDialogo(registro.texto(), conVistas, ampliado));
+      static_cast<std::size_t>(comprobarDialogo(registro.texto(), conVistas, ampliado, equilibrio));
   if (!conVistas) return;
   const std::string_view texto = grafo.texto();
   exigir(texto.substr(0, 16) == "digraph arbol {\n" && texto.substr(texto.size() - 2) == "}\n",
@@ -363,7 +387,15 @@ void sesionSobre(std::string_view datos, bool conVistas, bool ampliado) {
   // changed nothing.
   exigir(aristasReales(texto) == (nodos == 0 ? 0 : nodos - 1),
          "the graph has n - 1 edges between its nodes");
-  exigir(contar(texto, "[label=") == nodos, "the graph has one node per value");
+  // Figures of the tree before a change are comments: their nodes are not counted.
+  std::size_t etiquetas = 0;
+  for (std::size_t i = 0; i < texto.size();) {
+    const std::size_t fin = std::min(texto.find('\n', i), texto.size());
+    const std::string_view linea = texto.substr(i, fin - i);
+    if (linea.substr(0, 4) != "  //") etiquetas += contar(linea, "[label=");
+    i = fin + 1;
+  }
+  exigir(etiquetas == nodos, "the graph has one node per value");
 }
 
 // How an answer line must be graded, judged here apart from the program: its words are what
@@ -542,6 +574,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
   for (const bool ampliado : {false, true}) {
     sesionSobre(entrada, false, ampliado);
     sesionSobre(entrada, true, ampliado);
+  }
+  // The balanced trees, through the extended menu: their deletes rebalance too.
+  for (const Equilibrio equilibrio : {Equilibrio::avl, Equilibrio::rojinegro}) {
+    sesionSobre(entrada, false, true, equilibrio);
+    sesionSobre(entrada, true, true, equilibrio);
   }
   ejercicioSobre(entrada);
   return 0;

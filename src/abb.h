@@ -79,12 +79,17 @@ Busqueda<typename Rasgos::nodo> buscar(const typename Rasgos::nodo* raiz, int va
   if (n != nullptr) {
     b.hallado = n;
     // Below it, its left subtree holds what is less than valor or equal to it, and its right
-    // subtree what is greater: the greatest less on the way down its left side as an insertion
-    // would take it, the least greater at the far left of its right side.
+    // subtree what is greater (or, after a balanced tree's rotation, equal too): the greatest
+    // less on the way down its left side as an insertion would take it, the least greater on
+    // the way down its right side that an equal value would take going right.
     for (n = Rasgos::izq(*b.hallado); n != nullptr; n = hijoHacia<Rasgos>(n, valor)) {
       if (Rasgos::info(*n) < valor) anterior = n;
     }
-    for (n = Rasgos::der(*b.hallado); n != nullptr; n = Rasgos::izq(*n)) siguiente = n;
+    for (n = Rasgos::der(*b.hallado); n != nullptr;) {
+      const bool mayor = valor < Rasgos::info(*n);
+      if (mayor) siguiente = n;
+      n = mayor ? Rasgos::izq(*n) : Rasgos::der(*n);
+    }
   }
   b.hayAnterior = anterior != nullptr;
   b.anterior = b.hayAnterior ? Rasgos::info(*anterior) : 0;

@@ -678,7 +678,7 @@ class carboles::Adelantos {
   }
 
   // The least greater than each value found, if its right subtree has any: at the far left of
-  // that subtree.
+  // that subtree, past any equal value a balanced tree's rotation put there.
   void siguientes(std::array<nodo*, kAdelantos>& cursor,
                   std::array<std::size_t, kAdelantos>& activos) {
     std::size_t quedan = 0;
@@ -690,8 +690,10 @@ class carboles::Adelantos {
     while (quedan > 0) {
       for (std::size_t k = 0; k < quedan;) {
         const std::size_t i = activos[k];
-        hechos_[i].siguiente = cursor[i];
-        nodo* const siguiente = cursor[i]->izq;
+        // In a balanced tree a rotation may have put an equal value there too.
+        const bool mayor = hechos_[i].valor < cursor[i]->info;
+        if (mayor) hechos_[i].siguiente = cursor[i];
+        nodo* const siguiente = mayor ? cursor[i]->izq : cursor[i]->der;
         if (siguiente == nullptr) {
           activos[k] = activos[--quedan];
           continue;

@@ -65,7 +65,8 @@ class carboles {
   // as it was: whoever draws the tree before each step.
   class AlCambiar {
    public:
-    virtual void antes(const carboles& arbol, const Cambio& cambio) = 0;
+    // It must not throw: the rebalancing is under way.
+    virtual void antes(const carboles& arbol, const Cambio& cambio) noexcept = 0;
 
    protected:
     ~AlCambiar() = default;

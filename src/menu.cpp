@@ -112,9 +112,20 @@ bool mostrarRastro(Consola& consola, const Vistas& vistas, const carboles& arbol
 class Figuras final : public carboles::AlCambiar {
  public:
   Figuras(const Vistas& vistas, Relato& relato) : vistas_(vistas), relato_(relato) {}
-  void antes(const carboles& arbol, const carboles::Cambio&) override {
+  // Called between the steps of a rebalancing, which must not be left half done: memory that
+  // runs out here costs the figures, not the tree.
+  void antes(const carboles& arbol, const carboles::Cambio&) noexcept override {
     if (arbol.registro().cuantos == 1) figuras_.clear();
     if (!grafoEntero(vistas_, arbol.nodos())) return;
+    try {
+      tomar(arbol);
+    } catch (const std::bad_alloc&) {
+      figuras_.clear();
+    }
+  }
+
+ private:
+  void tomar(const carboles& arbol) {
     Relato soloForma;
     soloForma.equilibrio = relato_.equilibrio;
     std::stringbuf texto;
@@ -132,6 +143,8 @@ class Figuras final : public carboles::AlCambiar {
     }
     figuras_.push_back(std::move(figura));
   }
+
+ public:
   const std::vector<std::string>* figuras() const { return &figuras_; }
 
  private:
