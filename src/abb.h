@@ -15,6 +15,28 @@
 
 namespace abb {
 
+// The node of the program's trees: a value, the balanced trees' byte of balance data (in what
+// is padding on 64-bit platforms: the height of its subtree for AVL, 1 if it is red for
+// red-black), and its children.
+struct nodo {
+  int info;
+  std::uint8_t equilibrio;
+  nodo* izq;
+  nodo* der;
+};
+
+// Its traits, for the walks of recorrido.h, the algorithms below and equilibrio.h.
+struct RasgosNodo {
+  using nodo = abb::nodo;
+  static const nodo* izq(const nodo& n) { return n.izq; }
+  static const nodo* der(const nodo& n) { return n.der; }
+  static int info(const nodo& n) { return n.info; }
+  static nodo*& enlaceIzq(nodo& n) { return n.izq; }
+  static nodo*& enlaceDer(nodo& n) { return n.der; }
+  static std::uint8_t equilibrio(const nodo& n) { return n.equilibrio; }
+  static std::uint8_t& equilibrio(nodo& n) { return n.equilibrio; }
+};
+
 // The values whose way down from the root passes through a node: above bajo (the value of the
 // nearest ancestor the way went right of), at most alto (of the nearest it went left of). Wide
 // enough for the bounds of the 32-bit range, which have no ancestor.

@@ -15,66 +15,6 @@ using recorrido::anticipar;
 
 namespace {
 
-// A held value and where it was read, as one word whose order is the listing order: the value
-// made unsigned in the upper half, the reading place in the lower one, inverted so that a later
-// equal value (which goes left) comes first.
-std::uint64_t clave(int valor, std::size_t leido) {
-  const auto sinSigno = static_cast<std::uint32_t>(valor) ^ 0x80000000u;
-  return std::uint64_t{sinSigno} << 32 | (0xFFFFFFFFu - static_cast<std::uint32_t>(leido));
-}
-int valorDe(std::uint64_t clave) {
-  return static_cast<int>(static_cast<std::uint32_t>(clave >> 32) ^ 0x80000000u);
-}
-std::uint32_t leidoDe(std::uint64_t clave) {
-  return 0xFFFFFFFFu - static_cast<std::uint32_t>(clave);
-}
-
-// A node's address kept in a key's room, and back.
-std::uint64_t comoClave(const void* nodo) {
-  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(nodo));
-}
-template <typename Nodo>
-Nodo* comoNodo(std::uint64_t clave) {
-  return reinterpret_cast<Nodo*>(static_cast<std::uintptr_t>(clave));
-}
-
-// Sorts a few keys in place. O(cuantos^2) time.
-void ordenarPocos(std::uint64_t* claves, std::size_t cuantos) {
-  for (std::size_t i = 1; i < cuantos; ++i) {
-    const std::uint64_t c = claves[i];
-    std::size_t j = i;
-    for (; j > 0 && claves[j - 1] > c; --j) claves[j] = claves[j - 1];
-    claves[j] = c;
-  }
-}
-
-// Sorts keys by their upper half, equal ones kept in the order they come in: a pass for each
-// digit of 11, 11 and 10 bits, skipped where every key has the same one. Returns where the keys
-// ended up, datos or aparte. O(cuantos) time, 24 KiB of stack.
-std::uint64_t* ordenarPorValor(std::uint64_t* datos, std::uint64_t* aparte, std::size_t cuantos) {
-  constexpr unsigned kDesde[] = {32, 43, 54};
-  constexpr std::size_t kCubos = 2048;
-  // The digit from bit desde: the 11 bits there, or the 10 left at the top.
-  auto cifra = [](std::uint64_t clave, unsigned desde) {
-    return static_cast<std::size_t>((clave >> desde) & (kCubos - 1));
-  };
-  std::array<std::array<std::uint32_t, kCubos>, 3> cuenta{};
-  for (std::size_t i = 0; i < cuantos; ++i) {
-    for (std::size_t pasada = 0; pasada < 3; ++pasada)
-      ++cuenta[pasada][cifra(datos[i], kDesde[pasada])];
-  }
-  for (std::size_t pasada = 0; pasada < 3; ++pasada) {
-    auto& cubos = cuenta[pasada];
-    const unsigned desde = kDesde[pasada];
-    if (cubos[cifra(datos[0], desde)] == cuantos) continue;
-    std::uint32_t antes = 0;
-    for (std::uint32_t& cubo : cubos) antes += std::exchange(cubo, antes);
-    for (std::size_t i = 0; i < cuantos; ++i) aparte[cubos[cifra(datos[i], desde)]++] = datos[i];
-    std::swap(datos, aparte);
-  }
-  return datos;
-}
-
 template <typename Destino>
 void escribirCuenta(Destino& destino, std::size_t n) {
   std::array<char, 20> cifras;
@@ -119,8 +59,10 @@ class carboles::Grupo final : public Consola::AlEsperar {
     // The room to sort one more value comes before its node, or the held ones go in first.
     if (cuantos_ == capacidad() && !crecer()) antesDeEsperar();
     nodo* const nuevo = nuevoNodo(valor);
-    if (cuantos_ == 0 && arbol_.intervaloDedo_.contiene(valor)) {
-      arbol_.colgar(arbol_.dedo_, arbol_.intervaloDedo_, arbol_.nivelDedo_, nuevo);
+    lotes::Dedo& dedo = arbol_.dedo_;
+    if (cuantos_ == 0 && dedo.intervalo.contiene(valor)) {
+      arbol_.padre =
+          lotes::colgar(dedo.nodo, dedo.intervalo, dedo.nivel, nuevo, dedo, arbol_.pasos_);
       return;
     }
     if (cuantos_ == 0) {
@@ -137,16 +79,17 @@ class carboles::Grupo final : public Consola::AlEsperar {
 
   void antesDeEsperar() override {
     if (cuantos_ == 0) return;
-    const Forma forma = creciente_     ? Forma::creciente
-                        : noCreciente_ ? Forma::noCreciente
-                                       : Forma::otra;
+    const lotes::Forma forma = creciente_     ? lotes::Forma::creciente
+                               : noCreciente_ ? lotes::Forma::noCreciente
+                                              : lotes::Forma::otra;
     std::uint64_t* const orden = capacidad_ != 0 ? reserva_.get() : fija_.data();
-    arbol_.colocarGrupo(primero_, cuantos_, forma, orden, orden + capacidad());
+    lotes::colocarGrupo(arbol_.arbol, primero_, cuantos_, forma, orden, orden + capacidad(),
+                        arbol_.dedo_, arbol_.pasos_);
     cuantos_ = 0;
   }
 
  private:
-  std::size_t capacidad() const { return std::max(capacidad_, kGrupo); }
+  std::size_t capacidad() const { return std::max(capacidad_, lotes::kGrupo); }
 
   // Twice the room, if memory allows it and it is still asked for. O(1).
   bool crecer() {
@@ -187,7 +130,7 @@ class carboles::Grupo final : public Consola::AlEsperar {
   bool noCreciente_ = true;
   // Room to sort the held values: kGrupo of them in fija_, more in reserva_ (2 * capacidad_
   // keys). After memory ran short none is asked for again in this entry.
-  std::array<std::uint64_t, 2 * kGrupo> fija_;
+  std::array<std::uint64_t, 2 * lotes::kGrupo> fija_;
   std::unique_ptr<std::uint64_t[]> reserva_;
   std::size_t capacidad_ = 0;
   bool sinReserva_ = false;
@@ -209,7 +152,7 @@ int carboles::leer_valor() {
           incluir(vr);
         } else if (observador_ != nullptr) {
           incluir(vr);
-          observador_->incluido(*this, *aux, padre, nivelDedo_);
+          observador_->incluido(*this, *aux, padre, dedo_.nivel);
           observador_->terminado(*this);
         } else {
           grupo.anadir(vr);
@@ -229,225 +172,17 @@ void carboles::incluir(int valor) {
   if (arbol == nullptr) {
     arbol = aux;
     padre = nullptr;
-    dedo_ = arbol;
-    intervaloDedo_ = Intervalo{};
-    nivelDedo_ = 1;
+    dedo_ = {arbol, Intervalo{}, 1};
     consola.escribirLinea("Se incluyo un nuevo nodo en el arbol vacio.", arbol->info);
     return;
   }
   // From the finger when the value falls inside its interval, unless the level must be told and
   // a group left it unknown.
-  if (intervaloDedo_.contiene(valor) && (nivelDedo_ != 0 || observador_ == nullptr)) {
-    colgar(dedo_, intervaloDedo_, nivelDedo_, aux);
+  if (dedo_.intervalo.contiene(valor) && (dedo_.nivel != 0 || observador_ == nullptr)) {
+    padre = lotes::colgar(dedo_.nodo, dedo_.intervalo, dedo_.nivel, aux, dedo_, pasos_);
   } else {
-    colgar(arbol, Intervalo{}, 1, aux);
+    padre = lotes::colgar(arbol, Intervalo{}, 1, aux, dedo_, pasos_);
   }
-}
-
-void carboles::colgar(nodo* desde, Intervalo dentro, std::size_t nivel, nodo* nuevo) {
-  // Descend until the link the value falls on is absent; equal values go left. Each step narrows
-  // the interval by the node passed.
-  const int valor = nuevo->info;
-  std::size_t pasos = 0;
-  hijo = desde;
-  do {
-    ++pasos;
-    padre = hijo;
-    const bool derecha = padre->info < valor;
-    (derecha ? dentro.bajo : dentro.alto) = padre->info;
-    hijo = derecha ? padre->der : padre->izq;
-  } while (hijo != nullptr);
-  (padre->info < valor ? padre->der : padre->izq) = nuevo;
-  dedo_ = nuevo;
-  intervaloDedo_ = dentro;
-  nivelDedo_ = nivel == 0 ? 0 : nivel + pasos;
-  pasos_ += pasos;
-}
-
-// The nodes that a value's descent passed, each with its interval, the deepest kRecuerdo of them:
-// greater values, taken in order, descend from the deepest one whose interval holds them, and
-// failing that from the finger or the root. Values near each other in the tree so start near
-// where they fall.
-class carboles::Camino {
- public:
-  // A node and its interval, where a descent starts.
-  struct Paso {
-    nodo* n;
-    Intervalo intervalo;
-  };
-
-  explicit Camino(const carboles& arbol) : arbol_(arbol) {}
-
-  // Where the descent of valor starts: each valor given must be at least the one given before
-  // and at least the value whose descent is kept; the tree must not have changed where they
-  // fall. O(1) amortized over the values given.
-  Paso desde(int valor) {
-    while (saltados_ < guardados_ && !guardado(saltados_).intervalo.contiene(valor)) ++saltados_;
-    if (saltados_ < guardados_) return guardado(saltados_);
-    const Intervalo& dedo = arbol_.intervaloDedo_;
-    return dedo.contiene(valor) ? Paso{arbol_.dedo_, dedo} : Paso{arbol_.arbol, Intervalo{}};
-  }
-
-  // Keeps the descent of valor, the last value given to desde, instead. O(the nodes passed).
-  void seguir(int valor) {
-    Paso paso = desde(valor);
-    guardados_ -= saltados_;
-    ultimo_ = (ultimo_ + kRecuerdo - saltados_) % kRecuerdo;
-    saltados_ = 0;
-    if (guardados_ == 0) guardar(paso);
-    for (;;) {
-      const bool derecha = paso.n->info < valor;
-      (derecha ? paso.intervalo.bajo : paso.intervalo.alto) = paso.n->info;
-      paso.n = derecha ? paso.n->der : paso.n->izq;
-      if (paso.n == nullptr) return;
-      guardar(paso);
-    }
-  }
-
-  // The interval of the place where valor falls, from a start that holds it. O(the nodes
-  // passed).
-  static Intervalo hueco(Paso paso, int valor) {
-    for (const nodo* n = paso.n; n != nullptr;) {
-      const bool derecha = n->info < valor;
-      (derecha ? paso.intervalo.bajo : paso.intervalo.alto) = n->info;
-      n = derecha ? n->der : n->izq;
-    }
-    return paso.intervalo;
-  }
-
- private:
-  static constexpr std::size_t kRecuerdo = 128;
-
-  // The node kept arriba places above the deepest one.
-  const Paso& guardado(std::size_t arriba) const {
-    return nodos_[(ultimo_ + kRecuerdo - arriba) % kRecuerdo];
-  }
-  void guardar(const Paso& paso) {
-    ultimo_ = (ultimo_ + 1) % kRecuerdo;
-    nodos_[ultimo_] = paso;
-    guardados_ = std::min(guardados_ + 1, kRecuerdo);
-  }
-
-  const carboles& arbol_;
-  std::array<Paso, kRecuerdo> nodos_;
-  std::size_t ultimo_ = 0;
-  std::size_t guardados_ = 0;
-  // How many of the nodes kept, from the deepest, hold none of the values given since.
-  std::size_t saltados_ = 0;
-};
-
-void carboles::colocarGrupo(nodo* primero, std::size_t cuantos, Forma forma, std::uint64_t* orden,
-                            std::uint64_t* aparte) {
-  // The keys in listing order: values read in order already are, values never increasing are
-  // in reverse; others are sorted.
-  nodo* n = primero;
-  for (std::size_t i = 0; i < cuantos; ++i, n = n->izq) {
-    orden[forma == Forma::creciente ? i : cuantos - 1 - i] = clave(n->info, i);
-  }
-  if (forma == Forma::otra) {
-    if (cuantos <= kGrupo) {
-      ordenarPocos(orden, cuantos);
-    } else if (ordenarPorValor(orden, aparte, cuantos) == aparte) {
-      std::swap(orden, aparte);
-    }
-  }
-
-  // Where each value falls in the tree as it was: the parent of the absent link it falls on,
-  // kept in der of the node that will hold the value, which the k-th node made (the k-th value
-  // in listing order) takes at once. The values descend kGrupo at a time, each turn taking each
-  // one a level down and asking for the next node's load at once, so that the loads overlap; each
-  // starts from the deepest node that the last value before them passed and whose interval holds
-  // it.
-  Camino camino(*this);
-  Intervalo huecoDelUltimo;  // the interval of the place of the value read last
-  n = primero;
-  std::size_t pasos = 0;
-  for (std::size_t lote = 0; lote < cuantos; lote += kGrupo) {
-    const std::size_t m = std::min(kGrupo, cuantos - lote);
-    const std::uint64_t* const claves = orden + lote;
-    std::array<nodo*, kGrupo> cursor;
-    std::array<std::size_t, kGrupo> activos;
-    for (std::size_t i = 0; i < m; ++i) {
-      const Camino::Paso desde = camino.desde(valorDe(claves[i]));
-      cursor[i] = desde.n;
-      activos[i] = i;
-      if (leidoDe(claves[i]) == cuantos - 1) {
-        huecoDelUltimo = Camino::hueco(desde, valorDe(claves[i]));
-      }
-    }
-    for (std::size_t quedan = m; quedan > 0;) {
-      pasos += quedan;
-      for (std::size_t k = 0; k < quedan;) {
-        const std::size_t i = activos[k];
-        nodo* const siguiente =
-            cursor[i]->info < valorDe(claves[i]) ? cursor[i]->der : cursor[i]->izq;
-        if (siguiente == nullptr) {
-          activos[k] = activos[--quedan];
-          continue;
-        }
-        cursor[i] = siguiente;
-        anticipar(siguiente);
-        ++k;
-      }
-    }
-    for (std::size_t i = 0; i < m; ++i, n = n->izq) {
-      n->info = valorDe(claves[i]);
-      n->der = cursor[i];
-    }
-    camino.seguir(valorDe(claves[m - 1]));
-  }
-  pasos_ += pasos;
-
-  // The values that fall in one place are next to each other in listing order; one insertion
-  // after another hangs them there as their Cartesian tree: each below the nearest earlier-read
-  // one of those beside it. It is built from left to right with its right spine on a stack: the
-  // nodes in aparte, where they were read in orden, whose first entries are read by then.
-  nodo* padreHueco = nullptr;
-  bool derechaHueco = false;
-  std::size_t tope = 0;
-  auto colgarHueco = [&] {
-    (derechaHueco ? padreHueco->der : padreHueco->izq) = comoNodo<nodo>(aparte[0]);
-  };
-  nodo* siguiente = primero;
-  bool faltaAlto = false;
-  int anterior = 0;
-  for (std::size_t s = 0; s < cuantos; ++s) {
-    nodo* const nuevo = siguiente;
-    siguiente = nuevo->izq;
-    const int valor = nuevo->info;
-    const std::uint32_t leido = leidoDe(orden[s]);
-    const bool derecha = nuevo->der->info < valor;
-    const bool primeroDelHueco = nuevo->der != padreHueco || derecha != derechaHueco;
-    if (primeroDelHueco) {
-      if (tope != 0) colgarHueco();
-      padreHueco = nuevo->der;
-      derechaHueco = derecha;
-      tope = 0;
-    }
-    if (faltaAlto) {
-      intervaloDedo_.alto = primeroDelHueco ? huecoDelUltimo.alto : valor;
-      faltaAlto = false;
-    }
-    // The later-read values of the spine go below this one, on its left.
-    nodo* izquierdo = nullptr;
-    while (tope != 0 && orden[tope - 1] > leido) izquierdo = comoNodo<nodo>(aparte[--tope]);
-    nuevo->izq = izquierdo;
-    nuevo->der = nullptr;
-    if (tope != 0) comoNodo<nodo>(aparte[tope - 1])->der = nuevo;
-    aparte[tope] = comoClave(nuevo);
-    orden[tope] = leido;
-    ++tope;
-    if (leido == cuantos - 1) {
-      // The value read last becomes the finger: a leaf, between its neighbours in listing order.
-      dedo_ = nuevo;
-      intervaloDedo_.bajo = primeroDelHueco ? huecoDelUltimo.bajo : anterior;
-      faltaAlto = true;
-    }
-    anterior = valor;
-  }
-  colgarHueco();
-  if (faltaAlto) intervaloDedo_.alto = huecoDelUltimo.alto;
-  nivelDedo_ = 0;
 }
 
 void carboles::recorrerPre() {
@@ -528,211 +263,6 @@ void carboles::porniveles(nodo* raiz) {
 
 void carboles::escribirNodo(const nodo* n) { consola.escribirLinea("Info: ", n->info); }
 
-// A value's descent, done ahead with those of the values read after it.
-struct carboles::Adelanto {
-  int valor;
-  nodo* hallado;  // the first node that holds it, or null
-  nodo* ultimo;   // the node above hallado, or the last one passed
-  std::size_t comparaciones;
-  Intervalo intervalo;  // hallado's: the values whose descent passes through it
-  // For a search, the nodes that hold the greatest value less than it and the least greater, or
-  // null. For a delete of a node with two children, its predecessor and the link to it.
-  const nodo* anterior;
-  const nodo* siguiente;
-  nodo* predecesor;
-  nodo** enlacePredecesor;
-  // Left unfinished: a delete read before it removes the node it reached.
-  bool cortado;
-};
-
-// The descents of the values that searches and deletes read one after another, done ahead,
-// kGrupo at a time, all going down together a level each in turn: a tree larger than the cache
-// is waited for many nodes at a time, rather than one after another. The values are those that
-// the input already holds (Consola::asomar). A delete changes no way down that does not pass
-// through the node it removes: a descent done ahead serves while its value lies outside the
-// interval of every node removed since. Nor does a descent go on through a node that a delete
-// read before it will remove: an entry of deletes passes at most about twice the nodes that
-// deleting each value from the root would (n equal values: O(n), not O(n^2)).
-class carboles::Adelantos {
- public:
-  // With vecinos, the descents also find each value's neighbours in order, for a search.
-  Adelantos(carboles& arbol, bool vecinos) : arbol_(arbol), vecinos_(vecinos) {}
-
-  // The descent of valor, just read: done ahead and still good, or null. When those done ahead
-  // are used up, or the input did not give what was expected, it does the next ones, valor's
-  // and those of the values the input holds after it. O(1) a value, and the descents' nodes.
-  const Adelanto* para(int valor) {
-    if (siguiente_ == cuantos_ || hechos_[siguiente_].valor != valor) descender(valor);
-    const Adelanto& hecho = hechos_[siguiente_++];
-    if (hecho.cortado) return nullptr;
-    for (std::size_t i = 0; i < quitados_; ++i) {
-      if (quitados_en_[i].contiene(valor)) return nullptr;
-    }
-    return &hecho;
-  }
-  // A node whose interval was this one has been removed.
-  void quitado(const Intervalo& intervalo) {
-    if (quitados_ < kAdelantos) {
-      quitados_en_[quitados_++] = intervalo;
-    } else {
-      siguiente_ = cuantos_;  // too many to check: the rest are done again
-    }
-  }
-
- private:
-  static constexpr std::size_t kAdelantos = 32;
-
-  void descender(int valor) {
-    std::array<int, kAdelantos> valores;
-    valores[0] = valor;
-    cuantos_ = 1 + arbol_.consola.asomar(valores.data() + 1, kAdelantos - 1);
-    siguiente_ = 0;
-    quitados_ = 0;
-    std::array<nodo*, kAdelantos> cursor;
-    std::array<std::size_t, kAdelantos> activos;
-    std::size_t quedan = 0, pasados = 0;
-    for (std::size_t i = 0; i < cuantos_; ++i) {
-      hechos_[i] = Adelanto{valores[i], nullptr, nullptr, 0,       Intervalo{},
-                            nullptr,    nullptr, nullptr, nullptr, false};
-      cursor[i] = arbol_.arbol;
-      // A delete of a value read again removes a node on its way down, if any: no use going.
-      for (std::size_t j = 0; j < i && !vecinos_; ++j) {
-        hechos_[i].cortado = hechos_[i].cortado || valores[j] == valores[i];
-      }
-      if (cursor[i] != nullptr && !hechos_[i].cortado) activos[quedan++] = i;
-    }
-    // Past the node found, a search goes on as an insertion would, down its left subtree, where
-    // it finds the value before it (every value there is less or equal); a delete of a node with
-    // two children goes on down the right spine of that subtree to its predecessor, which it
-    // moves up. Both go on in turn with the other descents, whose loads they overlap.
-    std::array<bool, kAdelantos> enEspina{};
-    while (quedan > 0) {
-      for (std::size_t k = 0; k < quedan;) {
-        const std::size_t i = activos[k];
-        Adelanto& hecho = hechos_[i];
-        if (hecho.cortado || (enEspina[i] && hecho.enlacePredecesor == nullptr)) {
-          activos[k] = activos[--quedan];
-          continue;
-        }
-        nodo* const n = cursor[i];
-        ++pasados;
-        if (enEspina[i]) {
-          hecho.predecesor = n;
-          if (n->der == nullptr) {
-            activos[k] = activos[--quedan];
-            continue;
-          }
-          hecho.enlacePredecesor = &n->der;
-          cursor[i] = n->der;
-          anticipar(cursor[i]);
-          ++k;
-          continue;
-        }
-        // The side taken is picked by selects, not branches: a mispredicted branch would
-        // throw away the loads that the other descents have under way.
-        const int info = n->info;
-        const bool menor = info < hecho.valor, mayor = hecho.valor < info;
-        if (vecinos_) {
-          hecho.anterior = menor ? n : hecho.anterior;
-          hecho.siguiente = mayor ? n : hecho.siguiente;
-        }
-        if (hecho.hallado == nullptr) {
-          if (!menor && !mayor) {
-            hecho.hallado = n;
-            if (!vecinos_) {
-              cortarTras(i);
-              sinEspinaHacia(i, n);
-              if (n->izq == nullptr || n->der == nullptr) {
-                activos[k] = activos[--quedan];
-                continue;
-              }
-              enEspina[i] = true;
-              hecho.enlacePredecesor = &n->izq;
-              cursor[i] = n->izq;
-              anticipar(cursor[i]);
-              ++k;
-              continue;
-            }
-          } else {
-            hecho.ultimo = n;
-            ++hecho.comparaciones;
-            hecho.intervalo.bajo = menor ? info : hecho.intervalo.bajo;
-            hecho.intervalo.alto = mayor ? info : hecho.intervalo.alto;
-          }
-        }
-        nodo* const siguiente = abb::hijoHacia<rasgos>(n, hecho.valor);
-        if (siguiente == nullptr) {
-          activos[k] = activos[--quedan];
-          continue;
-        }
-        cursor[i] = siguiente;
-        anticipar(siguiente);
-        ++k;
-      }
-    }
-    if (vecinos_) {
-      siguientes(cursor, activos);
-    } else {
-      arbol_.pasosAlEliminar_ += pasados;
-    }
-  }
-
-  // The least greater than each value found, if its right subtree has any: at the far left of
-  // that subtree, past any equal value a balanced tree's rotation put there.
-  void siguientes(std::array<nodo*, kAdelantos>& cursor,
-                  std::array<std::size_t, kAdelantos>& activos) {
-    std::size_t quedan = 0;
-    for (std::size_t i = 0; i < cuantos_; ++i) {
-      if (hechos_[i].hallado == nullptr || hechos_[i].hallado->der == nullptr) continue;
-      cursor[i] = hechos_[i].hallado->der;
-      activos[quedan++] = i;
-    }
-    while (quedan > 0) {
-      for (std::size_t k = 0; k < quedan;) {
-        const std::size_t i = activos[k];
-        // In a balanced tree a rotation may have put an equal value there too.
-        const bool mayor = hechos_[i].valor < cursor[i]->info;
-        if (mayor) hechos_[i].siguiente = cursor[i];
-        nodo* const siguiente = mayor ? cursor[i]->izq : cursor[i]->der;
-        if (siguiente == nullptr) {
-          activos[k] = activos[--quedan];
-          continue;
-        }
-        cursor[i] = siguiente;
-        anticipar(siguiente);
-        ++k;
-      }
-    }
-  }
-
-  // The delete of the i-th value will remove the node it found, n: a later delete of the node
-  // above it, whose right child n is, may find it with one child, and its predecessor is not
-  // to be looked for ahead (nor taken from here if it was).
-  void sinEspinaHacia(std::size_t i, const nodo* n) {
-    for (std::size_t j = i + 1; j < cuantos_; ++j) {
-      if (hechos_[j].hallado == nullptr || hechos_[j].hallado->der != n) continue;
-      hechos_[j].predecesor = nullptr;
-      hechos_[j].enlacePredecesor = nullptr;
-    }
-  }
-
-  // The delete of the i-th value will remove the node it found: the descents of the values read
-  // after it that pass through that node stop, to be done again once they are read.
-  void cortarTras(std::size_t i) {
-    for (std::size_t j = i + 1; j < cuantos_; ++j) {
-      if (hechos_[i].intervalo.contiene(hechos_[j].valor)) hechos_[j].cortado = true;
-    }
-  }
-
-  carboles& arbol_;
-  const bool vecinos_;
-  std::array<Adelanto, kAdelantos> hechos_;
-  std::size_t cuantos_ = 0, siguiente_ = 0;
-  // The intervals of the nodes removed since the descents were done.
-  std::array<Intervalo, kAdelantos> quitados_en_;
-  std::size_t quitados_ = 0;
-};
-
 carboles::Busqueda carboles::buscar(int valor) const { return buscar(valor, nullptr); }
 
 carboles::Busqueda carboles::buscar(int valor, const Adelanto* adelanto) const {
@@ -789,9 +319,7 @@ carboles::Eliminacion carboles::eliminar(int valor, const Adelanto* adelanto,
   --nodos_;
   // The finger's interval may no longer be its own, or the finger gone: insertion starts from
   // the root again, and a group from the root.
-  dedo_ = nullptr;
-  intervaloDedo_ = Intervalo::vacio();
-  nivelDedo_ = 0;
+  dedo_ = {};
   return e;
 }
 
@@ -880,7 +408,10 @@ void carboles::empezarLineaDe(int valor, const nodo* ultimo, std::size_t compara
 carboles::Rastro carboles::buscar_valor() {
   Rastro rastro;
   int vr = 0;
-  Adelantos adelantos(*this, true);
+  lotes::Adelantos adelantos(true, pasosAlEliminar_);
+  const auto asomar = [this](int* destino, std::size_t cuantos) {
+    return consola.asomar(destino, cuantos);
+  };
   for (;;) {
     consola.escribir("Digite el valor a buscar (0 = Terminar): ");
     switch (consola.leerEntero(vr, "valor rechazado")) {
@@ -892,7 +423,7 @@ carboles::Rastro carboles::buscar_valor() {
         break;
     }
     if (vr == 0) return rastro;
-    const Busqueda b = buscar(vr, adelantos.para(vr));
+    const Busqueda b = buscar(vr, adelantos.para(vr, arbol, asomar));
     empezarLineaDe(vr, b.ultimo, b.comparaciones, true);
     escribirHallazgo(consola, b);
     consola.finLinea();
@@ -910,7 +441,10 @@ carboles::Rastro carboles::buscar_valor() {
 carboles::Rastro carboles::eliminar_valor(bool conCamino) {
   Rastro rastro;
   int vr = 0;
-  Adelantos adelantos(*this, false);
+  lotes::Adelantos adelantos(false, pasosAlEliminar_);
+  const auto asomar = [this](int* destino, std::size_t cuantos) {
+    return consola.asomar(destino, cuantos);
+  };
   for (;;) {
     consola.escribir("Digite el valor a eliminar (0 = Terminar): ");
     switch (consola.leerEntero(vr, "valor rechazado")) {
@@ -928,7 +462,7 @@ carboles::Rastro carboles::eliminar_valor(bool conCamino) {
       e = eliminarEquilibrado(vr, true, conCamino);
     } else {
       Intervalo intervalo;
-      e = eliminar(vr, adelantos.para(vr), intervalo);
+      e = eliminar(vr, adelantos.para(vr, arbol, asomar), intervalo);
       if (e.caso != Eliminacion::Caso::noEsta) adelantos.quitado(intervalo);
       // The nodes above the one removed are where they were: its way down is still there to
       // tell.
@@ -1102,8 +636,7 @@ carboles::~carboles() {
 
 void carboles::eliminarnodo(nodo* raiz) {
   // The finger may be below raiz; insertion starts from the root again.
-  dedo_ = nullptr;
-  intervaloDedo_ = Intervalo::vacio();
+  dedo_ = {};
   ultimo_ = nullptr;
   abb::liberarBajo<rasgos>(*raiz, [](nodo* n) { delete n; });
 }

@@ -8,32 +8,17 @@
 
 #include "abb.h"
 #include "equilibrio.h"
+#include "lotes.h"
 #include "recorrido.h"
 
 class Consola;
 
 class carboles {
  public:
-  struct nodo {
-    int info;
-    // The balanced trees' data, in what is padding on 64-bit platforms: the height of its
-    // subtree (AVL), or 1 if it is red (red-black).
-    std::uint8_t equilibrio;
-    nodo* izq;
-    nodo* der;
-  };
-
-  // How the walks of recorrido.h reach a node's value and children.
-  struct rasgos {
-    using nodo = carboles::nodo;
-    static const nodo* izq(const nodo& n) { return n.izq; }
-    static const nodo* der(const nodo& n) { return n.der; }
-    static int info(const nodo& n) { return n.info; }
-    static nodo*& enlaceIzq(nodo& n) { return n.izq; }
-    static nodo*& enlaceDer(nodo& n) { return n.der; }
-    static std::uint8_t equilibrio(const nodo& n) { return n.equilibrio; }
-    static std::uint8_t& equilibrio(nodo& n) { return n.equilibrio; }
-  };
+  // A value, a byte of balance data and two children: abb.h's node.
+  using nodo = abb::nodo;
+  // How the walks and the algorithms reach a node's value, children and balance.
+  using rasgos = abb::RasgosNodo;
   // A step of a balanced tree's rebalancing: a rotation or a change of colours at a node.
   using Cambio = equilibrio::Cambio<nodo>;
   // Of a balanced tree's last insertion or delete: the nodes its way down passed before the node
@@ -187,7 +172,7 @@ class carboles {
   void alCambiar(AlCambiar* observador) { alCambiar_ = observador; }
 
   // The node inserted last, null while the tree is empty. O(1).
-  const nodo* ultimo() const { return equilibrio_ == Equilibrio::ninguno ? dedo_ : ultimo_; }
+  const nodo* ultimo() const { return equilibrio_ == Equilibrio::ninguno ? dedo_.nodo : ultimo_; }
 
   Equilibrio equilibrio() const { return equilibrio_; }
   // Of a balanced tree's last insertion or delete, as registro() gives it. O(1).
@@ -210,32 +195,13 @@ class carboles {
 
  private:
   class Grupo;
-  class Camino;
-  class Adelantos;
-  struct Adelanto;
-  // Values held with no memory but their nodes', and how many descents go down the tree
-  // together.
-  static constexpr std::size_t kGrupo = 64;
+  using Adelanto = lotes::Adelanto;
   // The most values held at once: their sorting room is 16 MiB.
   static constexpr std::size_t kTope = std::size_t{1} << 20;
 
   // The values whose path from the root passes through a node: abb.h's.
   using Intervalo = abb::Intervalo;
 
-  // How the values of a held group stand in reading order: then no sort is needed.
-  enum class Forma { creciente, noCreciente, otra };
-
-  // Hangs the node below desde, a present node on its value's path whose interval is dentro
-  // and whose level is nivel (0 if not known), where its value falls, and makes it the finger.
-  // O(depth below desde) time.
-  void colgar(nodo* desde, Intervalo dentro, std::size_t nivel, nodo* nuevo);
-  // Hangs the nodes of a list through izq, made for values read in this order, where one
-  // insertion after another would, laid out in listing order: the values, sorted, go into the
-  // nodes in the order the nodes were made. The tree must not be empty; orden and aparte have
-  // room for cuantos keys each. O(cuantos + the descents to where the values fall) time, no
-  // allocation.
-  void colocarGrupo(nodo* primero, std::size_t cuantos, Forma forma, std::uint64_t* orden,
-                    std::uint64_t* aparte);
   void escribirNodo(const nodo* n);
   // What buscar finds, from a descent done ahead if not null.
   Busqueda buscar(int valor, const Adelanto* adelanto) const;
@@ -271,12 +237,8 @@ class carboles {
   std::size_t pasados_ = 0;
   std::array<Cambio, 2 * equilibrio::Pila<nodo>::kHondo> cambios_{};
   std::size_t cambios_n_ = 0;
-  // The node inserted last, and its interval: a value inside it descends from there to the
-  // place the descent from the root would reach. Null while the tree is empty. Its level, 0
-  // where a group hung it and it is not known.
-  nodo* dedo_ = nullptr;
-  Intervalo intervaloDedo_;
-  std::size_t nivelDedo_ = 0;
+  // The unbalanced tree's finger: where an insertion starts.
+  lotes::Dedo dedo_;
 };
 
 // The least height of a binary tree of that many nodes: floor(log2(nodos)) + 1, 0 for none. O(1).

@@ -116,17 +116,17 @@ std::uint8_t quitarDePila(Pila<typename Rasgos::nodo>& pila,
 namespace avl {
 
 template <typename Rasgos>
-int altura(const typename Rasgos::nodo* n) {
+int alturaDe(const typename Rasgos::nodo* n) {
   return n == nullptr ? 0 : Rasgos::equilibrio(*n);
 }
 // The height of its right subtree less that of its left one: -1 to 1 in a balanced tree.
 template <typename Rasgos>
 int factor(const typename Rasgos::nodo& n) {
-  return altura<Rasgos>(Rasgos::der(n)) - altura<Rasgos>(Rasgos::izq(n));
+  return alturaDe<Rasgos>(Rasgos::der(n)) - alturaDe<Rasgos>(Rasgos::izq(n));
 }
 template <typename Rasgos>
 void medir(typename Rasgos::nodo& n) {
-  const int izq = altura<Rasgos>(Rasgos::izq(n)), der = altura<Rasgos>(Rasgos::der(n));
+  const int izq = alturaDe<Rasgos>(Rasgos::izq(n)), der = alturaDe<Rasgos>(Rasgos::der(n));
   Rasgos::equilibrio(n) = static_cast<std::uint8_t>(1 + (izq > der ? izq : der));
 }
 template <typename Rasgos>
@@ -149,7 +149,7 @@ void reequilibrar(Pila<typename Rasgos::nodo>& pila, std::size_t desde, AlCambia
   for (std::size_t i = desde + 1; i-- > 0;) {
     Nodo*& enlace = *pila[i];
     Nodo* const n = enlace;
-    const int antes = altura<Rasgos>(n);
+    const int antes = alturaDe<Rasgos>(n);
     medir<Rasgos>(*n);
     const int f = factor<Rasgos>(*n);
     if (f == 2) {
@@ -165,7 +165,7 @@ void reequilibrar(Pila<typename Rasgos::nodo>& pila, std::size_t desde, AlCambia
       if (doble) rotar<Rasgos>(izq, true);
       rotar<Rasgos>(enlace, false);
     }
-    if (altura<Rasgos>(enlace) == antes) return;
+    if (alturaDe<Rasgos>(enlace) == antes) return;
   }
 }
 

@@ -17,7 +17,7 @@ CAPAS = [
     ["entero.h", "plataforma.h"],
     ["salida.h"],
     ["consola.h"],
-    ["opciones.h", "recorrido.h", "abb.h", "equilibrio.h"],
+    ["opciones.h", "recorrido.h", "abb.h", "equilibrio.h", "lotes.h"],
     ["carboles.h"],
     ["dibujo.h", "grafo.h"],
     ["menu.h", "ejercicio.h"],
