@@ -321,6 +321,7 @@ typename Rasgos::nodo* eliminar(typename Rasgos::nodo*& raiz, int valor,
       cambio(Cambio<Nodo>{Tipo::recoloreo, s});
       pintar<Rasgos>(s, true);
       --i;
+      pila.cortar(i + 1);
       continue;
     }
     // A red nephew: one rotation (the far one red) or two (the near one) make it up.

@@ -326,11 +326,7 @@ void alAzar(Equilibrio equilibrio) {
 }  // namespace
 
 TEST(Equilibrio, AvlAlAzarCadaInvarianteTrasCadaCambio) { alAzar(Equilibrio::avl); }
-// Disabled while red-black delete leaves a tree whose black counts differ when a red sibling is
-// met after the missing black has gone up a level: see RojinegroHermanoRojoTrasSubir.
-TEST(Equilibrio, DISABLED_RojinegroAlAzarCadaInvarianteTrasCadaCambio) {
-  alAzar(Equilibrio::rojinegro);
-}
+TEST(Equilibrio, RojinegroAlAzarCadaInvarianteTrasCadaCambio) { alAzar(Equilibrio::rojinegro); }
 
 namespace {
 
@@ -783,12 +779,9 @@ TEST(Equilibrio, RojinegroCasosDeLibro) {
 // Values in ascending order, then a delete that first turns a sibling red, goes up one level,
 // and meets a red sibling there: 4N(2N(1N, 3N), 8R(6N(5N, 7N), 10N(9N, 12R(11N, 13N(-, 14R))))).
 // Without 1, 3 turns red and 2 lacks a black; its sibling 8 is red and goes up, and 2's new
-// sibling, 6, turns red, then 4, red, black.
-// Disabled: after going up, the red sibling's rotation puts the link to x's parent past the
-// ways that are left on the stack, and the next step reads x as 4's right child: the program
-// says "rotacion doble izquierda-derecha en 4" and leaves 8N(3R(2N, 4N(-, 6N(5N, 7N))), ...),
-// whose black counts differ.
-TEST(Equilibrio, DISABLED_RojinegroHermanoRojoTrasSubir) {
+// sibling, 6, turns red, then 4, red, black. (The stack of links must be cut back when the
+// missing black goes up, or the red sibling's rotation reads x as 4's right child.)
+TEST(Equilibrio, RojinegroHermanoRojoTrasSubir) {
   comprobarCaso(
       {"ascendentes, y hermano rojo tras subir",
        Equilibrio::rojinegro,
