@@ -69,7 +69,7 @@ TEST(Sesion, CadaSesionGrabada) {
       caso.replace_extension(".entrada");
       ConsolaDePrueba prueba(leerFichero(caso.string()));
       const int estado = !o.ejercicio
-                             ? sesion(prueba.consola, vistas, o.ampliado)
+                             ? sesion(prueba.consola, vistas, o.ampliado, o.equilibrio)
                              : ejercicio::ejecutar(prueba.consola, o.semilla,
                                                    ejercicio::modoDe(o.hoja, o.soluciones));
       caso.replace_extension(".estado");
