@@ -363,7 +363,7 @@ async function main() {
     filaD("    then to its end, until painted", (v) => ms(d(v, "alFinal")));
     filaD("    the strip's rows made", (v) => String(v.direccion[0].filas));
   }
-  fila("arboles.html, gzipped (target: at most 850 KB)", (v) => kb(gz(v.html)));
+  fila("arboles.html, gzipped (target: at most 900 KB)", (v) => kb(gz(v.html)));
   fila("  of which the program (arboles.js, arboles.wasm), gzipped", (v) => kb(gz(v.js)));
 }
 

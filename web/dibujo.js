@@ -1,8 +1,11 @@
 // The picture: Graphviz's drawing of the program's own --dot file, read from the run's in-memory
 // file system whenever the program waits for input or ends; the node of the strip's current step
-// marked in it; and the picture saved as SVG or PNG. Past the page's limit the program writes
-// only the tree's number of nodes there (--limite-dot), and the pane says why nothing is drawn.
-// Everything drawn comes from the program's file: the page works out no tree of its own.
+// marked in it, or in the figure of the tree before a balancing change that the step shows (the
+// program writes those figures at the graph's end); and the picture saved as SVG or PNG. Past the
+// page's limit the program writes only the tree's number of nodes there (--limite-dot), and the
+// pane says why nothing is drawn. Also the pane of the same session's tree without balance,
+// from the --dot file of a run of its own (comparado). Everything drawn comes from the program's
+// files: the page works out no tree of its own.
 const Dibujo = (() => {
   "use strict";
   // Graphviz lays the tree out on the page's only thread, which stops responding meanwhile. In
@@ -17,81 +20,135 @@ const Dibujo = (() => {
   const MAXIMO_LEIDO = 32 << 20;
   const $ = (id) => document.getElementById(id);
   const graphviz = Viz.instance();
-  let leido = null; // the text read last, or the size and time of a file too large to read
-  let svg = null; // the picture shown
-  let nodos = new Map(); // its nodes' groups by name (n0, n1...)
-  let marcados = []; // the groups marked now
-  let vacio = ""; // what the pane says of an empty tree
+  let viz = null; // Graphviz, once it is ready
 
-  // Empties the pane for a new run: with or without --dot; siVacio, what it says of an empty
-  // tree (an exercise's question that asks for the tree leaves it empty).
-  function empezar(conDot, siVacio = "El árbol está vacío.") {
-    leido = null;
-    vacio = siVacio;
-    svg = null;
-    nodos = new Map();
+  // The number of nodes of a graph's text: past --limite-dot, arboles_nodos; otherwise its nodes'
+  // labels, up to the comments at its end (the figures there have labels of their own).
+  function contar(texto) {
+    const omitido = /^  arboles_nodos=(\d+);$/m.exec(texto.slice(0, 200));
+    if (omitido) return Number(omitido[1]);
+    const comentarios = texto.indexOf("\n  //");
+    const cuerpo = comentarios < 0 ? texto : texto.slice(0, comentarios);
+    return (cuerpo.match(/\[label=/g) || []).length;
+  }
+
+  // Graphviz's picture of a graph's text: its SVG, said to a screen reader as rotulo, and its
+  // nodes' groups by name (n0, n1...).
+  function dibujar(texto, rotulo) {
+    const svg = viz.renderSVGElement(texto);
+    svg.setAttribute("role", "img");
+    svg.setAttribute("aria-label", rotulo);
+    const nodos = new Map();
+    for (const g of svg.querySelectorAll("g.node")) nodos.set(g.querySelector("title").textContent, g);
+    return { svg, nodos };
+  }
+
+  // A pane that draws a run's --dot file: its element, what it says (aviso; past the limit, with
+  // consejo after), and the picture it shows, the graph's or, for the step strip, one of the
+  // figures at the graph's end.
+  class Panel {
+    constructor(dibujo, aviso, consejo = "") {
+      this.dibujo = dibujo;
+      this.aviso = aviso;
+      this.consejo = consejo;
+      this.empezar(false);
+    }
+
+    // Empties the pane for a new run: with or without --dot; siVacio, what it says of an empty
+    // tree (an exercise's question that asks for the tree leaves it empty).
+    empezar(conDot, siVacio = "El árbol está vacío.") {
+      this.leido = null; // the text read last, or the size and time of a file too large to read
+      this.vacio = siVacio;
+      this.grafo = null; // the graph's picture
+      this.figuras = new Map(); // the figures' pictures drawn since, by their text
+      this.mostrada = null;
+      this.dibujo.replaceChildren();
+      this.dibujo.dataset.nodos = "";
+      this.aviso.textContent = conDot ? "" : "Sin --dot no hay dibujo.";
+    }
+
+    // Reads the graph from FS, the run's file system, and draws it if it changed since it was
+    // last read and still sigue(). Returns its text when it changed ("" for a file too large to
+    // read), and null when it did not, or is not there yet.
+    async leer(FS, sigue) {
+      let texto;
+      let cuantos;
+      try {
+        const { size, mtime } = FS.stat(FICHERO_DOT);
+        const grande = size > MAXIMO_LEIDO;
+        const marca = grande ? `${size} ${mtime.getTime()}` : FS.readFile(FICHERO_DOT, { encoding: "utf8" });
+        if (marca === this.leido) return null;
+        this.leido = marca;
+        texto = grande ? "" : marca;
+        cuantos = grande ? null : contar(texto);
+      } catch {
+        return null; // not written yet
+      }
+      this.figuras = new Map();
+      if (cuantos === null || cuantos > LIMITE_DE_NODOS) {
+        this.grafo = this.mostrada = null;
+        this.dibujo.replaceChildren();
+        this.dibujo.dataset.nodos = "";
+        this.aviso.textContent =
+          `El árbol tiene ${cuantos ?? `más de ${LIMITE_DE_NODOS}`} nodos: pasados ${LIMITE_DE_NODOS}, el dibujo no se rehace, ` +
+          `porque Graphviz tardaría segundos y la página dejaría de responder.${this.consejo}`;
+      } else {
+        viz = await graphviz;
+        if (!sigue()) return null;
+        const titulo = /^  label="([^"]*)";$/m.exec(texto);
+        this.grafo = dibujar(texto, `árbol de ${cuantos} nodos${titulo ? `, numerados en su ${titulo[1].toLowerCase()}` : ""}`);
+        this.mostrar();
+        this.dibujo.dataset.nodos = String(cuantos);
+        this.aviso.textContent = cuantos === 0 ? this.vacio : `${cuantos} nodos.`;
+      }
+      return texto;
+    }
+
+    // Shows the graph's picture, or with figura (a figure's text, "digraph arbol { ... }") that
+    // figure's, drawn once.
+    mostrar(figura = null) {
+      let dibujo = this.grafo;
+      if (figura && this.grafo) {
+        dibujo = this.figuras.get(figura);
+        if (!dibujo) this.figuras.set(figura, (dibujo = dibujar(figura, "árbol antes del cambio")));
+      }
+      if (!dibujo || dibujo === this.mostrada) return;
+      this.mostrada = dibujo;
+      this.dibujo.replaceChildren(dibujo.svg);
+    }
+  }
+
+  const principal = new Panel($("dibujo"), $("aviso-dibujo"), " La opción -d dibuja su forma en la consola.");
+  // The tree of the same session without balance, beside the balanced one.
+  const comparado = new Panel($("dibujo-sin"), $("aviso-sin"));
+  let marcados = []; // the groups marked now
+
+  function empezar(conDot, siVacio) {
+    principal.empezar(conDot, siVacio);
     marcados = [];
-    $("dibujo").replaceChildren();
-    $("dibujo").dataset.nodos = "";
-    $("aviso-dibujo").textContent = conDot ? "" : "Sin --dot no hay dibujo.";
+    $("leyenda-dibujo").textContent = "";
     $("aviso-guardado").textContent = "";
     guardables();
   }
 
-  // Reads the graph from FS, the run's file system, and draws it if it changed since it was last
-  // read and still sigue(). Returns its text when it changed ("" for a file too large to read),
-  // and null when it did not, or is not there yet.
   async function leer(FS, sigue) {
-    let texto;
-    let cuantos;
-    try {
-      const { size, mtime } = FS.stat(FICHERO_DOT);
-      const grande = size > MAXIMO_LEIDO;
-      const marca = grande ? `${size} ${mtime.getTime()}` : FS.readFile(FICHERO_DOT, { encoding: "utf8" });
-      if (marca === leido) return null;
-      leido = marca;
-      texto = grande ? "" : marca;
-      // Past --limite-dot the graph holds only the tree's number of nodes, in arboles_nodos.
-      const omitido = !grande && /^  arboles_nodos=(\d+);$/m.exec(texto.slice(0, 200));
-      if (grande) cuantos = null;
-      else cuantos = omitido ? Number(omitido[1]) : (texto.match(/\[label=/g) || []).length;
-    } catch {
-      return null; // not written yet
-    }
-    const aviso = $("aviso-dibujo");
-    const dibujo = $("dibujo");
-    if (cuantos === null || cuantos > LIMITE_DE_NODOS) {
-      svg = null;
-      nodos = new Map();
-      dibujo.replaceChildren();
-      dibujo.dataset.nodos = "";
-      aviso.textContent =
-        `El árbol tiene ${cuantos ?? `más de ${LIMITE_DE_NODOS}`} nodos: pasados ${LIMITE_DE_NODOS}, el dibujo no se rehace, ` +
-        "porque Graphviz tardaría segundos y la página dejaría de responder. " +
-        "La opción -d dibuja su forma en la consola.";
-    } else {
-      const nuevo = (await graphviz).renderSVGElement(texto);
-      if (!sigue()) return null;
-      nuevo.setAttribute("role", "img");
-      const titulo = /^  label="([^"]*)";$/m.exec(texto);
-      nuevo.setAttribute("aria-label", `árbol de ${cuantos} nodos${titulo ? `, numerados en su ${titulo[1].toLowerCase()}` : ""}`);
-      svg = nuevo;
-      nodos = new Map();
-      for (const g of svg.querySelectorAll("g.node")) nodos.set(g.querySelector("title").textContent, g);
+    const texto = await principal.leer(FS, sigue);
+    if (texto !== null) {
       marcados = [];
-      dibujo.replaceChildren(svg);
-      dibujo.dataset.nodos = String(cuantos);
-      aviso.textContent = cuantos === 0 ? vacio : `${cuantos} nodos.`;
+      guardables();
     }
-    guardables();
     return texto;
   }
 
   // Marks the node named actual (none if null) as the current step's, and those named in
-  // pasados as the steps before it.
-  function marcar(actual, pasados = []) {
+  // pasados as the steps before it, in the graph's picture or, with figura, in that figure's
+  // (a figure's text), which leyenda then says.
+  function marcar(actual, pasados = [], figura = null, leyenda = "") {
     for (const g of marcados) g.classList.remove("paso-actual", "paso-pasado");
     marcados = [];
+    principal.mostrar(figura);
+    $("leyenda-dibujo").textContent = leyenda;
+    const nodos = principal.mostrada ? principal.mostrada.nodos : new Map();
     for (const nombre of pasados) {
       const g = nodos.get(nombre);
       if (!g) continue;
@@ -107,12 +164,12 @@ const Dibujo = (() => {
   }
 
   function guardables() {
-    for (const id of ["guardar-svg", "guardar-png"]) $(id).disabled = svg === null;
+    for (const id of ["guardar-svg", "guardar-png"]) $(id).disabled = principal.mostrada === null;
   }
 
-  // The picture as Graphviz drew it, without the step's marks, as an SVG file's text.
+  // The picture shown as Graphviz drew it, without the step's marks, as an SVG file's text.
   function textoSVG() {
-    const copia = svg.cloneNode(true);
+    const copia = principal.mostrada.svg.cloneNode(true);
     for (const g of copia.querySelectorAll(".paso-actual, .paso-pasado")) g.removeAttribute("class");
     for (const g of copia.querySelectorAll("g[id^=node]")) g.setAttribute("class", "node");
     return '<?xml version="1.0" encoding="UTF-8" standalone="no"?>\n' +
@@ -172,5 +229,5 @@ const Dibujo = (() => {
     return null;
   }
 
-  return { LIMITE_DE_NODOS, FICHERO_DOT, empezar, leer, marcar, guardarSVG, guardarPNG };
+  return { LIMITE_DE_NODOS, FICHERO_DOT, empezar, leer, marcar, guardarSVG, guardarPNG, comparado };
 })();

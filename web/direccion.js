@@ -4,13 +4,13 @@
 // the last one for Deshacer), the form it takes in the address and its limit, and the copy
 // button. The form (doc/page.md, "The session in the address"):
 //   #o=OPCIONES&e=PIEZAS, or for an exercise #j=SEMILLA&e=PIEZAS
-// OPCIONES: the ticked options among a, c, d and dot (--dot), joined by commas. SEMILLA: the
-// exercise's seed, as the program said it (its check boxes play no part there). PIEZAS: each
-// piece of input in the order it was handed over, and the mark that ended it: '.' Enter (a line
-// break), '!' Ctrl-D, and '*' alone and last, the key that ended the pause. In a piece, letters,
-// digits and '-' stand for themselves, '_' for a space, '~' for a line break inside a pasted
-// block, and %XX for any other byte of its UTF-8 (no control character, C0 or C1, but a tab,
-// %09).
+// OPCIONES: the options chosen among a, c, d, avl or rojinegro (--balanceo) and dot (--dot), in
+// that order, joined by commas. SEMILLA: the exercise's seed, as the program said it (its check
+// boxes play no part there). PIEZAS: each piece of input in the order it was handed over, and the
+// mark that ended it: '.' Enter (a line break), '!' Ctrl-D, and '*' alone and last, the key that
+// ended the pause. In a piece, letters, digits and '-' stand for themselves, '_' for a space, '~'
+// for a line break inside a pasted block, and %XX for any other byte of its UTF-8 (no control
+// character, C0 or C1, but a tab, %09).
 // "#o=dot&e=1.50_30_70_0.4." is option 1, the values 50, 30 and 70 and 0, then option 4, with
 // --dot; "#j=42&e=36_24.x." is the exercise of seed 42 and two answers to it.
 const Direccion = (() => {
@@ -18,7 +18,9 @@ const Direccion = (() => {
   // Characters after '#': Firefox takes addresses of up to 1 MiB (1,048,576 characters) whole,
   // Chromium up to 2 MiB; the rest of the address is left the difference.
   const LIMITE = 1000000;
-  const OPCIONES = ["a", "c", "d", "dot"];
+  const OPCIONES = ["a", "c", "d", "avl", "rojinegro", "dot"];
+  // The ways of keeping the tree balanced: a tree has one at most.
+  const BALANCEOS = ["avl", "rojinegro"];
   // The seeds that --ejercicio takes.
   const SEMILLA_MAXIMA = 18446744073709551615n;
   const TECLA = ""; // the key that ended the pause, as a piece of the session
@@ -141,6 +143,9 @@ const Direccion = (() => {
         throw new Error(`la opción ${citar(opcion)} no es una de ${OPCIONES.join(", ")}`);
       }
     }
+    if (BALANCEOS.every((b) => opciones.includes(b))) {
+      throw new Error(`«${BALANCEOS.join("» y «")}» no van juntas: el árbol se equilibra de una sola manera`);
+    }
     const e = campos.get("e") || "";
     const ajeno = AJENO.exec(e);
     if (ajeno) throw new Error(`el carácter ${citar(ajeno[0])} no puede ir en las piezas`);
@@ -212,5 +217,5 @@ const Direccion = (() => {
     }
   }
 
-  return { LIMITE, OPCIONES, TECLA, Sesion, leer, pedida, escribir, cambiada, copiar };
+  return { LIMITE, OPCIONES, BALANCEOS, TECLA, Sesion, leer, pedida, escribir, cambiada, copiar };
 })();

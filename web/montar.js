@@ -19,7 +19,7 @@ for (const par of pares) {
   // A map file is not carried along, so the line that names it goes.
   texto = texto.replace(/^\/\/# sourceMappingURL=.*$/gm, "");
   // The page's own modules lose their lines of comments, a quarter of their size: the sources
-  // keep them, and the page stays under its 850 KB gzipped.
+  // keep them, and the page stays under its 900 KB gzipped.
   if (nombre === "GUION") texto = texto.replace(/^[ \t]*\/\/.*\n/gm, "");
   // Inside <script> or <style>, this would end the element early.
   if (/<\/(script|style)/i.test(texto)) throw new Error(`${valor} would end its element early`);

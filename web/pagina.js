@@ -1,30 +1,36 @@
-// The page's glue: the options' check boxes and the command line they make; the exercise's
-// control (a seed, and its sheet and key); starting a run, and the session it replays; joining
-// each run to the picture (Dibujo), the step strip (Pasos) and the address (Direccion);
-// Deshacer; the buttons that save the picture; the api the tests read (window.arboles, begun by
-// Linea).
+// The page's glue: the options' check boxes and balance choice, and the command line they make;
+// the exercise's control (a seed, and its sheet and key); starting a run, and the session it
+// replays; joining each run to the picture (Dibujo), the step strip (Pasos), the address
+// (Direccion) and the tree without balance beside it (Comparacion); Deshacer; the buttons that
+// save the picture; the api the tests read (window.arboles, begun by Linea).
 (() => {
   "use strict";
   const { api, Ejecucion, conectar, latin1, terminal } = Linea;
   const $ = (id) => document.getElementById(id);
   window.arboles = api;
   api.limiteDeNodos = Dibujo.LIMITE_DE_NODOS;
-  // The check box of each option a session names.
+  // The check box of each option a session names; its balance (avl, rojinegro) is the choice of
+  // the list #balanceo.
   const CASILLAS = { a: "ampliado", c: "camino", d: "dibujar", dot: "dot" };
   let actual = null; // the run going on
   let sesion = null; // its session, null where the address cannot hold it (input from a file)
   let cabia = true; // whether the session fitted in the address when it was last written
 
   const casillas = () => Object.entries(CASILLAS).filter(([, id]) => $(id));
-  const marcadas = () => casillas().filter(([, id]) => $(id).checked).map(([o]) => o);
-  const porOmision = () => casillas().filter(([, id]) => $(id).defaultChecked).map(([o]) => o);
+  const balanceos = () => [...$("balanceo").options].filter((o) => o.value);
+  const marcadas = () => [...casillas().filter(([, id]) => $(id).checked).map(([o]) => o),
+                          ...balanceos().filter((o) => o.selected).map((o) => o.value)];
+  const porOmision = () => [...casillas().filter(([, id]) => $(id).defaultChecked).map(([o]) => o),
+                            ...balanceos().filter((o) => o.defaultSelected).map((o) => o.value)];
   function marcar(opciones) {
     for (const [o, id] of casillas()) $(id).checked = opciones.includes(o);
+    $("balanceo").value = Direccion.BALANCEOS.find((b) => opciones.includes(b)) || "";
   }
 
   function lineaDeOrdenes(opciones) {
     const argumentos = [];
     for (const o of ["a", "c", "d"]) if (opciones.includes(o)) argumentos.push(`-${o}`);
+    for (const b of Direccion.BALANCEOS) if (opciones.includes(b)) argumentos.push(`--balanceo=${b}`);
     if (opciones.includes("dot")) {
       argumentos.push(`--dot=${Dibujo.FICHERO_DOT}`, `--limite-dot=${Dibujo.LIMITE_DE_NODOS}`);
     }
@@ -41,7 +47,7 @@
 
   // The options whose command line is argumentos, or null if no check boxes make it.
   function opcionesDe(argumentos) {
-    const opciones = Object.keys(CASILLAS).filter((o) =>
+    const opciones = Direccion.OPCIONES.filter((o) =>
       lineaDeOrdenes([o]).every((a) => argumentos.includes(a)));
     return lineaDeOrdenes(opciones).join(" ") === argumentos.join(" ") ? opciones : null;
   }
@@ -92,6 +98,7 @@
       actual && siguiente !== $("orden").textContent ? `(al empezar de nuevo: ${siguiente})` : "";
   }
   for (const [, id] of casillas()) $(id).addEventListener("change", avisarOpciones);
+  $("balanceo").addEventListener("change", avisarOpciones);
 
   const SIN_PASOS_EJERCICIO = "Un ejercicio no tiene pasos: el dibujo muestra el árbol de cada pregunta.";
 
@@ -151,6 +158,7 @@
     ejecucion.alEntregar = (pieza) => {
       if (!sesion || ejecucion !== actual) return;
       sesion.anadir(pieza);
+      Comparacion.entregar(pieza);
       anotarSesion();
     };
     // The session keeps the pieces read, not those the pause drops, and the key.
@@ -173,6 +181,7 @@
     Pasos.vaciar(!conDot ? "Sin --dot no hay pasos: se leen del fichero del grafo."
       : ejecucion.ejercicio ? SIN_PASOS_EJERCICIO
         : "Aún no hay pasos: se ven tras una entrada de valores o un listado.");
+    Comparacion.seguir(ejecucion, sesion);
     $("orden").textContent = ["arboles", ...argumentos].join(" ");
     $("estado").textContent = entrada
       ? "En marcha, con la entrada de un fichero: la salida no se muestra aquí."
@@ -267,6 +276,7 @@
     terminal.focus();
   });
   $("deshacer").addEventListener("click", deshacer);
+  $("comparar").addEventListener("change", () => Comparacion.seguir(actual, sesion));
 
   // The exercise of the seed typed (as typed: the program says what it does not take), or of
   // one the program picks.

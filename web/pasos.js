@@ -1,11 +1,15 @@
 // The step strip: the run's last operation a step at a time, as the program tells it at the end
 // of its --dot file (see escribirPasos in src/grafo.h): the last value's way down, each node
 // passed with its comparison in --camino's words and then where it was hung, or a listing's
-// values in their order. Under the picture: the steps in a list that makes rows only for the
-// part in view (a listing of 10^5 values is 10^5 steps), the controls (first, back, play and
-// pause, forward, last, speed), the current step marked in the list and, through marcar, its
-// node in the picture, and each step said to a screen reader in a live region. It needs no
-// picture: past the picture's node limit the steps are there, their nodes unnamed.
+// values in their order; in a balanced tree, then each rotation or recolouring. Where the
+// program wrote the figure of the tree before each change, a change's step shows that figure,
+// the steps of the way down the first one (the tree the descent found), and a last step of the
+// page's own the tree after them all, the graph itself. Under the picture: the steps in a list
+// that makes rows only for the part in view (a listing of 10^5 values is 10^5 steps), the
+// controls (first, back, play and pause, forward, last, speed), the current step marked in the
+// list and, through marcar, its node in the picture, and each step said to a screen reader in a
+// live region. It needs no picture: past the picture's node limit the steps are there, their
+// nodes unnamed.
 const Pasos = (() => {
   "use strict";
   const ALTO = 28; // px: a row, as the style sheet's #tira .paso has it
@@ -14,12 +18,18 @@ const Pasos = (() => {
   const MAXIMO_ALTO = 8e6;
   const CABECERA = "\n  // operacion: ";
   const PASO = "  // paso";
+  const FIGURA = "  // figura: ";
+  // The page's last step after figures, and what the picture shows then: the graph itself.
+  const tras = (n) => `árbol tras ${n === 1 ? "el cambio" : `los ${n} cambios`}`;
   const $ = (id) => document.getElementById(id);
   const tira = $("tira");
   const relleno = $("tira-relleno");
   let texto = ""; // the graph's text, which holds the steps
   let comienzos = new Int32Array(0); // where each step's line starts in texto
   let total = 0;
+  let escritos = 0; // the steps the graph holds: all but the page's last one, after figures
+  // The figures: where each one's text starts in texto, and the step it comes before.
+  let figuras = [];
   let actual = -1;
   let operacion = "";
   let temporizador = null;
@@ -34,23 +44,30 @@ const Pasos = (() => {
   function leer(grafo, sinPasos = SIN_PASOS) {
     parar();
     texto = grafo;
-    total = 0;
+    escritos = 0;
+    figuras = [];
     operacion = "";
     const cabecera = grafo.indexOf(CABECERA);
     if (cabecera >= 0) {
       let inicio = grafo.indexOf("\n", cabecera + 1) + 1;
       operacion = grafo.slice(cabecera + CABECERA.length, inicio - 1);
       let lista = new Int32Array(64);
-      for (; grafo.startsWith(PASO, inicio); inicio = grafo.indexOf("\n", inicio) + 1) {
-        if (total === lista.length) {
-          const mayor = new Int32Array(2 * total);
+      for (;; inicio = grafo.indexOf("\n", inicio) + 1) {
+        if (grafo.startsWith(FIGURA, inicio)) {
+          figuras.push({ desde: inicio + FIGURA.length, paso: escritos });
+          continue;
+        }
+        if (!grafo.startsWith(PASO, inicio)) break;
+        if (escritos === lista.length) {
+          const mayor = new Int32Array(2 * escritos);
           mayor.set(lista);
           lista = mayor;
         }
-        lista[total++] = inicio;
+        lista[escritos++] = inicio;
       }
       comienzos = lista;
     }
+    total = escritos + (figuras.length ? 1 : 0);
     actual = total - 1;
     $("operacion-pasos").textContent = operacion
       ? `${operacion}: ${total} ${total === 1 ? "paso" : "pasos"}`
@@ -68,6 +85,7 @@ const Pasos = (() => {
 
   // Step k: the name of its node in the graph (null if none) and its words.
   function paso(k) {
+    if (k === escritos) return { nodo: null, palabras: `el ${tras(figuras.length)}` };
     const inicio = comienzos[k] + PASO.length;
     const linea = texto.slice(inicio, texto.indexOf("\n", inicio));
     const dos = linea.indexOf(": ");
@@ -130,7 +148,19 @@ const Pasos = (() => {
     else tira.removeAttribute("aria-activedescendant");
   }
 
-  // The list, the controls and the picture's marks as the current step has them.
+  // The figure that step k shows: the first one at that step or after it; -1 for the graph.
+  function figuraDe(k) {
+    const f = figuras.findIndex((figura) => figura.paso >= k);
+    return k < escritos ? f : -1;
+  }
+
+  function textoDeFigura(f) {
+    const desde = figuras[f].desde;
+    return texto.slice(desde, texto.indexOf("\n", desde));
+  }
+
+  // The list, the controls and the picture's marks as the current step has them: its node, and
+  // the nodes of the steps before it on the same picture.
   function mostrar() {
     pintar();
     const hay = total > 0;
@@ -138,10 +168,16 @@ const Pasos = (() => {
     $("paso-adelante").disabled = $("paso-ultimo").disabled = !hay || actual === total - 1;
     $("paso-reproducir").disabled = !hay;
     const p = hay ? paso(actual) : null;
+    const f = hay ? figuraDe(actual) : -1;
     // The steps before it too, while they are few: a picture's nodes are.
     const antes = [];
-    if (p && p.nodo && actual < 1000) for (let k = 0; k < actual; k++) antes.push(paso(k).nodo);
-    marcar(p && p.nodo, antes);
+    if (p && p.nodo && actual < 1000) {
+      for (let k = 0; k < actual; k++) if (figuraDe(k) === f) antes.push(paso(k).nodo);
+    }
+    const n = figuras.length;
+    const leyenda = f >= 0 ? `El árbol antes de ${paso(figuras[f].paso).palabras} (cambio ${f + 1} de ${n}).`
+      : n ? `El ${tras(n)}.` : "";
+    marcar(p && p.nodo, antes, f >= 0 ? textoDeFigura(f) : null, leyenda);
   }
 
   // Makes step k current and says it.
@@ -203,6 +239,8 @@ const Pasos = (() => {
       operacion,
       total,
       actual,
+      figura: total > 0 ? figuraDe(actual) : -1,
+      figuras: figuras.length,
       filas: filas.filter((f) => !f.hidden).length,
       reproduciendo: temporizador !== null,
     };

@@ -71,13 +71,16 @@ async function teclear(pagina, grupo) {
   }
 }
 
-// Starts a run on the terminal with the page's own button, after setting the toggles.
-async function empezarEnTerminal(pagina, { ampliado = false, camino = false, dibujar = false, dot = true } = {}) {
+// Starts a run on the terminal with the page's own button, after setting the toggles and the
+// balance ("", "avl" or "rojinegro").
+async function empezarEnTerminal(pagina, { ampliado = false, camino = false, dibujar = false, dot = true,
+                                          balanceo = "" } = {}) {
   await pagina.evaluate(
-    (marcas) => {
+    (marcas, balanceo) => {
       for (const [id, si] of Object.entries(marcas)) document.getElementById(id).checked = si;
+      document.getElementById("balanceo").value = balanceo;
     },
-    { ampliado, camino, dibujar, dot }
+    { ampliado, camino, dibujar, dot }, balanceo
   );
   const antes = await pagina.evaluate(() => window.arboles.ejecuciones);
   await pagina.click("#empezar");
@@ -114,10 +117,11 @@ function pegar(pagina, texto) {
   }, texto);
 }
 
-// The picture: its nodes (title and centre) and edges, from the SVG that Graphviz made.
-function leerDibujo(pagina) {
-  return pagina.evaluate(() => {
-    const svg = document.querySelector("#dibujo svg");
+// The picture (of the pane whose selector is donde): its nodes (title, centre, value, and the
+// lines of its label) and edges, from the SVG that Graphviz made.
+function leerDibujo(pagina, donde = "#dibujo") {
+  return pagina.evaluate((donde) => {
+    const svg = document.querySelector(`${donde} svg`);
     if (!svg) return null;
     const nodos = {};
     for (const g of svg.querySelectorAll("g.node")) {
@@ -127,6 +131,7 @@ function leerDibujo(pagina) {
       nodos[titulo] = {
         x: Number(elipse.getAttribute("cx")),
         valor: g.querySelector("text")?.textContent,
+        textos: [...g.querySelectorAll("text")].map((t) => t.textContent),
         relleno: elipse.getAttribute("fill") !== "none",
       };
     }
@@ -139,7 +144,28 @@ function leerDibujo(pagina) {
                      grosor: linea.getAttribute("stroke-width") });
     }
     return { nodos, aristas };
-  });
+  }, donde);
+}
+
+// A picture's tree as text: each node its label's lines joined by ':' ("20:0", "40:R"), then its
+// children in brackets, left and right, a missing one left empty: "20:0(10:0,30:0)". A node's
+// name is its place in in-order: a left child's is less than its parent's.
+function forma(dibujo) {
+  const numero = (t) => Number(t.slice(1));
+  const hijos = {};
+  const conPadre = new Set();
+  for (const { de, a } of dibujo.aristas.filter((a) => a.de.startsWith("n") && a.a.startsWith("n"))) {
+    (hijos[de] ||= []).push(a);
+    conPadre.add(a);
+  }
+  const texto = (t) => {
+    const etiqueta = dibujo.nodos[t].textos.join(":");
+    const h = hijos[t] || [];
+    if (!h.length) return etiqueta;
+    const [izquierdo, derecho] = [h.find((c) => numero(c) < numero(t)), h.find((c) => numero(c) > numero(t))];
+    return `${etiqueta}(${izquierdo ? texto(izquierdo) : ""},${derecho ? texto(derecho) : ""})`;
+  };
+  return Object.keys(dibujo.nodos).filter((t) => t.startsWith("n") && !conPadre.has(t)).map(texto).join(" ");
 }
 
 // The numbers beside the picture's nodes, by value (a node's second text), in order.
@@ -592,6 +618,172 @@ prueba("the strip's controls: first, back, forward, last, the keys, and play to 
   iguales("paused", (await estado()).reproduciendo, false);
 });
 
+// The balance chosen in the page: the command line takes --balanceo, the address the option (in
+// its place among the others), and the address opened in another browser chooses it again and
+// replays the balanced tree; a choice changed while a run goes on is the next run's.
+prueba("the balance chosen: on the command line, in the address, and chosen again from it", async (pagina) => {
+  for (const [balanceo, marcas, orden, fragmento, arbol] of [
+    ["avl", {}, "arboles --balanceo=avl --dot=arbol.dot --limite-dot=300", "#o=avl,dot&e=1_10_20_30_0.",
+     "20:0(10:0,30:0)"],
+    ["rojinegro", { ampliado: true, camino: true }, "arboles -a -c --balanceo=rojinegro --dot=arbol.dot --limite-dot=300",
+     "#o=a,c,rojinegro,dot&e=1_10_20_30_0.", "20:N(10:R,30:R)"]]) {
+    await empezarEnTerminal(pagina, { ...marcas, balanceo });
+    iguales(`the command line with ${balanceo}`, await pagina.evaluate(() => document.getElementById("orden").textContent), orden);
+    await teclearYEsperar(pagina, "1 10 20 30 0\r");
+    iguales(`the tree with ${balanceo}`, forma(await leerDibujo(pagina)), arbol);
+    iguales(`the address with ${balanceo}`, await direccion(pagina), fragmento);
+    const { otra, cerrar } = await otraPagina(pagina, await pagina.evaluate(() => location.href));
+    try {
+      await esperar(otra, () => window.arboles.lecturas > 0 && window.arboles.esperando, "the replay");
+      iguales(`the replayed choice and command line with ${balanceo}`, await otra.evaluate(() =>
+        [document.getElementById("balanceo").value, document.getElementById("orden").textContent]), [balanceo, orden]);
+      iguales(`the replayed tree with ${balanceo}`, forma(await leerDibujo(otra)), arbol);
+    } finally {
+      await cerrar();
+    }
+  }
+  await pagina.select("#balanceo", "");
+  iguales("the next run's command line", await pagina.evaluate(() => document.getElementById("pendiente").textContent),
+          "(al empezar de nuevo: arboles -a -c --dot=arbol.dot --limite-dot=300)");
+});
+
+// A balanced insertion's changes in the strip: each change is a step, shown on the figure of the
+// tree just before it, which the program wrote; the steps of the way down and where the value
+// was hung are shown on the first figure; the page's last step shows the tree after them all
+// (the graph itself). A double rotation (AVL), a recolouring then a rotation (red-black), and a
+// delete's rotation (AVL, the removed node's step unnamed): each step's tree, its node and the
+// nodes of the steps before it on the same picture; the steps joined as -c joins them are the
+// value's -c line; the pane counts the graph's nodes, not the figures'.
+prueba("a balanced insertion or delete step by step: each change on the tree before it, then the tree after", async (pagina) => {
+  const cadena = "30:-2(10:+1(,20:0),)";
+  const [rn0, rn1] = ["2:N(1:N,4:R(3:N,6:N(5:R,7:R(,8:R))))", "2:N(1:N,4:R(3:N,6:R(5:N,7:N(,8:R))))"];
+  const borrado = "40:-2(20:-1(10:-1(5:0,),30:0),60:0)";
+  for (const { balanceo, entrada, nodos, pasos } of [
+    { balanceo: "avl", entrada: "1 30 10 20 0", nodos: 3, pasos: [
+      // [words, the tree shown, its node, the nodes ringed]
+      ["30 izquierda", cadena, 30, []],
+      ["10 derecha", cadena, 10, [30]],
+      ["hijo derecho de 10, nivel 3", cadena, 20, [10, 30]],
+      ["rotacion doble izquierda-derecha en 30", cadena, 30, [10, 20]],
+      ["el árbol tras el cambio", "20:0(10:0,30:0)", null, []]] },
+    { balanceo: "rojinegro", entrada: "1 1 2 3 4 5 6 7 8 0", nodos: 8, pasos: [
+      ["2 derecha", rn0, 2, []],
+      ["4 derecha", rn0, 4, [2]],
+      ["6 derecha", rn0, 6, [2, 4]],
+      ["7 derecha", rn0, 7, [2, 4, 6]],
+      ["hijo derecho de 7, nivel 5", rn0, 8, [2, 4, 6, 7]],
+      ["recoloreo en 6", rn0, 6, [2, 4, 7, 8]],
+      ["rotacion simple a la izquierda en 2", rn1, 2, []],
+      ["el árbol tras los 2 cambios", "4:N(2:R(1:N,3:N),6:R(5:N,7:N(,8:R)))", null, []]] },
+    { balanceo: "avl", entrada: "1 40 20 60 10 30 50 70 5 0 7 50 70 0", nodos: 6, pasos: [
+      ["40 derecha", borrado, 40, []],
+      ["60 derecha", borrado, 60, [40]],
+      ["eliminado del nivel 3, era una hoja", borrado, null, []],
+      ["rotacion simple a la derecha en 40", borrado, 40, [60]],
+      ["el árbol tras el cambio", "20:0(10:-1(5:0,),40:0(30:0,60:0))", null, []]] }]) {
+    await empezarEnTerminal(pagina, { ampliado: true, camino: true, balanceo });
+    await teclearYEsperar(pagina, `${entrada}\r`);
+    const palabras = (await pagina.evaluate(() => window.arboles.palabrasDePasos())).map((p) => p.palabras);
+    iguales(`the steps of ${entrada}`, palabras, pasos.map(([p]) => p));
+    const { figuras } = await pagina.evaluate(() => window.arboles.pasos());
+    const valor = entrada.split(" ").at(-2);
+    const escritos = palabras.slice(0, -1);
+    const cambios = escritos.splice(-figuras);
+    const ultimo = escritos.pop();
+    const pantalla = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
+    iguales(`the steps joined of ${entrada}`, `  ${valor}: ${escritos.join(", ")} -> ${ultimo}; ${cambios.join(", ")}`,
+            pantalla.filter((l) => l.startsWith(`  ${valor}: `)).at(-1));
+    iguales(`the pane's count of ${entrada}`, await pagina.evaluate(() => document.getElementById("aviso-dibujo").textContent),
+            `${nodos} nodos.`);
+    const primero = pasos.length - 1 - figuras; // the first change's step
+    await pagina.click("#paso-primero");
+    for (const [k, [, arbol, nodo, rodeados]] of pasos.entries()) {
+      if (k > 0) await pagina.click("#paso-adelante");
+      const dibujo = await leerDibujo(pagina);
+      const visto = await pagina.evaluate(() => ({
+        actual: [...document.querySelectorAll("#dibujo g.paso-actual title")].map((t) => t.textContent),
+        rodeados: [...document.querySelectorAll("#dibujo g.paso-pasado title")].map((t) => t.textContent),
+        leyenda: document.getElementById("leyenda-dibujo").textContent,
+        nodos: document.getElementById("dibujo").dataset.nodos,
+      }));
+      const valores = (titulos) => titulos.map((t) => Number(dibujo.nodos[t].valor)).sort((p, q) => p - q);
+      iguales(`the tree at step ${k + 1} of ${entrada}`, forma(dibujo), arbol);
+      iguales(`the node of step ${k + 1} of ${entrada}`, valores(visto.actual), nodo === null ? [] : [nodo]);
+      iguales(`the nodes ringed at step ${k + 1} of ${entrada}`, valores(visto.rodeados), rodeados);
+      iguales(`the graph's count at step ${k + 1} of ${entrada}`, visto.nodos, String(nodos));
+      // What the picture shows, said under it: the tree before the change of this step or, on the
+      // way down, of the first one; after the changes, at the last step.
+      const cambio = Math.max(k, primero);
+      iguales(`what is said under the picture at step ${k + 1} of ${entrada}`, visto.leyenda, cambio < pasos.length - 1
+        ? `El árbol antes de ${pasos[cambio][0]} (cambio ${cambio - primero + 1} de ${figuras}).`
+        : `El árbol tras ${figuras === 1 ? "el cambio" : `los ${figuras} cambios`}.`);
+    }
+  }
+});
+
+// Side by side: the same session in the tree without balance, from a hidden run of its own, beside
+// the balanced one, each with its height and the least possible, as the program gives them. A
+// sorted entry makes a chain there, as high as the values are many; the heights of the balanced
+// tree are those the program gives for that input. Both follow an entry more and Deshacer; the
+// switch off and on again replays the session; without a balance the page says what is missing.
+prueba("side by side: a sorted entry's chain beside the balanced tree, each with its height", async (pagina) => {
+  const valores = Array.from({ length: 15 }, (_, i) => i + 1);
+  const entrada = `1 ${valores.join(" ")} 0`;
+  const alturas = () => pagina.evaluate(() => ["altura-sin", "altura-con"].map((id) => document.getElementById(id).textContent));
+  const hasta = (n, sin, con) => esperar(pagina, (n, sin, con) =>
+    document.getElementById("dibujo-sin").dataset.nodos === String(n) && document.getElementById("dibujo").dataset.nodos === String(n) &&
+    document.getElementById("altura-sin").textContent === sin && document.getElementById("altura-con").textContent === con,
+  `both pictures of ${n} nodes and their heights`, n, sin, con);
+  const cadena = (n) => Array.from({ length: n }, (_, i) => i + 1).reduceRight((resto, v) => `${v}${resto ? `(,${resto})` : ""}`, "");
+  try {
+    for (const [balanceo, nombre] of [["avl", "AVL"], ["rojinegro", "Rojinegro"]]) {
+      // The heights the program gives, from a run of its own.
+      const resumen = async (lineas) => {
+        const { salida } = await ejecutar(pagina, ["-d", `--balanceo=${balanceo}`], Buffer.from(`${lineas}\n`));
+        const [, altura, minima] = [...salida.matchAll(/^\d+ nodos, altura (\d+) \(minima posible: (\d+)\)$/gm)].at(-1);
+        return `${nombre}: altura ${altura} (mínima posible: ${minima})`;
+      };
+      const [con15, con16] = [await resumen(entrada), await resumen(`${entrada}\n1 16 0`)];
+      await empezarEnTerminal(pagina, { balanceo });
+      if (!(await pagina.evaluate(() => document.getElementById("comparar").checked))) await pagina.click("#comparar");
+      await pagina.focus(".xterm-helper-textarea");
+      await teclearYEsperar(pagina, `${entrada}\r`);
+      await hasta(15, "Sin equilibrar: altura 15 (mínima posible: 4)", con15);
+      iguales(`the chain beside the ${nombre} tree`, forma(await leerDibujo(pagina, "#dibujo-sin")), cadena(15));
+      const cajas = await pagina.evaluate(() => ["dibujo-sin", "dibujo"].map((id) => {
+        const caja = document.getElementById(id).getBoundingClientRect();
+        return { izquierda: caja.left, derecha: caja.right, arriba: caja.top };
+      }));
+      if (!(cajas[0].derecha <= cajas[1].izquierda && cajas[0].arriba === cajas[1].arriba)) {
+        throw new Error(`the pictures are not side by side: ${JSON.stringify(cajas)}`);
+      }
+      if (balanceo === "avl") {
+        fs.mkdirSync(opciones.capturas, { recursive: true });
+        await pagina.evaluate(() => new Promise((hecho) => requestAnimationFrame(() => requestAnimationFrame(hecho))));
+        await pagina.screenshot({ path: path.join(opciones.capturas, "comparar.png"), fullPage: true });
+      }
+      await teclearYEsperar(pagina, "1 16 0\r");
+      await hasta(16, "Sin equilibrar: altura 16 (mínima posible: 5)", con16);
+      const n = await pagina.evaluate(() => window.arboles.ejecuciones);
+      await pagina.click("#deshacer");
+      await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando, "the replay less the last line", n);
+      await hasta(15, "Sin equilibrar: altura 15 (mínima posible: 4)", con15);
+      await pagina.click("#comparar");
+      iguales(`the pictures with the switch off, ${nombre}`, await pagina.evaluate(() =>
+        [document.getElementById("figura-sin").hidden, document.getElementById("altura-con").hidden]), [true, true]);
+      await pagina.click("#comparar");
+      await hasta(15, "Sin equilibrar: altura 15 (mínima posible: 4)", con15);
+      iguales(`the chain replayed beside the ${nombre} tree`, forma(await leerDibujo(pagina, "#dibujo-sin")), cadena(15));
+    }
+    await empezarEnTerminal(pagina, { dot: true });
+    iguales("the word without a balance", await pagina.evaluate(() => [
+      document.getElementById("aviso-comparar").textContent, document.getElementById("figura-sin").hidden]),
+    ["Para comparar, elija un balanceo (AVL o rojinegro) y empiece de nuevo.", true]);
+  } finally {
+    if (await pagina.evaluate(() => document.getElementById("comparar").checked)) await pagina.click("#comparar");
+  }
+});
+
 // A session typed (a value entry, a pasted block, a listing), its address opened in another
 // browser: the same address, the same picture with its numbers, the same steps.
 prueba("a session's address opened in another browser replays it: the same tree and strip", async (pagina) => {
@@ -692,7 +884,9 @@ prueba("a bad address, and one past the limit, say so and start an empty run", a
                                   ["o=dot&e=1.%04.", "«%04» es un carácter de control"], ["o=dot&e=1_%0a5.", "«%0a»"],
                                   ["o=a,,dot&e=", "la opción «»"], ["j=000000000000000000018446744073709551616", "de 0 a"],
                                   ["o=dot&e=%C2%90.1.50_0.4.", "«%C2%90» es un carácter de control"],
-                                  ["o=dot&e=1.50_0.%c2%9b2J.4.", "«%c2%9b»"]]) {
+                                  ["o=dot&e=1.50_0.%c2%9b2J.4.", "«%c2%9b»"],
+                                  ["o=avl,rojinegro,dot&e=1.", "«avl» y «rojinegro» no van juntas"],
+                                  ["o=balanceo%3Davl&e=", "la opción «balanceo%3Davl»"], ["o=AVL&e=", "la opción «AVL»"]]) {
     const n = await pagina.evaluate(() => window.arboles.ejecuciones);
     await pagina.evaluate((d) => (location.hash = d), direccion);
     await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando,
@@ -714,6 +908,8 @@ prueba("an address takes what the program takes: a seed's leading zeros, an opti
   for (const [fragmento, orden, escrita] of [
     ["j=000000000000000000000042&e=", "arboles --ejercicio=000000000000000000000042 --dot=arbol.dot --limite-dot=300", "#j=42&e="],
     ["o=a,a,dot&e=1_7.", "arboles -a --dot=arbol.dot --limite-dot=300", "#o=a,dot&e=1_7."],
+    ["o=dot,rojinegro,c,rojinegro&e=1_7.", "arboles -c --balanceo=rojinegro --dot=arbol.dot --limite-dot=300",
+     "#o=c,rojinegro,dot&e=1_7."],
     ["o=&e=1_7%0950_0.4.", "arboles", "#o=&e=1_7%0950_0.4."]]) {
     const n = await pagina.evaluate(() => window.arboles.ejecuciones);
     await pagina.evaluate((d) => (location.hash = d), fragmento);
@@ -1251,7 +1447,7 @@ prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
     await pagina.keyboard.press("Tab");
     orden.push(await pagina.evaluate(() => document.activeElement.id || document.activeElement.className));
   }
-  for (const id of ["ampliado", "camino", "dibujar", "dot", "semilla", "empezar-ejercicio", "ver-hoja",
+  for (const id of ["ampliado", "camino", "dibujar", "dot", "balanceo", "comparar", "semilla", "empezar-ejercicio", "ver-hoja",
                     "ver-soluciones", "lector", "empezar", "deshacer", "copiar", "xterm-helper-textarea",
                     "dibujo", "guardar-svg", "guardar-png", "paso-primero", "paso-atras", "paso-reproducir",
                     "paso-adelante", "paso-ultimo", "paso-velocidad", "tira"]) {

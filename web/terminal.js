@@ -5,7 +5,8 @@
 // CR LF. Every run is a fresh instance of the program (crearArboles), so nothing of the last run
 // is left over. A run tells whoever started it when it waits for input (alEsperar) and what it
 // hands over (alEntregar, alPulsarPausa) and what it writes (alEscribir), and can be given a
-// session to replay (reproducir).
+// session to replay (reproducir). A hidden run (oculta) is a terminal's run that shows nothing:
+// it is handed the pieces of another run (recibir), to keep a second tree of the same session.
 // Owns the api object that the tests read (window.arboles), which the page's glue completes.
 const Linea = (() => {
   "use strict";
@@ -223,6 +224,9 @@ const Linea = (() => {
       this.fallar = () => {}; // a failed instantiation, which no promise of Emscripten's tells
       this.porReproducir = null; // input to take at the first wait, not told of
       this.teclaReproducida = false; // and whether a key then ends the pause
+      // Shows nothing, counts no wait in the api, and waits for no key at the pause: the run
+      // itself ends there, as the one it follows does.
+      this.oculta = false;
     }
 
     // Replays a session: texto (keys as alEntregar tells them) goes in as a pasted block once the
@@ -307,8 +311,10 @@ const Linea = (() => {
 
     esperar() {
       this.vaciar();
-      api.esperas++;
-      api.esperaDesde = performance.now();
+      if (!this.oculta) {
+        api.esperas++;
+        api.esperaDesde = performance.now();
+      }
       if (this.porReproducir) {
         const { texto, bytes } = this.porReproducir;
         this.porReproducir = null;
@@ -321,11 +327,11 @@ const Linea = (() => {
       }
       // A replayed key ends a pause that the replay reaches, and no later one.
       this.teclaReproducida = false;
-      api.esperando = true;
+      if (!this.oculta) api.esperando = true;
       if (this.alEsperar) setTimeout(() => this.alEsperar(this), 0);
       return new Promise((llegada) => {
         this.alLlegar = () => {
-          api.esperando = false;
+          if (!this.oculta) api.esperando = false;
           llegada();
         };
       });
@@ -340,12 +346,13 @@ const Linea = (() => {
         this.salida[fd].push(bytes.slice());
         return;
       }
-      this.guardar(bytes, true);
+      if (!this.oculta) this.guardar(bytes, true);
     }
 
     // The echo (bytes) joins what the program wrote before it, and goes out with what it writes
     // next: when it waits, or at once if it does not run.
     mostrarEco(eco) {
+      if (this.oculta) return;
       this.guardar(eco, false);
       if (!this.vaciado) this.vaciado = setTimeout(() => this.vaciar(), 0);
     }
@@ -439,7 +446,7 @@ const Linea = (() => {
       this.primera = 0;
       this.linea = "";
       this.teclaReproducida = false;
-      if (adelantada) {
+      if (adelantada || this.oculta) {
         this.anotarTecla();
         return Promise.resolve();
       }
@@ -533,6 +540,16 @@ const Linea = (() => {
         this.alLlegar = null;
         llegada();
       }
+    }
+
+    // A piece of another run's input, as its alEntregar tells it: a line with its "\n", a line
+    // ended by Ctrl-D with "\x04" (alone: the end of input), or the pause's key (""), which a
+    // hidden run does not wait for.
+    recibir(pieza) {
+      if (pieza === "") return;
+      if (!pieza.endsWith("\x04")) this.cola.push(codificar(pieza));
+      else this.cola.push(pieza.length > 1 ? codificar(pieza.slice(0, -1)) : null);
+      this.avisarLlegada();
     }
 
     anotar(texto) {
