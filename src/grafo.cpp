@@ -270,10 +270,11 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
   // the level below its parent visited before it; a right child's parent is the last one of the
   // level above.
   std::vector<std::size_t> ultimo;
-  std::size_t numero = 0;
+  std::size_t numero = 0, altura = 0;
   recorrido::enOrden<carboles::rasgos>(
       raiz, [&](const carboles::nodo& n, std::size_t nivel, Lado lado) {
         if (ultimo.size() <= nivel) ultimo.resize(2 * nivel);
+        altura = std::max(altura, nivel);
         ultimo[nivel] = numero;
         nombrar(n, numero);
         const bool nuevo = antes != nullptr && antes->esNuevo(n);
@@ -318,6 +319,12 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
         ++numero;
       });
   nombres.ordenar();
+  if (raiz != nullptr) {
+    // For whoever reads the file: a page that sets two trees side by side, each with its
+    // height against the least possible.
+    dot << "  arboles_altura=" << altura << ";\n  arboles_altura_minima=" << alturaMinima(numero)
+        << ";\n";
+  }
   if (numerado) {
     std::size_t orden = 0;
     recorrer(raiz, relato->numeracion, [&](const carboles::nodo& n) {

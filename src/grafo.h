@@ -78,7 +78,9 @@ struct Relato {
 
 // Writes the tree under raiz (none if null) as a dot digraph: one node per tree node, named by
 // its place in in-order and labelled with its value, an edge to each child, and invisible
-// placeholders that put every left child left of its parent and every right child right of it.
+// placeholders that put every left child left of its parent and every right child right of it;
+// the graph attributes arboles_altura and arboles_altura_minima give its height and the least
+// possible for as many nodes.
 // With antes, the nodes inserted since then are filled; with camino, the edges of that node's way
 // down from the root are bold and coloured. With relato: when numerado, each node's number in
 // that listing's order beside it (xlabel) and the listing's heading as the graph's title; and

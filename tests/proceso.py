@@ -568,6 +568,7 @@ def grafo_destinos(programa):
     # place of a regular file keeping its bits; anything else refused at the start, untouched.
     grafo_de_4 = (b"digraph arbol {\n  ordering=out;\n"
                   b"  n0 [label=\"4\", style=filled, fillcolor=\"#cfe8ff\"];\n"
+                  b"  arboles_altura=1;\n  arboles_altura_minima=1;\n"
                   b"  // operacion: incluir 4\n  // paso n0: raiz del arbol, nivel 1\n}\n")
     with tempfile.TemporaryDirectory() as carpeta:
         def ruta(nombre):
