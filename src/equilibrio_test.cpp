@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <new>
 #include <random>
 #include <sstream>
 #include <string>
@@ -840,5 +841,28 @@ TEST(Equilibrio, MasDeCuatroCambiosSeAbrevian) {
     ConsolaDePrueba prueba;
     carboles::escribirCambios(prueba.consola, {nullptr, 0, cambios, cuantos});
     EXPECT_EQ(prueba.salida(), linea) << cuantos;
+  }
+}
+
+// Memory that runs out during an insertion runs out before the tree changes: the tree is the
+// balanced tree it was, and takes values again once there is memory.
+TEST(Equilibrio, SinMemoriaAlIncluirElArbolSigueEquilibrado) {
+  for (const Equilibrio equilibrio : {Equilibrio::avl, Equilibrio::rojinegro}) {
+    ConsolaDePrueba prueba;
+    const std::size_t vivas = asignacionesVivas();
+    {
+      carboles arbol(prueba.consola, equilibrio);
+      for (int v = 1; v <= 100; ++v) arbol.incluir(v);
+      const std::vector<const Nodo*> antes = enOrden(arbol.raiz());
+      fallarAsignacionesTras(0);
+      EXPECT_THROW(arbol.incluir(101), std::bad_alloc) << texto(equilibrio);
+      fallarAsignacionesTras(-1);
+      EXPECT_EQ(arbol.nodos(), 100u);
+      EXPECT_EQ(enOrden(arbol.raiz()), antes) << texto(equilibrio);
+      EXPECT_TRUE(fallosDeForma(arbol.raiz(), equilibrio).empty()) << texto(equilibrio);
+      arbol.incluir(101);
+      EXPECT_TRUE(fallosDeForma(arbol.raiz(), equilibrio).empty()) << texto(equilibrio);
+    }
+    EXPECT_EQ(asignacionesVivas(), vivas) << texto(equilibrio);
   }
 }

@@ -3,8 +3,10 @@
 // is a run of its own: the same program, in an instance of its own, on the same input (the
 // session so far, replayed, then each piece the terminal's run is handed) without --balanceo, in
 // a terminal that shows nothing; its --dot file is drawn beside (Dibujo.comparado). The heights
-// are the program's own words: until the graph says them, -d's summary line ("15 nodos, altura 15
-// (minima posible: 4)"), read from hidden runs given -d, the balanced tree's in a run of its own.
+// are the program's own words: -d's summary line ("15 nodos, altura 15 (minima posible: 4)"),
+// read from hidden runs given -d, the balanced tree's in a run of its own. The graph's
+// arboles_altura would do while the tree is drawn whole, but past --limite-dot it is not written,
+// and a sorted entry's chain passes the limit first.
 // Owns the switch's effect, those runs, and the captions.
 const Comparacion = (() => {
   "use strict";
