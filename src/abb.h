@@ -167,11 +167,11 @@ struct Eliminacion {
 // sequence of insertions makes. The predecessor is the one given, with the link that leads to
 // it, if predecesor is not null; else it is walked to, paso(enlace) called with the link to
 // each node of that way down, the predecessor's included. Fills in e's case and what took the
-// place. O(length of the predecessor's spine), no memory.
+// place, which it returns (null for a leaf). O(length of the predecessor's spine), no memory.
 template <typename Rasgos, typename Paso>
-void quitar(typename Rasgos::nodo** enlace, Eliminacion<typename Rasgos::nodo>& e, Paso&& paso,
-            typename Rasgos::nodo* predecesor = nullptr,
-            typename Rasgos::nodo** enlacePredecesor = nullptr) {
+typename Rasgos::nodo* quitar(typename Rasgos::nodo** enlace, Eliminacion<typename Rasgos::nodo>& e,
+                              Paso&& paso, typename Rasgos::nodo* predecesor = nullptr,
+                              typename Rasgos::nodo** enlacePredecesor = nullptr) {
   using Nodo = typename Rasgos::nodo;
   Nodo* const quitado = *enlace;
   Nodo* hijo;
@@ -202,6 +202,7 @@ void quitar(typename Rasgos::nodo** enlace, Eliminacion<typename Rasgos::nodo>& 
   }
   *enlace = hijo;
   e.sucesor = hijo;
+  return hijo;
 }
 
 // The height of the tree under raiz, 0 if it is null. O(n) time, O(height) heap memory, no

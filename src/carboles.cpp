@@ -310,7 +310,7 @@ carboles::Eliminacion carboles::eliminar(int valor, const Adelanto* adelanto,
   // A descent done ahead that still serves found the predecessor: no removal since has touched
   // that spine.
   const bool conPredecesor = adelanto != nullptr && adelanto->predecesor != nullptr;
-  abb::quitar<rasgos>(
+  hijo = abb::quitar<rasgos>(
       enlace, e, [this](nodo*&) { ++pasosAlEliminar_; },
       conPredecesor ? adelanto->predecesor : nullptr,
       conPredecesor ? adelanto->enlacePredecesor : nullptr);
