@@ -329,9 +329,9 @@ void carboles::anotarCambio(const Cambio& cambio, bool figuras) {
 }
 
 void carboles::incluirEquilibrado(nodo* nuevo) {
-  // The tree before each change is drawn for the value the input holds no more after.
-  int despues = 0;
-  const bool figuras = alCambiar_ != nullptr && consola.asomar(&despues, 1) == 0;
+  // The tree before each change is drawn for the value the input holds no more after: at most
+  // once for every wait, not at every end of what the input buffers.
+  const bool figuras = alCambiar_ != nullptr && !consola.quedanValores();
   const auto colgado = [&](const nodo* arriba, std::size_t nivel) {
     padre = const_cast<nodo*>(arriba);
     pasados_ = 0;
@@ -354,8 +354,7 @@ void carboles::incluirEquilibrado(nodo* nuevo) {
 }
 
 carboles::Eliminacion carboles::eliminarEquilibrado(int valor, bool linea, bool conCamino) {
-  int despues = 0;
-  const bool figuras = alCambiar_ != nullptr && consola.asomar(&despues, 1) == 0;
+  const bool figuras = alCambiar_ != nullptr && !consola.quedanValores();
   Eliminacion e;
   pasados_ = 0;
   cambios_n_ = 0;

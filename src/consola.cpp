@@ -206,6 +206,12 @@ namespace {
 // derived from it may reach it.
 class Asomada : public std::streambuf {
  public:
+  // What the stream has ready beyond its buffer (showmanyc): more than 0 if a read takes it
+  // without waiting.
+  static std::streamsize listos(std::streambuf& entrada) {
+    constexpr auto cuantos = &Asomada::showmanyc;
+    return (entrada.*cuantos)();
+  }
   static std::string_view de(const std::streambuf& entrada) {
     constexpr auto inicio = &Asomada::gptr;
     constexpr auto fin = &Asomada::egptr;
@@ -237,6 +243,20 @@ std::size_t Consola::asomar(int* destino, std::size_t cuantos) const {
     destino[dados++] = static_cast<int>(valor);
   }
   return dados;
+}
+
+bool Consola::quedanValores() {
+  int valor = 0;
+  if (asomar(&valor, 1) != 0) return true;
+  if (finEntrada_) return false;
+  const std::string_view texto = Asomada::de(entrada_);
+  std::size_t i = 0;
+  while (i < texto.size() && esBlanco(texto[i])) ++i;
+  std::size_t fin = i;
+  while (fin < texto.size() && !esBlanco(texto[fin])) ++fin;
+  // A whole word that asomar did not take ends the values.
+  if (fin < texto.size()) return false;
+  return Asomada::listos(entrada_) > 0;
 }
 
 Consola::Lectura Consola::leerEntero(int& destino, std::string_view queSeRechaza) {

@@ -70,6 +70,11 @@ class Consola {
   // waits; for work that may start early, never for what the dialogue does. O(the bytes looked
   // at), no allocation.
   std::size_t asomar(int* destino, std::size_t cuantos) const;
+  // Whether the input holds another value after what has been read that a read would take
+  // without waiting: asomar's, or, where what is buffered ends before a word does, input the
+  // stream has ready beyond it. False before a word that ends the values (0, or no number), at
+  // the end of input, and where a read would wait. O(the bytes looked at), a few system calls.
+  bool quedanValores();
 
   // Work held back for more input, to be done before the console waits for it.
   class AlEsperar {

@@ -155,6 +155,44 @@ class Testigo : public std::streambuf {
   const std::stringbuf& salida_;
 };
 
+// Whether another value follows the one just read without a wait: the end of what one read
+// handed over is not the end of the values while the stream says more is ready.
+TEST(Consola, QuedanValoresMiraMasAllaDeLoLeido) {
+  // The chunks, and whether a value is said to follow the first.
+  const std::pair<std::vector<std::string>, bool> casos[] = {
+      {{"1 2 3\n"}, true},    {{"1 ", "2\n"}, true},  // the next chunk is ready
+      {{"1 2", "3\n"}, true},                         // a word cut by the chunk's end
+      {{"1 0 4\n"}, false},                           // 0 ends the values
+      {{"1 x\n"}, false},                             // as does a word that is no number
+      {{"1\n"}, false},                               // the end of input
+  };
+  for (const auto& [trozos, quedan] : casos) {
+    std::stringbuf salida, errores;
+    // One chunk a read, the rest said to be ready (showmanyc) while there is any.
+    class Trozos : public std::streambuf {
+     public:
+      explicit Trozos(std::vector<std::string> t) : trozos_(std::move(t)) {}
+
+     protected:
+      std::streamsize showmanyc() override { return siguiente_ < trozos_.size() ? 1 : -1; }
+      int_type underflow() override {
+        if (siguiente_ == trozos_.size()) return traits_type::eof();
+        std::string& trozo = trozos_[siguiente_++];
+        setg(trozo.data(), trozo.data(), trozo.data() + trozo.size());
+        return traits_type::to_int_type(trozo[0]);
+      }
+
+     private:
+      std::vector<std::string> trozos_;
+      std::size_t siguiente_ = 0;
+    } entrada(trozos);
+    Consola consola(entrada, salida, errores);
+    int valor = 0;
+    ASSERT_EQ(consola.leerEntero(valor, ""), Consola::Lectura::entero);
+    EXPECT_EQ(consola.quedanValores(), quedan) << trozos[0];
+  }
+}
+
 TEST(Consola, VaciaLaSalidaAntesDeCadaLecturaYNoAntes) {
   std::stringbuf out, err;
   Testigo in({"1 2", "\n"}, out);

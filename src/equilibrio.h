@@ -141,6 +141,26 @@ void rotar(typename Rasgos::nodo*& enlace, bool izquierda) {
   medir<Rasgos>(*enlace);
 }
 
+// Tells cambio of the rotation at the node of pila's i-th link, whose factor is f, with the
+// heights above it put right for that moment (whoever draws the tree then sees them as they are)
+// and put back after: the walk up puts them right for good. O(i).
+template <typename Rasgos, typename AlCambiar>
+void alCambiar(Pila<typename Rasgos::nodo>& pila, std::size_t i, AlCambiar&& cambio, int f) {
+  using Nodo = typename Rasgos::nodo;
+  Nodo* const n = *pila[i];
+  const bool doble =
+      f == 2 ? factor<Rasgos>(*Rasgos::der(*n)) < 0 : factor<Rasgos>(*Rasgos::izq(*n)) > 0;
+  std::array<std::uint8_t, Pila<Nodo>::kHondo> alturas;
+  for (std::size_t j = i; j-- > 0;) {
+    alturas[j] = Rasgos::equilibrio(**pila[j]);
+    medir<Rasgos>(**pila[j]);
+  }
+  cambio(Cambio<Nodo>{f == 2 ? (doble ? Tipo::dobleDerechaIzquierda : Tipo::simpleIzquierda)
+                             : (doble ? Tipo::dobleIzquierdaDerecha : Tipo::simpleDerecha),
+                      n});
+  for (std::size_t j = 0; j < i; ++j) Rasgos::equilibrio(**pila[j]) = alturas[j];
+}
+
 // Walks pila's links back up from the index desde, each node's height put right and the node
 // rotated where its factor reaches 2 or -2, until a subtree's height is what it was. O(depth).
 template <typename Rasgos, typename AlCambiar>
@@ -152,16 +172,15 @@ void reequilibrar(Pila<typename Rasgos::nodo>& pila, std::size_t desde, AlCambia
     const int antes = alturaDe<Rasgos>(n);
     medir<Rasgos>(*n);
     const int f = factor<Rasgos>(*n);
+    if (f == 2 || f == -2) alCambiar<Rasgos>(pila, i, cambio, f);
     if (f == 2) {
       Nodo*& der = Rasgos::enlaceDer(*n);
       const bool doble = factor<Rasgos>(*der) < 0;
-      cambio(Cambio<Nodo>{doble ? Tipo::dobleDerechaIzquierda : Tipo::simpleIzquierda, n});
       if (doble) rotar<Rasgos>(der, false);
       rotar<Rasgos>(enlace, true);
     } else if (f == -2) {
       Nodo*& izq = Rasgos::enlaceIzq(*n);
       const bool doble = factor<Rasgos>(*izq) > 0;
-      cambio(Cambio<Nodo>{doble ? Tipo::dobleIzquierdaDerecha : Tipo::simpleDerecha, n});
       if (doble) rotar<Rasgos>(izq, true);
       rotar<Rasgos>(enlace, false);
     }

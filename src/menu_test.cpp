@@ -191,6 +191,25 @@ TEST(Sesion, DibujaYPublicaTrasCadaEntradaQueIncluyeAlgo) {
   EXPECT_NE(grafo.ultimo.find("[label=\"8\", style=filled"), std::string::npos);
 }
 
+// A balanced tree's graph holds the tree before each change of the last value of a block only
+// (one before each value would cost the whole tree a value), with every balance as it stands
+// then: above an AVL rotation too, where the walk back up has not yet put the heights right.
+TEST(Sesion, LasFigurasDeUnBloqueSonLasDeSuUltimoValor) {
+  ConsolaDePrueba prueba("1 1 2 3 5 6 4 7 8 0 5");
+  GrafoDePrueba grafo;
+  Vistas vistas;
+  vistas.grafo = &grafo;
+  EXPECT_EQ(sesion(prueba.consola, vistas, false, Equilibrio::avl), 0);
+  // 8 rotates once, at 6; 3 above it leans by 2 at that moment.
+  EXPECT_EQ(contar(grafo.ultimo, "// figura: "), 1u);
+  const std::size_t figura = grafo.ultimo.find("// figura: ");
+  const std::string linea = grafo.ultimo.substr(figura, grafo.ultimo.find('\n', figura) - figura);
+  for (const char* nodo : {"\"3\\n+2\"", "\"5\\n+2\"", "\"6\\n+2\""}) {
+    EXPECT_NE(linea.find(std::string("label=") + nodo), std::string::npos)
+        << nodo << " in " << linea;
+  }
+}
+
 // With -a, each search entry redraws the tree if it found something and rewrites the graph with
 // the last search's way down; each delete entry that removed something does both, marking the
 // node that took the last removed one's place, and with -c drawing the way down to it (for a
