@@ -72,6 +72,25 @@ void rotarDerecha(typename Rasgos::nodo*& enlace) {
   enlace = y;
 }
 
+// A rotation at the node a link leads to, its right child going up (izquierda) or its left one;
+// doble first rotates that child the other way, so that its inner grandchild goes up. The link
+// then leads to the new top. O(1).
+template <typename Rasgos>
+void girar(typename Rasgos::nodo*& enlace, bool izquierda, bool doble) {
+  if (izquierda) {
+    if (doble) rotarDerecha<Rasgos>(Rasgos::enlaceDer(*enlace));
+    rotarIzquierda<Rasgos>(enlace);
+  } else {
+    if (doble) rotarIzquierda<Rasgos>(Rasgos::enlaceIzq(*enlace));
+    rotarDerecha<Rasgos>(enlace);
+  }
+}
+// How the change of that rotation is named.
+constexpr Tipo tipoDeGiro(bool izquierda, bool doble) {
+  return izquierda ? (doble ? Tipo::dobleDerechaIzquierda : Tipo::simpleIzquierda)
+                   : (doble ? Tipo::dobleIzquierdaDerecha : Tipo::simpleDerecha);
+}
+
 // The way down to valor's place as an insertion takes it, onto pila, the link where it falls last;
 // its level is pila's size. O(depth).
 template <typename Rasgos>
@@ -129,35 +148,18 @@ void medir(typename Rasgos::nodo& n) {
   const int izq = alturaDe<Rasgos>(Rasgos::izq(n)), der = alturaDe<Rasgos>(Rasgos::der(n));
   Rasgos::equilibrio(n) = static_cast<std::uint8_t>(1 + (izq > der ? izq : der));
 }
-template <typename Rasgos>
-void rotar(typename Rasgos::nodo*& enlace, bool izquierda) {
-  auto* const abajo = enlace;
-  if (izquierda) {
-    rotarIzquierda<Rasgos>(enlace);
-  } else {
-    rotarDerecha<Rasgos>(enlace);
-  }
-  medir<Rasgos>(*abajo);
-  medir<Rasgos>(*enlace);
-}
-
-// Tells cambio of the rotation at the node of pila's i-th link, whose factor is f, with the
-// heights above it put right for that moment (whoever draws the tree then sees them as they are)
-// and put back after: the walk up puts them right for good. O(i).
+// Tells cambio of a change at the node of pila's i-th link with the heights above it put right
+// for that moment (whoever draws the tree then sees them as they are) and put back after: the
+// walk up puts them right for good. O(i).
 template <typename Rasgos, typename AlCambiar>
-void alCambiar(Pila<typename Rasgos::nodo>& pila, std::size_t i, AlCambiar&& cambio, int f) {
-  using Nodo = typename Rasgos::nodo;
-  Nodo* const n = *pila[i];
-  const bool doble =
-      f == 2 ? factor<Rasgos>(*Rasgos::der(*n)) < 0 : factor<Rasgos>(*Rasgos::izq(*n)) > 0;
-  std::array<std::uint8_t, Pila<Nodo>::kHondo> alturas;
+void alCambiar(Pila<typename Rasgos::nodo>& pila, std::size_t i, AlCambiar&& cambio,
+               const Cambio<typename Rasgos::nodo>& hecho) {
+  std::array<std::uint8_t, Pila<typename Rasgos::nodo>::kHondo> alturas;
   for (std::size_t j = i; j-- > 0;) {
     alturas[j] = Rasgos::equilibrio(**pila[j]);
     medir<Rasgos>(**pila[j]);
   }
-  cambio(Cambio<Nodo>{f == 2 ? (doble ? Tipo::dobleDerechaIzquierda : Tipo::simpleIzquierda)
-                             : (doble ? Tipo::dobleIzquierdaDerecha : Tipo::simpleDerecha),
-                      n});
+  cambio(hecho);
   for (std::size_t j = 0; j < i; ++j) Rasgos::equilibrio(**pila[j]) = alturas[j];
 }
 
@@ -172,17 +174,18 @@ void reequilibrar(Pila<typename Rasgos::nodo>& pila, std::size_t desde, AlCambia
     const int antes = alturaDe<Rasgos>(n);
     medir<Rasgos>(*n);
     const int f = factor<Rasgos>(*n);
-    if (f == 2 || f == -2) alCambiar<Rasgos>(pila, i, cambio, f);
-    if (f == 2) {
-      Nodo*& der = Rasgos::enlaceDer(*n);
-      const bool doble = factor<Rasgos>(*der) < 0;
-      if (doble) rotar<Rasgos>(der, false);
-      rotar<Rasgos>(enlace, true);
-    } else if (f == -2) {
-      Nodo*& izq = Rasgos::enlaceIzq(*n);
-      const bool doble = factor<Rasgos>(*izq) > 0;
-      if (doble) rotar<Rasgos>(izq, true);
-      rotar<Rasgos>(enlace, false);
+    if (f == 2 || f == -2) {
+      // The heavy side's child goes up; if it leans the other way, its inner child does.
+      const bool izquierda = f == 2;
+      const int g = factor<Rasgos>(*(izquierda ? Rasgos::der(*n) : Rasgos::izq(*n)));
+      const bool doble = izquierda ? g < 0 : g > 0;
+      alCambiar<Rasgos>(pila, i, cambio, Cambio<Nodo>{tipoDeGiro(izquierda, doble), n});
+      girar<Rasgos>(enlace, izquierda, doble);
+      // The nodes that moved: the new top's children, then the top.
+      for (Nodo* hijo : {Rasgos::enlaceIzq(*enlace), Rasgos::enlaceDer(*enlace)}) {
+        if (hijo != nullptr) medir<Rasgos>(*hijo);
+      }
+      medir<Rasgos>(*enlace);
     }
     if (alturaDe<Rasgos>(enlace) == antes) return;
   }
@@ -269,23 +272,10 @@ void incluir(typename Rasgos::nodo*& raiz, typename Rasgos::nodo* nuevo, AlColga
       i -= 2;
       continue;
     }
-    const bool hijoIzq = Rasgos::izq(*p) == x;
-    const bool doble = padreIzq != hijoIzq;
-    cambio(Cambio<Nodo>{padreIzq ? (doble ? Tipo::dobleIzquierdaDerecha : Tipo::simpleDerecha)
-                                 : (doble ? Tipo::dobleDerechaIzquierda : Tipo::simpleIzquierda),
-                        g});
-    if (doble) {
-      if (padreIzq) {
-        rotarIzquierda<Rasgos>(Rasgos::enlaceIzq(*g));
-      } else {
-        rotarDerecha<Rasgos>(Rasgos::enlaceDer(*g));
-      }
-    }
-    if (padreIzq) {
-      rotarDerecha<Rasgos>(enlaceAbuelo);
-    } else {
-      rotarIzquierda<Rasgos>(enlaceAbuelo);
-    }
+    // The parent goes up, or x if it is the parent's inner child.
+    const bool doble = padreIzq != (Rasgos::izq(*p) == x);
+    cambio(Cambio<Nodo>{tipoDeGiro(!padreIzq, doble), g});
+    girar<Rasgos>(enlaceAbuelo, !padreIzq, doble);
     pintar<Rasgos>(enlaceAbuelo, false);
     pintar<Rasgos>(g, true);
     return;
@@ -318,18 +308,12 @@ typename Rasgos::nodo* eliminar(typename Rasgos::nodo*& raiz, int valor,
     Nodo* const s = xIzq ? Rasgos::enlaceDer(*p) : Rasgos::enlaceIzq(*p);
     if (rojo<Rasgos>(s)) {
       // A red sibling goes up: x's new sibling is black, its parent red, one level further down.
-      cambio(Cambio<Nodo>{xIzq ? Tipo::simpleIzquierda : Tipo::simpleDerecha, p});
+      cambio(Cambio<Nodo>{tipoDeGiro(xIzq, false), p});
       pintar<Rasgos>(s, false);
       pintar<Rasgos>(p, true);
-      if (xIzq) {
-        rotarIzquierda<Rasgos>(enlacePadre);
-        pila[i] = &Rasgos::enlaceIzq(*s);
-        pila.poner(&Rasgos::enlaceIzq(*p));
-      } else {
-        rotarDerecha<Rasgos>(enlacePadre);
-        pila[i] = &Rasgos::enlaceDer(*s);
-        pila.poner(&Rasgos::enlaceDer(*p));
-      }
+      girar<Rasgos>(enlacePadre, xIzq, false);
+      pila[i] = xIzq ? &Rasgos::enlaceIzq(*s) : &Rasgos::enlaceDer(*s);
+      pila.poner(xIzq ? &Rasgos::enlaceIzq(*p) : &Rasgos::enlaceDer(*p));
       ++i;
       continue;
     }
@@ -345,22 +329,10 @@ typename Rasgos::nodo* eliminar(typename Rasgos::nodo*& raiz, int valor,
     }
     // A red nephew: one rotation (the far one red) or two (the near one) make it up.
     const bool pRojo = rojo<Rasgos>(p);
-    if (rojo<Rasgos>(lejos)) {
-      cambio(Cambio<Nodo>{xIzq ? Tipo::simpleIzquierda : Tipo::simpleDerecha, p});
-      pintar<Rasgos>(lejos, false);
-    } else {
-      cambio(Cambio<Nodo>{xIzq ? Tipo::dobleDerechaIzquierda : Tipo::dobleIzquierdaDerecha, p});
-      if (xIzq) {
-        rotarDerecha<Rasgos>(Rasgos::enlaceDer(*p));
-      } else {
-        rotarIzquierda<Rasgos>(Rasgos::enlaceIzq(*p));
-      }
-    }
-    if (xIzq) {
-      rotarIzquierda<Rasgos>(enlacePadre);
-    } else {
-      rotarDerecha<Rasgos>(enlacePadre);
-    }
+    const bool doble = !rojo<Rasgos>(lejos);
+    cambio(Cambio<Nodo>{tipoDeGiro(xIzq, doble), p});
+    if (!doble) pintar<Rasgos>(lejos, false);
+    girar<Rasgos>(enlacePadre, xIzq, doble);
     pintar<Rasgos>(enlacePadre, pRojo);
     pintar<Rasgos>(p, false);
     return fuera;
