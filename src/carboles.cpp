@@ -323,27 +323,32 @@ carboles::Eliminacion carboles::eliminar(int valor, const Adelanto* adelanto,
   return e;
 }
 
-void carboles::anotarCambio(const Cambio& cambio, bool figuras) {
+void carboles::anotarBajada(int valor, std::size_t pasos) {
+  pasados_ = 0;
+  cambios_n_ = 0;
+  recorrido::descender<rasgos>(arbol, valor, pasos,
+                               [&](const nodo& n, bool) { bajada_[pasados_++] = &n; });
+}
+
+void carboles::anotarCambio(const Cambio& cambio) {
+  // The tree before each change is drawn for the value the input holds no more after: at most
+  // once for every wait, not at every end of what the input buffers. The input does not move
+  // while an operation's changes are made: asked at the first, it holds for them all.
+  if (cambios_n_ == 0) figuras_ = alCambiar_ != nullptr && !consola.quedanValores();
   if (cambios_n_ < cambios_.size()) cambios_[cambios_n_++] = cambio;
-  if (figuras) alCambiar_->antes(*this, cambio);
+  if (figuras_) alCambiar_->antes(*this, cambio);
 }
 
 void carboles::incluirEquilibrado(nodo* nuevo) {
-  // The tree before each change is drawn for the value the input holds no more after: at most
-  // once for every wait, not at every end of what the input buffers.
-  const bool figuras = alCambiar_ != nullptr && !consola.quedanValores();
   const auto colgado = [&](const nodo* arriba, std::size_t nivel) {
     padre = const_cast<nodo*>(arriba);
-    pasados_ = 0;
-    cambios_n_ = 0;
     // The way down is on the stack no more: it is walked again, as the tree still is.
-    recorrido::descender<rasgos>(arbol, nuevo->info, nivel - 1,
-                                 [&](const nodo& n, bool) { bajada_[pasados_++] = &n; });
+    anotarBajada(nuevo->info, nivel - 1);
     if (nivel == 1)
       consola.escribirLinea("Se incluyo un nuevo nodo en el arbol vacio.", nuevo->info);
     if (observador_ != nullptr) observador_->incluido(*this, *nuevo, arriba, nivel);
   };
-  const auto cambio = [&](const Cambio& c) { anotarCambio(c, figuras); };
+  const auto cambio = [this](const Cambio& c) { anotarCambio(c); };
   if (equilibrio_ == Equilibrio::avl) {
     equilibrio::avl::incluir<rasgos>(arbol, nuevo, colgado, cambio);
   } else {
@@ -354,35 +359,23 @@ void carboles::incluirEquilibrado(nodo* nuevo) {
 }
 
 carboles::Eliminacion carboles::eliminarEquilibrado(int valor, bool linea, bool conCamino) {
-  const bool figuras = alCambiar_ != nullptr && !consola.quedanValores();
   Eliminacion e;
-  pasados_ = 0;
-  cambios_n_ = 0;
-  // The line is written once the node is out and before any rotation: the way down above it is
-  // still the one its value took.
+  // Once the node is out and before any rotation, or once it is known not to be there: the way
+  // down above it is still the one its value took, to record and to write.
   const auto quitado = [&](const Eliminacion& hecha) {
-    recorrido::descender<rasgos>(arbol, valor, hecha.comparaciones,
-                                 [&](const nodo& n, bool) { bajada_[pasados_++] = &n; });
+    anotarBajada(valor, hecha.comparaciones);
     if (!linea) return;
     empezarLineaDe(valor, hecha.ultimo, hecha.comparaciones, conCamino);
     escribirEliminado(consola, hecha);
   };
-  const auto cambio = [&](const Cambio& c) { anotarCambio(c, figuras); };
+  const auto cambio = [this](const Cambio& c) { anotarCambio(c); };
   nodo* const fuera =
       equilibrio_ == Equilibrio::avl
           ? equilibrio::avl::eliminar<rasgos>(arbol, valor, e, quitado, cambio)
           : equilibrio::rojinegro::eliminar<rasgos>(arbol, valor, e, quitado, cambio);
   pasosAlEliminar_ += e.comparaciones + (fuera != nullptr ? 1 : 0);
-  if (fuera == nullptr) {
-    // Nothing changed: the way down is still there.
-    recorrido::descender<rasgos>(arbol, valor, e.comparaciones,
-                                 [&](const nodo& n, bool) { bajada_[pasados_++] = &n; });
-  }
+  if (fuera == nullptr) quitado(e);
   if (linea) {
-    if (fuera == nullptr) {
-      empezarLineaDe(valor, e.ultimo, e.comparaciones, conCamino);
-      escribirEliminado(consola, e);
-    }
     if (conCamino) escribirCambios(consola, registro());
     consola.finLinea();
   }

@@ -216,8 +216,11 @@ class carboles {
   void incluirEquilibrado(nodo* nuevo);
   // With linea, writes the delete's line as eliminar_valor does.
   Eliminacion eliminarEquilibrado(int valor, bool linea, bool conCamino);
+  // Starts the record of a balanced tree's operation with valor's way down from the root, the
+  // first pasos nodes.
+  void anotarBajada(int valor, std::size_t pasos);
   // Records a change and tells it, before it is made.
-  void anotarCambio(const Cambio& cambio, bool figuras);
+  void anotarCambio(const Cambio& cambio);
 
   nodo* arbol;
   nodo* aux;
@@ -237,6 +240,7 @@ class carboles {
   std::size_t pasados_ = 0;
   std::array<Cambio, 2 * equilibrio::Pila<nodo>::kHondo> cambios_{};
   std::size_t cambios_n_ = 0;
+  bool figuras_ = false;  // whether the tree is drawn before each of this operation's changes
   // The unbalanced tree's finger: where an insertion starts.
   lotes::Dedo dedo_;
 };
