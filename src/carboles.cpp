@@ -400,10 +400,7 @@ void carboles::empezarLineaDe(int valor, const nodo* ultimo, std::size_t compara
 carboles::Rastro carboles::buscar_valor() {
   Rastro rastro;
   int vr = 0;
-  lotes::Adelantos adelantos(true, pasosAlEliminar_);
-  const auto asomar = [this](int* destino, std::size_t cuantos) {
-    return consola.asomar(destino, cuantos);
-  };
+  lotes::Adelantos adelantos(true, consola, pasosAlEliminar_);
   for (;;) {
     consola.escribir("Digite el valor a buscar (0 = Terminar): ");
     switch (consola.leerEntero(vr, "valor rechazado")) {
@@ -415,7 +412,7 @@ carboles::Rastro carboles::buscar_valor() {
         break;
     }
     if (vr == 0) return rastro;
-    const Busqueda b = buscar(vr, adelantos.para(vr, arbol, asomar));
+    const Busqueda b = buscar(vr, adelantos.para(vr, arbol));
     empezarLineaDe(vr, b.ultimo, b.comparaciones, true);
     escribirHallazgo(consola, b);
     consola.finLinea();
@@ -433,10 +430,7 @@ carboles::Rastro carboles::buscar_valor() {
 carboles::Rastro carboles::eliminar_valor(bool conCamino) {
   Rastro rastro;
   int vr = 0;
-  lotes::Adelantos adelantos(false, pasosAlEliminar_);
-  const auto asomar = [this](int* destino, std::size_t cuantos) {
-    return consola.asomar(destino, cuantos);
-  };
+  lotes::Adelantos adelantos(false, consola, pasosAlEliminar_);
   for (;;) {
     consola.escribir("Digite el valor a eliminar (0 = Terminar): ");
     switch (consola.leerEntero(vr, "valor rechazado")) {
@@ -454,7 +448,7 @@ carboles::Rastro carboles::eliminar_valor(bool conCamino) {
       e = eliminarEquilibrado(vr, true, conCamino);
     } else {
       Intervalo intervalo;
-      e = eliminar(vr, adelantos.para(vr, arbol, asomar), intervalo);
+      e = eliminar(vr, adelantos.para(vr, arbol), intervalo);
       if (e.caso != Eliminacion::Caso::noEsta) adelantos.quitado(intervalo);
       // The nodes above the one removed are where they were: its way down is still there to
       // tell.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "consola.h"
 #include "recorrido.h"
 
 namespace lotes {
@@ -283,6 +284,20 @@ void colocarGrupo(Nodo* raiz, Nodo* primero, std::size_t cuantos, Forma forma, s
   colgarHueco();
   if (faltaAlto) dedo.intervalo.alto = huecoDelUltimo.alto;
   dedo.nivel = 0;
+}
+
+const Adelanto* Adelantos::para(int valor, Nodo* raiz) {
+  if (siguiente_ == cuantos_ || hechos_[siguiente_].valor != valor) {
+    std::array<int, kAdelantos> valores;
+    valores[0] = valor;
+    descender(raiz, valores.data(), 1 + entrada_.asomar(valores.data() + 1, kAdelantos - 1));
+  }
+  const Adelanto& hecho = hechos_[siguiente_++];
+  if (hecho.cortado) return nullptr;
+  for (std::size_t i = 0; i < quitados_; ++i) {
+    if (quitados_en_[i].contiene(valor)) return nullptr;
+  }
+  return &hecho;
 }
 
 void Adelantos::descender(Nodo* raiz, const int* valores, std::size_t cuantos) {

@@ -12,6 +12,8 @@
 
 #include "abb.h"
 
+class Consola;
+
 namespace lotes {
 
 using abb::Intervalo;
@@ -74,27 +76,16 @@ struct Adelanto {
 class Adelantos {
  public:
   // With vecinos, the descents also find each value's neighbours in order, for a search. The
-  // nodes they pass are added to pasados (deletes only).
-  Adelantos(bool vecinos, std::size_t& pasados) : vecinos_(vecinos), pasados_(pasados) {}
+  // values come from entrada, which must outlive it; the nodes the descents pass are added to
+  // pasados (deletes only).
+  Adelantos(bool vecinos, const Consola& entrada, std::size_t& pasados)
+      : vecinos_(vecinos), entrada_(entrada), pasados_(pasados) {}
 
   // The descent of valor, just read, in the tree under raiz: done ahead and still good, or null.
   // When those done ahead are used up, or the input did not give what was expected, it does the
-  // next ones, valor's and those of the values asomar(destino, cuantos) says the input holds
-  // after it (Consola::asomar). O(1) a value, and the descents' nodes.
-  template <typename Asomar>
-  const Adelanto* para(int valor, Nodo* raiz, const Asomar& asomar) {
-    if (siguiente_ == cuantos_ || hechos_[siguiente_].valor != valor) {
-      std::array<int, kAdelantos> valores;
-      valores[0] = valor;
-      descender(raiz, valores.data(), 1 + asomar(valores.data() + 1, kAdelantos - 1));
-    }
-    const Adelanto& hecho = hechos_[siguiente_++];
-    if (hecho.cortado) return nullptr;
-    for (std::size_t i = 0; i < quitados_; ++i) {
-      if (quitados_en_[i].contiene(valor)) return nullptr;
-    }
-    return &hecho;
-  }
+  // next ones, valor's and those of the values the input holds after it (Consola::asomar). O(1)
+  // a value, and the descents' nodes.
+  const Adelanto* para(int valor, Nodo* raiz);
   // A node whose interval was this one has been removed.
   void quitado(const Intervalo& intervalo) {
     if (quitados_ < kAdelantos) {
@@ -118,6 +109,7 @@ class Adelantos {
   void cortarTras(std::size_t i);
 
   const bool vecinos_;
+  const Consola& entrada_;
   std::size_t& pasados_;
   std::array<Adelanto, kAdelantos> hechos_;
   std::size_t cuantos_ = 0, siguiente_ = 0;
