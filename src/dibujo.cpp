@@ -1,5 +1,6 @@
 #include "dibujo.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -95,18 +96,12 @@ class Margen {
 
 std::string_view marcaDeEquilibrio(const carboles::nodo& n, Equilibrio equilibrio) {
   switch (equilibrio) {
-    case Equilibrio::avl:
-      switch (equilibrio::avl::factor<carboles::rasgos>(n)) {
-        case -1:
-          return "-1";
-        case 0:
-          return "0";
-        case 1:
-          return "+1";
-        default:
-          // Only while a rotation is still to come.
-          return equilibrio::avl::factor<carboles::rasgos>(n) < 0 ? "-2" : "+2";
-      }
+    case Equilibrio::avl: {
+      // -2 and +2 only while a rotation is still to come.
+      constexpr std::string_view kFactores[] = {"-2", "-1", "0", "+1", "+2"};
+      const int factor = std::clamp(equilibrio::avl::factor<carboles::rasgos>(n), -2, 2);
+      return kFactores[factor + 2];
+    }
     case Equilibrio::rojinegro:
       return equilibrio::rojinegro::rojo<carboles::rasgos>(&n) ? "R" : "N";
     default:

@@ -111,7 +111,9 @@ bool mostrarRastro(Consola& consola, const Vistas& vistas, const carboles& arbol
 // each, while the graph shows every node: for a page to play the rotations back.
 class Figuras final : public carboles::AlCambiar {
  public:
-  Figuras(const Vistas& vistas, Relato& relato) : vistas_(vistas), relato_(relato) {}
+  Figuras(const Vistas& vistas, Equilibrio equilibrio) : vistas_(vistas), equilibrio_(equilibrio) {}
+  const std::vector<std::string>* figuras() const { return &figuras_; }
+
   // Called between the steps of a rebalancing, which must not be left half done: memory that
   // runs out here costs the figures, not the tree.
   void antes(const carboles& arbol, const carboles::Cambio&) noexcept override {
@@ -127,7 +129,7 @@ class Figuras final : public carboles::AlCambiar {
  private:
   void tomar(const carboles& arbol) {
     Relato soloForma;
-    soloForma.equilibrio = relato_.equilibrio;
+    soloForma.equilibrio = equilibrio_;
     std::stringbuf texto;
     escribirGrafo(arbol.raiz(), texto, nullptr, nullptr, &soloForma);
     // One line: each line break and the indentation after it become one blank.
@@ -144,12 +146,8 @@ class Figuras final : public carboles::AlCambiar {
     figuras_.push_back(std::move(figura));
   }
 
- public:
-  const std::vector<std::string>* figuras() const { return &figuras_; }
-
- private:
   const Vistas& vistas_;
-  Relato& relato_;
+  const Equilibrio equilibrio_;
   std::vector<std::string> figuras_;
 };
 
@@ -167,7 +165,7 @@ int sesion(Consola& consola, const Vistas& vistas, bool ampliado, Equilibrio equ
     // What the graph tells besides the tree: the last operation, and a listing's numbers.
     Relato relato;
     relato.equilibrio = equilibrio;
-    Figuras figuras(vistas, relato);
+    Figuras figuras(vistas, equilibrio);
     if (vistas.grafo != nullptr && equilibrio != Equilibrio::ninguno) {
       arbolBin.alCambiar(&figuras);
       relato.figuras = figuras.figuras();
