@@ -279,20 +279,17 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
         nombrar(n, numero);
         const bool nuevo = antes != nullptr && antes->esNuevo(n);
         dot << "  n" << numero << " [label=\"" << n.info;
-        if (equilibrio == Equilibrio::ninguno) {
-          dot << "\"" << (nuevo ? ", style=filled, fillcolor=\"#cfe8ff\"" : "");
-        } else {
-          // The balance on a line of its own; a red-black node filled with its colour too, so that
-          // a new one is told by a thick blue outline instead.
-          dot << "\\n" << marcaDeEquilibrio(n, equilibrio) << "\"";
-          if (equilibrio == Equilibrio::rojinegro) {
-            dot << (marcaDeEquilibrio(n, equilibrio) == "R"
-                        ? ", style=filled, fillcolor=\"#c62828\", fontcolor=white"
-                        : ", style=filled, fillcolor=\"#212121\", fontcolor=white");
-            if (nuevo) dot << ", penwidth=4, color=\"#339af0\"";
-          } else if (nuevo) {
-            dot << ", style=filled, fillcolor=\"#cfe8ff\"";
-          }
+        // A balanced tree's balance on a line of its own; a red-black node filled with its
+        // colour too, so that a new one is told by a thick blue outline instead.
+        const std::string_view marca = marcaDeEquilibrio(n, equilibrio);
+        if (!marca.empty()) dot << "\\n" << marca;
+        dot << "\"";
+        if (equilibrio == Equilibrio::rojinegro) {
+          dot << (marca == "R" ? ", style=filled, fillcolor=\"#c62828\", fontcolor=white"
+                               : ", style=filled, fillcolor=\"#212121\", fontcolor=white");
+          if (nuevo) dot << ", penwidth=4, color=\"#339af0\"";
+        } else if (nuevo) {
+          dot << ", style=filled, fillcolor=\"#cfe8ff\"";
         }
         dot << "];\n";
         if (lado == Lado::derecho) {
