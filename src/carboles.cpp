@@ -340,8 +340,8 @@ void carboles::anotarCambio(const Cambio& cambio) {
 }
 
 void carboles::incluirEquilibrado(nodo* nuevo) {
-  const auto colgado = [&](const nodo* arriba, std::size_t nivel) {
-    padre = const_cast<nodo*>(arriba);
+  const auto colgado = [&](nodo* arriba, std::size_t nivel) {
+    padre = arriba;
     // The way down is on the stack no more: it is walked again, as the tree still is.
     anotarBajada(nuevo->info, nivel - 1);
     if (nivel == 1)
