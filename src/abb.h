@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "recorrido.h"
 
@@ -18,11 +19,16 @@ namespace abb {
 // The node of the program's trees: a value, the balanced trees' byte of balance data (in what
 // is padding on 64-bit platforms: the height of its subtree for AVL, 1 if it is red for
 // red-black), and its children.
+// Made with new and released with delete, from the tree's own store (almacen.h).
 struct nodo {
   int info;
   std::uint8_t equilibrio;
   nodo* izq;
   nodo* der;
+
+  static void* operator new(std::size_t bytes);
+  static void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept;
+  static void operator delete(void* nodo) noexcept;
 };
 
 // Its traits, for the walks of recorrido.h, the algorithms below and equilibrio.h.

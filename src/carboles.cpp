@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "almacen.h"
 #include "consola.h"
 #include "plataforma.h"
 
@@ -100,6 +101,7 @@ class carboles::Grupo final : public Consola::AlEsperar {
       sinReserva_ = true;
       return false;
     }
+    plataforma::usarPaginasGrandes(mas.get(), 2 * nueva * sizeof(std::uint64_t));
     reserva_ = std::move(mas);
     capacidad_ = nueva;
     return true;
@@ -614,9 +616,12 @@ carboles::~carboles() {
   consola.escribir("Elimnando nodos del \xE1rbol...");
   consola.finLinea();
   if (arbol == nullptr) return;
-  plataforma::antesDeLiberarMuchos();
-  eliminarnodo(arbol);
-  delete arbol;
+  // Where the tree holds every node there is, their blocks go back whole.
+  if (!almacen::devolverTodos(nodos_)) {
+    plataforma::antesDeLiberarMuchos();
+    eliminarnodo(arbol);
+    delete arbol;
+  }
   arbol = nullptr;
 }
 

@@ -196,8 +196,9 @@ class carboles {
  private:
   class Grupo;
   using Adelanto = lotes::Adelanto;
-  // The most values held at once: their sorting room is 16 MiB.
-  static constexpr std::size_t kTope = std::size_t{1} << 20;
+  // The most values held at once: their sorting room is 64 MiB, a third of what their nodes
+  // take. The first 2^22 values of an entry go in with no descent at all.
+  static constexpr std::size_t kTope = std::size_t{1} << 22;
 
   // The values whose path from the root passes through a node: abb.h's.
   using Intervalo = abb::Intervalo;

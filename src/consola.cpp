@@ -18,6 +18,12 @@ bool esBlanco(int c) {
 
 bool esDigito(int c) { return c >= '0' && c <= '9'; }
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kPocoPrimero = true;
+#else
+constexpr bool kPocoPrimero = false;
+#endif
+
 // The first bytes of a rejected token; a message names no more than this.
 class Muestra {
  public:
@@ -140,19 +146,10 @@ void Consola::escribirEnUtf8(std::string_view texto) {
 
 void Consola::escribir(int valor) { salida_.escribir(valor); }
 
-void Consola::escribirLinea(std::string_view texto, int valor) {
-  if (texto.size() + entero::kMaxCifras + 1 > Salida::kTamano) {
-    escribir(texto);
-    escribir(valor);
-    finLinea();
-    return;
-  }
-  char* p = salida_.reservar(texto.size() + entero::kMaxCifras + 1);
-  if (!texto.empty()) std::memcpy(p, texto.data(), texto.size());
-  p = entero::ponerEntero(p + texto.size(), valor);
-  *p++ = '\n';
-  salida_.avanzar(p);
-  if (terminal_.lineaALinea) vaciar();
+void Consola::escribirLineaAparte(std::string_view texto, int valor) {
+  escribir(texto);
+  escribir(valor);
+  finLinea();
 }
 
 void Consola::finLinea() {
@@ -218,7 +215,54 @@ class Asomada : public std::streambuf {
     const char* const desde = (entrada.*inicio)();
     return {desde, static_cast<std::size_t>((entrada.*fin)() - desde)};
   }
+  // Takes the first cuantos bytes of what de gives.
+  static void tomar(std::streambuf& entrada, std::size_t cuantos) {
+    constexpr auto avanzar = &Asomada::gbump;
+    (entrada.*avanzar)(static_cast<int>(cuantos));
+  }
 };
+
+// The integer that a read takes from the start of texto, when texto holds it whole: blanks, an
+// optional sign, one to ten digits and the byte after them, in range. How many bytes it takes
+// (the one after the digits stays), or 0 where the byte-by-byte reading must decide: it would
+// go past texto, or reject the text. Digits are taken four at a time where there are four.
+std::size_t enteroEntero(std::string_view texto, int& destino) {
+  const char* p = texto.data();
+  const char* const fin = p + texto.size();
+  while (p != fin && esBlanco(static_cast<unsigned char>(*p))) ++p;
+  if (p == fin) return 0;
+  const bool negativo = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  const char* const cifras = p;
+  std::uint64_t magnitud = 0;
+  while (fin - p >= 4) {
+    std::uint32_t cuatro;
+    std::memcpy(&cuatro, p, 4);
+    // Four digits: each byte 0x3N, and N + 6 still 0x3_. Little-endian only; elsewhere the
+    // bytes go one at a time.
+    if (!kPocoPrimero || (cuatro & 0xF0F0F0F0u) != 0x30303030u ||
+        ((cuatro + 0x06060606u) & 0xF0F0F0F0u) != 0x30303030u) {
+      break;
+    }
+    const std::uint32_t menos = cuatro - 0x30303030u;
+    // Pairs, then the two pairs: the first byte is the highest digit.
+    std::uint32_t pares = (menos * 10 + (menos >> 8)) & 0x00FF00FFu;
+    pares = (pares * 100 + (pares >> 16)) & 0x3FFFu;
+    magnitud = magnitud * 10000 + pares;
+    p += 4;
+    if (p - cifras > 10) return 0;
+  }
+  while (p != fin && esDigito(*p)) {
+    magnitud = magnitud * 10 + static_cast<std::uint64_t>(*p - '0');
+    ++p;
+  }
+  const auto cuantas = p - cifras;
+  if (p == fin || cuantas == 0 || cuantas > 10) return 0;
+  if (magnitud > (negativo ? 2147483648u : 2147483647u)) return 0;
+  const auto conSigno = static_cast<std::int64_t>(magnitud);
+  destino = static_cast<int>(negativo ? -conSigno : conSigno);
+  return static_cast<std::size_t>(p - texto.data());
+}
 
 }  // namespace
 
@@ -265,6 +309,11 @@ Consola::Lectura Consola::leerEntero(int& destino, std::string_view queSeRechaza
   if (finEntrada_ || salida_.perdida()) {
     finDado_ = true;
     return Lectura::fin;
+  }
+  // Most numbers are there whole in what was read in.
+  if (const std::size_t tomados = enteroEntero(Asomada::de(entrada_), destino)) {
+    Asomada::tomar(entrada_, tomados);
+    return Lectura::entero;
   }
   int c = mirar();
   while (esBlanco(c)) {

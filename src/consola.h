@@ -5,6 +5,7 @@
 #define ARBOLES_CONSOLA_H
 
 #include <cstddef>
+#include <cstring>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -40,8 +41,19 @@ class Consola {
   void escribir(std::string_view texto);
   // Plain decimal, "-" for negatives, the whole 32-bit range. O(1).
   void escribir(int valor);
-  // The text, the integer and a line break, as the three calls would write them, in one step.
-  void escribirLinea(std::string_view texto, int valor);
+  // The text, the integer and a line break, as the three calls would write them, in one step:
+  // a listing's line, inline where it is written.
+  void escribirLinea(std::string_view texto, int valor) {
+    if (terminal_.lineaALinea || terminal_.utf8 || texto.size() > kTextoDeLinea) {
+      escribirLineaAparte(texto, valor);
+      return;
+    }
+    char* p = salida_.reservar(kTextoDeLinea + entero::kMaxCifras + 1);
+    if (!texto.empty()) std::memcpy(p, texto.data(), texto.size());
+    p = entero::ponerEntero(p + texto.size(), valor);
+    *p++ = '\n';
+    salida_.avanzar(p);
+  }
   // A line break; on a terminal, also the flush of everything written so far.
   void finLinea();
   // A line break if what comes next would not start a line: after a prompt that no echoed line
@@ -130,6 +142,9 @@ class Consola {
   Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf& errores,
           const Terminal& terminal, const Descriptor* entradaEstandar);
   void escribirEnUtf8(std::string_view texto);
+  void escribirLineaAparte(std::string_view texto, int valor);
+  // The longest text that escribirLinea writes inline.
+  static constexpr std::size_t kTextoDeLinea = 64;
 
   int mirar();
   void tomar() { entrada_.sbumpc(); }

@@ -35,6 +35,16 @@ Nodo* comoNodo(std::uint64_t clave) {
   return reinterpret_cast<Nodo*>(static_cast<std::uintptr_t>(clave));
 }
 
+// The parent of the place a held value falls in, with the side of it in the lowest bit of the
+// address (a node's is even): the pass that hangs the values need not load the parent again.
+Nodo* conLado(Nodo* padre, bool derecha) {
+  return reinterpret_cast<Nodo*>(reinterpret_cast<std::uintptr_t>(padre) | derecha);
+}
+bool lado(const Nodo* marcado) { return (reinterpret_cast<std::uintptr_t>(marcado) & 1) != 0; }
+Nodo* sinLado(Nodo* marcado) {
+  return reinterpret_cast<Nodo*>(reinterpret_cast<std::uintptr_t>(marcado) & ~std::uintptr_t{1});
+}
+
 // Sorts a few keys in place. O(cuantos^2) time.
 void ordenarPocos(std::uint64_t* claves, std::size_t cuantos) {
   for (std::size_t i = 1; i < cuantos; ++i) {
@@ -189,11 +199,11 @@ void colocarGrupo(Nodo* raiz, Nodo* primero, std::size_t cuantos, Forma forma, s
   }
 
   // Where each value falls in the tree as it was: the parent of the absent link it falls on,
-  // kept in der of the node that will hold the value, which the k-th node made (the k-th value
-  // in listing order) takes at once. The values descend kGrupo at a time, each turn taking each
-  // one a level down and asking for the next node's load at once, so that the loads overlap; each
-  // starts from the deepest node that the last value before them passed and whose interval holds
-  // it.
+  // kept in der (with its side) of the node that will hold the value, which the k-th node made (the
+  // k-th value in listing order) takes at once. The values descend kGrupo at a time, each turn
+  // taking each one a level down and asking for the next node's load at once, so that the loads
+  // overlap; each starts from the deepest node that the last value before them passed and whose
+  // interval holds it.
   Camino camino(raiz, dedo);
   Intervalo huecoDelUltimo;  // the interval of the place of the value read last
   n = primero;
@@ -228,7 +238,7 @@ void colocarGrupo(Nodo* raiz, Nodo* primero, std::size_t cuantos, Forma forma, s
     }
     for (std::size_t i = 0; i < m; ++i, n = n->izq) {
       n->info = valorDe(claves[i]);
-      n->der = cursor[i];
+      n->der = conLado(cursor[i], cursor[i]->info < n->info);
     }
     camino.seguir(valorDe(claves[m - 1]));
   }
@@ -252,11 +262,12 @@ void colocarGrupo(Nodo* raiz, Nodo* primero, std::size_t cuantos, Forma forma, s
     siguiente = nuevo->izq;
     const int valor = nuevo->info;
     const std::uint32_t leido = leidoDe(orden[s]);
-    const bool derecha = nuevo->der->info < valor;
-    const bool primeroDelHueco = nuevo->der != padreHueco || derecha != derechaHueco;
+    const bool derecha = lado(nuevo->der);
+    Nodo* const padre = sinLado(nuevo->der);
+    const bool primeroDelHueco = padre != padreHueco || derecha != derechaHueco;
     if (primeroDelHueco) {
       if (tope != 0) colgarHueco();
-      padreHueco = nuevo->der;
+      padreHueco = padre;
       derechaHueco = derecha;
       tope = 0;
     }

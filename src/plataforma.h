@@ -21,6 +21,13 @@ void prepararProceso();
 // costs less in all. Nothing where there is no such difference.
 void antesDeLiberarMuchos();
 
+// The size of the huge pages that memory asked for may be given in, aligned to it; 0 where it
+// cannot be asked for.
+std::size_t paginaGrande();
+// Asks for huge pages for the whole ones inside memory from the heap: fewer misses of the
+// address cache for a large tree walked at random. A hint; nothing where there is none.
+void usarPaginasGrandes(void* memoria, std::size_t bytes);
+
 // The program's arguments, its name first, in UTF-8: on POSIX the bytes given; on Windows the
 // command line that the system keeps in UTF-16, split by the C runtime's rules, so that a name
 // in any script arrives whole. A few allocations per argument.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -56,6 +58,28 @@ void antesDeLiberarMuchos() {
   // a buffer): then it merges them all in one sweep, a tenth of a session of 10^7 random
   // values. Merged as each is released, in the teardown's order of addresses, they cost less.
   mallopt(M_MXFAST, 0);
+#endif
+}
+
+std::size_t paginaGrande() {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  return std::size_t{1} << 21;
+#else
+  return 0;
+#endif
+}
+
+void usarPaginasGrandes(void* memoria, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  // Where the system gives them only when asked (the usual setting), or not at all: a hint,
+  // for the whole huge pages inside.
+  const std::uintptr_t pagina = paginaGrande();
+  const auto desde = (reinterpret_cast<std::uintptr_t>(memoria) + pagina - 1) & ~(pagina - 1);
+  const auto hasta = (reinterpret_cast<std::uintptr_t>(memoria) + bytes) & ~(pagina - 1);
+  if (desde < hasta) madvise(reinterpret_cast<void*>(desde), hasta - desde, MADV_HUGEPAGE);
+#else
+  (void)memoria;
+  (void)bytes;
 #endif
 }
 

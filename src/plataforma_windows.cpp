@@ -78,6 +78,10 @@ bool escribirEnConsola(HANDLE consola, std::wstring_view texto) {
 
 }  // namespace
 
+// Large pages need a privilege that a user's process does not hold.
+std::size_t paginaGrande() { return 0; }
+void usarPaginasGrandes(void*, std::size_t) {}
+
 std::vector<std::string> argumentos(int argc, char** argv) {
   int cuantos = 0;
   wchar_t** anchos = nullptr;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "almacen.h"
 #include "prueba_consola.h"
 
 namespace {
@@ -22,6 +23,9 @@ std::size_t anotadasYa = 0;
 
 // Each block starts with the size asked for, kept in room that keeps the rest aligned.
 constexpr std::size_t kCabecera = alignof(std::max_align_t);
+
+// Each node through the operator new below, so that the counts see every one.
+const bool kNodoPorNodo = (almacen::nodoPorNodo(true), true);
 
 }  // namespace
 

@@ -17,7 +17,7 @@ CAPAS = [
     ["entero.h", "plataforma.h"],
     ["salida.h"],
     ["consola.h"],
-    ["opciones.h", "recorrido.h", "abb.h", "equilibrio.h", "lotes.h"],
+    ["opciones.h", "recorrido.h", "abb.h", "almacen.h", "equilibrio.h", "lotes.h"],
     ["carboles.h"],
     ["dibujo.h", "grafo.h"],
     ["menu.h", "ejercicio.h"],
