@@ -50,8 +50,14 @@ class Almacen {
   Almacen(const Almacen&) = delete;
   Almacen& operator=(const Almacen&) = delete;
   // At the end of the run: with every node given back, nothing is left to free. A node never
-  // given back leaves its blocks unreachable, so that a leak checker reports them.
-  ~Almacen() { olvidar(); }
+  // given back leaves its blocks unreachable, so that a leak checker reports them: the pointers
+  // are cleared through volatile, as stores to an object whose life ends may be dropped.
+  ~Almacen() {
+    olvidarDeVerdad(ultimo_);
+    olvidarDeVerdad(libres_);
+    olvidarDeVerdad(libre_);
+    olvidarDeVerdad(fin_);
+  }
 
   void* tomar() noexcept {
     void* nodo;
@@ -131,6 +137,11 @@ class Almacen {
       ultimo_ = anterior;
     }
     olvidar();
+  }
+
+  template <typename T>
+  static void olvidarDeVerdad(T*& puntero) {
+    *static_cast<T* volatile*>(&puntero) = nullptr;
   }
 
   void olvidar() noexcept {

@@ -470,3 +470,46 @@ TEST(Carboles, MemoriaAgotadaEnMedioDeUnGrupoConservaLoAnterior) {
 }
 
 }  // namespace
+
+namespace {
+
+// With nodes from blocks, as the program has them: memory that runs out in the middle of a large
+// group keeps every value read before the failed one in the tree, and fails near where nodes
+// alone would; a tree that holds every node gives its blocks back whole.
+TEST(Carboles, ConNodosEnBloquesLaMemoriaAgotadaConservaLoLeido) {
+  std::mt19937 azar(12);
+  std::vector<int> valores;
+  std::string entrada;
+  for (int i = 0; i < 60000; ++i) {
+    const int v = static_cast<int>(azar() % 2000000) - 1000000;
+    if (v == 0) continue;
+    valores.push_back(v);
+    entrada += std::to_string(v) + " ";
+  }
+  NodosEnBloques enBloques;
+  for (const std::size_t bytes : {std::size_t{5000}, std::size_t{200000}, std::size_t{2} << 20}) {
+    ConsolaDePrueba prueba(entrada + "0");
+    const std::size_t antes = asignacionesVivas();
+    {
+      carboles arbol(prueba.consola);
+      const bool agotada = bytes < valores.size() * sizeof(carboles::nodo);
+      limitarMemoria(memoriaViva() + bytes);
+      if (agotada) {
+        EXPECT_THROW(arbol.leer_valor(), std::bad_alloc) << bytes;
+      } else {
+        arbol.leer_valor();
+      }
+      limitarMemoria(SIZE_MAX);
+      if (agotada) {
+        EXPECT_GE(arbol.nodos() * sizeof(carboles::nodo), bytes * 3 / 4) << bytes;
+      }
+      const std::vector<int> leidos(valores.begin(),
+                                    valores.begin() + static_cast<long>(arbol.nodos()));
+      EXPECT_TRUE(ArbolDeReferencia(leidos).igual(arbol.raiz())) << bytes;
+    }
+    EXPECT_EQ(asignacionesVivas(), antes) << bytes;
+    EXPECT_EQ(almacen::cuenta().nodos, 0u) << bytes;
+  }
+}
+
+}  // namespace

@@ -30,6 +30,25 @@ std::vector<std::string> leerTodo(Consola& consola) {
   return leido;
 }
 
+// One chunk a read, the rest said to be ready (showmanyc) while there is any.
+class Trozos : public std::streambuf {
+ public:
+  explicit Trozos(std::vector<std::string> t) : trozos_(std::move(t)) {}
+
+ protected:
+  std::streamsize showmanyc() override { return siguiente_ < trozos_.size() ? 1 : -1; }
+  int_type underflow() override {
+    if (siguiente_ == trozos_.size()) return traits_type::eof();
+    std::string& trozo = trozos_[siguiente_++];
+    setg(trozo.data(), trozo.data(), trozo.data() + trozo.size());
+    return traits_type::to_int_type(trozo[0]);
+  }
+
+ private:
+  std::vector<std::string> trozos_;
+  std::size_t siguiente_ = 0;
+};
+
 struct CasoDeLectura {
   const char* entrada;
   std::vector<std::string> leido;
@@ -70,6 +89,17 @@ TEST(Consola, LeeEnterosComoUnaExtraccionConFormato) {
        {"rechazada", "2", "fin"},
        "arboles: valor rechazado, no es un numero entero: "
        "'abcdefghijklmnopqrstuvwxyzabcdefghijklmn...'\n"},
+      // Ten digits and more, as the digits come four at a time where they are all there.
+      {"1234567890 -0000000002147483648 +000000000000012\t1234\n5678 90123",
+       {"1234567890", "-2147483648", "12", "1234", "5678", "90123", "fin"},
+       ""},
+      {"4294967296 12345678901 -12345678901 1234:5 99999x",
+       {"rechazada", "rechazada", "rechazada", "1234", "rechazada", "99999", "rechazada", "fin"},
+       "arboles: valor rechazado, fuera del rango de 32 bits: '4294967296'\n"
+       "arboles: valor rechazado, fuera del rango de 32 bits: '12345678901'\n"
+       "arboles: valor rechazado, fuera del rango de 32 bits: '-12345678901'\n"
+       "arboles: valor rechazado, no es un numero entero: ':5'\n"
+       "arboles: valor rechazado, no es un numero entero: 'x'\n"},
   };
   for (const CasoDeLectura& caso : casos) {
     ConsolaDePrueba prueba(caso.entrada);
@@ -79,6 +109,19 @@ TEST(Consola, LeeEnterosComoUnaExtraccionConFormato) {
     int valor = 0;
     EXPECT_EQ(prueba.consola.leerEntero(valor, ""), Consola::Lectura::fin) << caso.entrada;
     EXPECT_TRUE(prueba.consola.terminada()) << caso.entrada;
+    // The same, whatever the reads of the input give at a time.
+    const std::string entrada = caso.entrada;
+    for (std::size_t trozo = 1; trozo <= 5; ++trozo) {
+      std::vector<std::string> trozos;
+      for (std::size_t i = 0; i < entrada.size(); i += trozo)
+        trozos.push_back(entrada.substr(i, trozo));
+      Trozos enTrozos(trozos);
+      std::stringbuf salida, errores;
+      Consola consola(enTrozos, salida, errores);
+      EXPECT_EQ(leerTodo(consola), caso.leido)
+          << caso.entrada << ", de " << trozo << " en " << trozo;
+      EXPECT_EQ(errores.str(), caso.errores) << caso.entrada << ", de " << trozo << " en " << trozo;
+    }
   }
 }
 
@@ -168,24 +211,7 @@ TEST(Consola, QuedanValoresMiraMasAllaDeLoLeido) {
   };
   for (const auto& [trozos, quedan] : casos) {
     std::stringbuf salida, errores;
-    // One chunk a read, the rest said to be ready (showmanyc) while there is any.
-    class Trozos : public std::streambuf {
-     public:
-      explicit Trozos(std::vector<std::string> t) : trozos_(std::move(t)) {}
-
-     protected:
-      std::streamsize showmanyc() override { return siguiente_ < trozos_.size() ? 1 : -1; }
-      int_type underflow() override {
-        if (siguiente_ == trozos_.size()) return traits_type::eof();
-        std::string& trozo = trozos_[siguiente_++];
-        setg(trozo.data(), trozo.data(), trozo.data() + trozo.size());
-        return traits_type::to_int_type(trozo[0]);
-      }
-
-     private:
-      std::vector<std::string> trozos_;
-      std::size_t siguiente_ = 0;
-    } entrada(trozos);
+    Trozos entrada(trozos);
     Consola consola(entrada, salida, errores);
     int valor = 0;
     ASSERT_EQ(consola.leerEntero(valor, ""), Consola::Lectura::entero);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "almacen.h"
 #include "consola.h"
 
 // Allocations made through operator new and not yet released, over the whole test binary.
@@ -29,6 +30,16 @@ void limitarMemoria(std::size_t bytes);
 // made; asignacionesAnotadas() says how many so far.
 void anotarAsignaciones(const void** destino, std::size_t cuantas);
 std::size_t asignacionesAnotadas();
+
+// The tree's nodes from the store's blocks, as in the program, for as long as it lives; the
+// test binary otherwise takes each node through operator new, to count it. No node may be
+// taken when it starts or ends.
+struct NodosEnBloques {
+  NodosEnBloques() { almacen::nodoPorNodo(false); }
+  ~NodosEnBloques() { almacen::nodoPorNodo(true); }
+  NodosEnBloques(const NodosEnBloques&) = delete;
+  NodosEnBloques& operator=(const NodosEnBloques&) = delete;
+};
 
 // How many times trozo stands in texto.
 inline std::size_t contar(std::string_view texto, std::string_view trozo) {

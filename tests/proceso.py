@@ -4,6 +4,7 @@ Usage: proceso.py CASE PROGRAM
        proceso.py cadena_profunda --crlf DEPTH [ascendente|descendente] COMMAND...
                   (a Windows build, through wine)
        proceso.py pila_testigo DEPTH COMMAND...
+       proceso.py nodo_perdido COMMAND... (a leak checker's command over tests/nodo_perdido)
        proceso.py instalacion BUILD_DIR
 """
 import fcntl
@@ -174,6 +175,15 @@ def memoria_agotada(programa):
     comprobar(hecho.returncode == 1, f"exit status {hecho.returncode}")
     comprobar(hecho.stderr == b"arboles: memoria agotada\n", f"stderr {hecho.stderr!r}")
     comprobar(hecho.stdout.endswith(VALOR + DESPEDIDA), "output does not end at the failed value")
+
+
+def nodo_perdido(*orden):
+    # A node never given back to the store is still a leak that the checker reports.
+    hecho = subprocess.run(list(orden), capture_output=True, timeout=300)
+    informe = hecho.stderr.decode(errors="replace")
+    comprobar(hecho.returncode != 0 and ("definitely lost" in informe
+                                         or "detected memory leaks" in informe),
+              f"the node left unreleased went unreported: status {hecho.returncode}, {informe!r}")
 
 
 def leer_hasta(proceso, esperado, visto=b""):
