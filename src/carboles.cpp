@@ -84,8 +84,8 @@ class carboles::Grupo final : public Consola::AlEsperar {
                                : noCreciente_ ? lotes::Forma::noCreciente
                                               : lotes::Forma::otra;
     std::uint64_t* const orden = capacidad_ != 0 ? reserva_.get() : fija_.data();
-    lotes::colocarGrupo(arbol_.arbol, primero_, cuantos_, forma, orden, orden + capacidad(),
-                        arbol_.dedo_, arbol_.pasos_);
+    lotes::colocarGrupo(arbol_.arbol, arbol_.nodos_ - cuantos_, primero_, cuantos_, forma, orden,
+                        orden + capacidad(), arbol_.dedo_, arbol_.pasos_);
     cuantos_ = 0;
   }
 

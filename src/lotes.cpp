@@ -180,33 +180,14 @@ class Camino {
   std::size_t saltados_ = 0;
 };
 
-}  // namespace
-
-void colocarGrupo(Nodo* raiz, Nodo* primero, std::size_t cuantos, Forma forma, std::uint64_t* orden,
-                  std::uint64_t* aparte, Dedo& dedo, std::size_t& pasados) {
-  // The keys in listing order: values read in order already are, values never increasing are
-  // in reverse; others are sorted.
-  Nodo* n = primero;
-  for (std::size_t i = 0; i < cuantos; ++i, n = n->izq) {
-    orden[forma == Forma::creciente ? i : cuantos - 1 - i] = clave(n->info, i);
-  }
-  if (forma == Forma::otra) {
-    if (cuantos <= kGrupo) {
-      ordenarPocos(orden, cuantos);
-    } else if (ordenarPorValor(orden, aparte, cuantos) == aparte) {
-      std::swap(orden, aparte);
-    }
-  }
-
-  // Where each value falls in the tree as it was: the parent of the absent link it falls on,
-  // kept in der (with its side) of the node that will hold the value, which the k-th node made (the
-  // k-th value in listing order) takes at once. The values descend kGrupo at a time, each turn
-  // taking each one a level down and asking for the next node's load at once, so that the loads
-  // overlap; each starts from the deepest node that the last value before them passed and whose
-  // interval holds it.
+// The places of the sorted values of orden by their descents, kGrupo at a time, each turn
+// taking each one a level down and asking for the next node's load at once, so that the loads
+// overlap; each starts from the deepest node that the last value before them passed and whose
+// interval holds it. Returns the nodes passed. O(the descents).
+std::size_t huecosPorDescensos(Nodo* raiz, Nodo* primero, const std::uint64_t* orden,
+                               std::size_t cuantos, const Dedo& dedo, Intervalo& huecoDelUltimo) {
   Camino camino(raiz, dedo);
-  Intervalo huecoDelUltimo;  // the interval of the place of the value read last
-  n = primero;
+  Nodo* n = primero;
   std::size_t pasos = 0;
   for (std::size_t lote = 0; lote < cuantos; lote += kGrupo) {
     const std::size_t m = std::min(kGrupo, cuantos - lote);
@@ -242,7 +223,68 @@ void colocarGrupo(Nodo* raiz, Nodo* primero, std::size_t cuantos, Forma forma, s
     }
     camino.seguir(valorDe(claves[m - 1]));
   }
-  pasados += pasos;
+  return pasos;
+}
+
+// The same by one walk of the tree in order beside the sorted values: the values from just
+// above one node's value up to the next one's fall between the two, under the left link of the
+// later one if it has none, else under the right link of the earlier one, the last node of the
+// later one's left subtree, which then has none. A walk in order meets each group's nodes
+// forward in memory. Returns the nodes passed. O(the tree's nodes + cuantos).
+std::size_t huecosPorRecorrido(Nodo* raiz, Nodo* primero, const std::uint64_t* orden,
+                               std::size_t cuantos, Intervalo& huecoDelUltimo) {
+  Nodo* n = primero;
+  std::size_t s = 0, pasos = 0;
+  Nodo* anterior = nullptr;
+  auto caen = [&](Nodo* padre, bool derecha, std::int64_t alto) {
+    for (; s < cuantos && valorDe(orden[s]) <= alto; ++s, n = n->izq) {
+      n->info = valorDe(orden[s]);
+      n->der = conLado(padre, derecha);
+      if (leidoDe(orden[s]) == cuantos - 1) {
+        huecoDelUltimo = {anterior != nullptr ? anterior->info : Intervalo{}.bajo, alto};
+      }
+    }
+  };
+  // The walk's visit may look at the left link of the node it is given: only right links are
+  // ever threaded.
+  recorrido::enOrdenAcotado<abb::RasgosNodo>(raiz, [&](Nodo& siguiente) {
+    ++pasos;
+    if (s == cuantos) return;
+    const bool conIzquierdo = siguiente.izq != nullptr;
+    caen(conIzquierdo ? anterior : &siguiente, conIzquierdo, siguiente.info);
+    anterior = &siguiente;
+  });
+  caen(anterior, true, Intervalo{}.alto);
+  return pasos;
+}
+
+}  // namespace
+
+void colocarGrupo(Nodo* raiz, std::size_t enElArbol, Nodo* primero, std::size_t cuantos,
+                  Forma forma, std::uint64_t* orden, std::uint64_t* aparte, Dedo& dedo,
+                  std::size_t& pasados) {
+  // The keys in listing order: values read in order already are, values never increasing are
+  // in reverse; others are sorted.
+  Nodo* n = primero;
+  for (std::size_t i = 0; i < cuantos; ++i, n = n->izq) {
+    orden[forma == Forma::creciente ? i : cuantos - 1 - i] = clave(n->info, i);
+  }
+  if (forma == Forma::otra) {
+    if (cuantos <= kGrupo) {
+      ordenarPocos(orden, cuantos);
+    } else if (ordenarPorValor(orden, aparte, cuantos) == aparte) {
+      std::swap(orden, aparte);
+    }
+  }
+
+  // Where each value falls in the tree as it was: the parent of the absent link it falls on,
+  // kept in der (with its side) of the node that will hold the value, which the k-th node made
+  // (the k-th value in listing order) takes at once. Found by one walk of the whole tree where
+  // the values are many beside it, else by their descents.
+  Intervalo huecoDelUltimo;  // the interval of the place of the value read last
+  pasados += 4 * cuantos >= enElArbol
+                 ? huecosPorRecorrido(raiz, primero, orden, cuantos, huecoDelUltimo)
+                 : huecosPorDescensos(raiz, primero, orden, cuantos, dedo, huecoDelUltimo);
 
   // The values that fall in one place are next to each other in listing order; one insertion
   // after another hangs them there as their Cartesian tree: each below the nearest earlier-read

@@ -41,12 +41,14 @@ enum class Forma { creciente, noCreciente, otra };
 constexpr std::size_t kGrupo = 64;
 
 // Hangs the nodes of a list through izq, made for values read in this order, into the tree under
-// raiz (not empty) where one insertion after another would, laid out in listing order: the
-// values, sorted, go into the nodes in the order the nodes were made; the value read last
-// becomes the finger. orden and aparte have room for cuantos keys each. Adds the nodes passed to
-// pasados. O(cuantos + the descents to where the values fall) time, no allocation.
-void colocarGrupo(Nodo* raiz, Nodo* primero, std::size_t cuantos, Forma forma, std::uint64_t* orden,
-                  std::uint64_t* aparte, Dedo& dedo, std::size_t& pasados);
+// raiz (not empty, enElArbol nodes) where one insertion after another would, laid out in listing
+// order: the values, sorted, go into the nodes in the order the nodes were made; the value read
+// last becomes the finger. orden and aparte have room for cuantos keys each. Adds the nodes
+// passed to pasados. O(cuantos + enElArbol) time where cuantos is at least a quarter of
+// enElArbol, else O(cuantos + the descents to where the values fall); no allocation.
+void colocarGrupo(Nodo* raiz, std::size_t enElArbol, Nodo* primero, std::size_t cuantos,
+                  Forma forma, std::uint64_t* orden, std::uint64_t* aparte, Dedo& dedo,
+                  std::size_t& pasados);
 
 // A value's descent, done ahead with those of the values read after it.
 struct Adelanto {
