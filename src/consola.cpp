@@ -18,10 +18,12 @@ bool esBlanco(int c) {
 
 bool esDigito(int c) { return c >= '0' && c <= '9'; }
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr bool kPocoPrimero = true;
+// Eight digits read at once from a word: where its first byte is its lowest, and the compiler
+// counts trailing zero bits.
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kOchoALaVez = true;
 #else
-constexpr bool kPocoPrimero = false;
+constexpr bool kOchoALaVez = false;
 #endif
 
 // The first bytes of a rejected token; a message names no more than this.
@@ -113,14 +115,6 @@ Consola& Consola::estandar() {
     return Consola(entrada, salida, errores, terminal, &entrada);
   }();
   return consola;
-}
-
-void Consola::escribir(std::string_view texto) {
-  if (terminal_.utf8) {
-    escribirEnUtf8(texto);
-    return;
-  }
-  salida_.escribir(texto);
 }
 
 // The dialogue's texts are Latin-1; a byte from 0x80 becomes its two-byte UTF-8 form. Nearly
@@ -222,10 +216,32 @@ class Asomada : public std::streambuf {
   }
 };
 
+// How many of the eight bytes of palabra, in memory order, are digits before the first that is
+// not. A byte is a digit when it is 0x3N and N + 6 is still below 0x10; a carry out of a byte
+// that is no digit changes only the bytes after it.
+int cifrasDelanteras(std::uint64_t palabra) {
+  const std::uint64_t noCifras =
+      ((palabra & 0xF0F0F0F0F0F0F0F0u) ^ 0x3030303030303030u) |
+      (((palabra + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) ^ 0x3030303030303030u);
+  return noCifras == 0 ? 8 : __builtin_ctzll(noCifras) / 8;
+}
+
+// The value of the cuantas (1 to 8) digits that palabra starts with: the digits moved to the
+// end of the word, then paired, and the pairs paired, by multiplications.
+std::uint32_t valorDeCifras(std::uint64_t palabra, int cuantas) {
+  std::uint64_t v = (palabra - 0x3030303030303030u) << (8 * (8 - cuantas));
+  v = v * 10 + (v >> 8);
+  v = ((v & 0x000000FF000000FFu) * (100 + (std::uint64_t{1000000} << 32)) +
+       ((v >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t{10000} << 32))) >>
+      32;
+  return static_cast<std::uint32_t>(v);
+}
+
 // The integer that a read takes from the start of texto, when texto holds it whole: blanks, an
 // optional sign, one to ten digits and the byte after them, in range. How many bytes it takes
 // (the one after the digits stays), or 0 where the byte-by-byte reading must decide: it would
-// go past texto, or reject the text. Digits are taken four at a time where there are four.
+// go past texto, or reject the text. Where texto holds 16 bytes more, the first eight digits are
+// found and read at once.
 std::size_t enteroEntero(std::string_view texto, int& destino) {
   const char* p = texto.data();
   const char* const fin = p + texto.size();
@@ -235,24 +251,15 @@ std::size_t enteroEntero(std::string_view texto, int& destino) {
   if (*p == '-' || *p == '+') ++p;
   const char* const cifras = p;
   std::uint64_t magnitud = 0;
-  while (fin - p >= 4) {
-    std::uint32_t cuatro;
-    std::memcpy(&cuatro, p, 4);
-    // Four digits: each byte 0x3N, and N + 6 still 0x3_. Little-endian only; elsewhere the
-    // bytes go one at a time.
-    if (!kPocoPrimero || (cuatro & 0xF0F0F0F0u) != 0x30303030u ||
-        ((cuatro + 0x06060606u) & 0xF0F0F0F0u) != 0x30303030u) {
-      break;
-    }
-    const std::uint32_t menos = cuatro - 0x30303030u;
-    // Pairs, then the two pairs: the first byte is the highest digit.
-    std::uint32_t pares = (menos * 10 + (menos >> 8)) & 0x00FF00FFu;
-    pares = (pares * 100 + (pares >> 16)) & 0x3FFFu;
-    magnitud = magnitud * 10000 + pares;
-    p += 4;
-    if (p - cifras > 10) return 0;
+  if (kOchoALaVez && fin - p >= 16) {
+    std::uint64_t palabra;
+    std::memcpy(&palabra, p, 8);
+    const int delante = cifrasDelanteras(palabra);
+    if (delante == 0) return 0;
+    magnitud = valorDeCifras(palabra, delante);
+    p += delante;
   }
-  while (p != fin && esDigito(*p)) {
+  while (p != fin && esDigito(*p) && p - cifras <= 10) {
     magnitud = magnitud * 10 + static_cast<std::uint64_t>(*p - '0');
     ++p;
   }

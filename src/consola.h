@@ -38,7 +38,13 @@ class Consola {
   static Consola& estandar();
 
   // Appends to the output buffer. O(length), no allocation.
-  void escribir(std::string_view texto);
+  void escribir(std::string_view texto) {
+    if (terminal_.utf8) {
+      escribirEnUtf8(texto);
+      return;
+    }
+    salida_.escribir(texto);
+  }
   // Plain decimal, "-" for negatives, the whole 32-bit range. O(1).
   void escribir(int valor);
   // The text, the integer and a line break, as the three calls would write them, in one step:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,19 @@ TEST(Consola, EscribeEnterosEnDecimalExacto) {
     prueba.consola.escribir(v);
     prueba.consola.finLinea();
     esperado += std::to_string(v) + "\n";
+  }
+  // Every length, at its bounds and between them, each sign, and as a listing's line writes it.
+  std::mt19937 azar(5);
+  for (long long potencia = 1; potencia <= 1000000000; potencia *= 10) {
+    for (const long long v :
+         {potencia - 1, potencia, potencia + 1, potencia * 2 + 3,
+          potencia + static_cast<long long>(azar() % static_cast<unsigned long long>(potencia))}) {
+      for (const long long conSigno : {v, -v}) {
+        if (conSigno < INT_MIN || conSigno > INT_MAX) continue;
+        prueba.consola.escribirLinea("Info: ", static_cast<int>(conSigno));
+        esperado += "Info: " + std::to_string(conSigno) + "\n";
+      }
+    }
   }
   EXPECT_EQ(prueba.salida(), esperado);
 }

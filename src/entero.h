@@ -36,7 +36,25 @@ inline char* ponerCuatro(char* p, std::uint32_t n) {
   return ponerPar(ponerPar(p, n / 100), n % 100);
 }
 
-// Writes the decimal form of valor at destino, at most kMaxCifras bytes, and returns its end. O(1).
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kOchoALaVez = true;
+// The eight digits of n < 10^8, leading zeros included, as the eight bytes to write: split in
+// halves, quarters and digits at once, one lane each in a 64-bit word, by multiplying by
+// reciprocals exact in this range.
+inline std::uint64_t ochoCifras(std::uint32_t n) {
+  std::uint64_t v = n + (0x100000000u - 10000) * ((std::uint64_t{n} * 0x68DB8BBu) >> 40);
+  v += (0x10000u - 100) * (((v * 0x147Bu) >> 19) & 0x7F0000007Fu);
+  v += (0x100u - 10) * (((v * 0x67u) >> 10) & 0xF000F000F000Fu);
+  // The first digit is in the highest byte: first in memory once swapped.
+  return __builtin_bswap64(v) | 0x3030303030303030u;
+}
+#else
+constexpr bool kOchoALaVez = false;
+inline std::uint64_t ochoCifras(std::uint32_t) { return 0; }
+#endif
+
+// Writes the decimal form of valor at destino, at most kMaxCifras bytes, and returns its end;
+// where the eight digits go at once, the kMaxCifras bytes from destino may all be written. O(1).
 inline char* ponerEntero(char* destino, int valor) {
   // Unsigned negation keeps -2147483648 exact.
   std::uint32_t resto =
@@ -52,7 +70,19 @@ inline char* ponerEntero(char* destino, int valor) {
     } else {
       *destino++ = static_cast<char>('0' + alto);
     }
+    if (kOchoALaVez) {
+      const std::uint64_t cifras = ochoCifras(bajo);
+      std::memcpy(destino, &cifras, 8);
+      return destino + 8;
+    }
     return ponerCuatro(ponerCuatro(destino, bajo / 10000), bajo % 10000);
+  }
+  if (kOchoALaVez) {
+    // The eight bytes with the leading zeros shifted out, written whole.
+    const int cifras = contarCifras(resto);
+    const std::uint64_t ocho = ochoCifras(resto) >> (8 * (8 - cifras));
+    std::memcpy(destino, &ocho, 8);
+    return destino + cifras;
   }
   char* const fin = destino + contarCifras(resto);
   char* p = fin;
