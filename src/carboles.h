@@ -196,8 +196,9 @@ class carboles {
  private:
   class Grupo;
   using Adelanto = lotes::Adelanto;
-  // The most values held at once: their sorting room is 64 MiB, a third of what their nodes
-  // take. The first 2^22 values of an entry go in with no descent at all.
+  // The most values held at once: their sorting room is 64 MiB (16 bytes a value, beside its
+  // node's 24), within the memory that 10^7 nodes took from the heap before they had a store of
+  // their own. The first 2^22 values of an entry go in with no descent at all.
   static constexpr std::size_t kTope = std::size_t{1} << 22;
 
   // The values whose path from the root passes through a node: abb.h's.
