@@ -16,12 +16,10 @@ constexpr std::size_t kNodo = sizeof(abb::nodo);
 constexpr std::size_t kPrimero = std::size_t{1} << 16;
 constexpr std::size_t kMayor = std::size_t{1} << 22;
 
-// A block begins with the block taken before it, its size and how it was asked for; its nodes
-// follow.
+// A block begins with the block taken before it and its size; its nodes follow.
 struct Bloque {
   Bloque* anterior;
   std::size_t bytes;
-  bool alineado;
 };
 constexpr std::size_t kCabecera =
     (sizeof(Bloque) + alignof(abb::nodo) - 1) / alignof(abb::nodo) * alignof(abb::nodo);
@@ -50,14 +48,8 @@ class Almacen {
   Almacen(const Almacen&) = delete;
   Almacen& operator=(const Almacen&) = delete;
   // At the end of the run: with every node given back, nothing is left to free. A node never
-  // given back leaves its blocks unreachable, so that a leak checker reports them: the pointers
-  // are cleared through volatile, as stores to an object whose life ends may be dropped.
-  ~Almacen() {
-    olvidarDeVerdad(ultimo_);
-    olvidarDeVerdad(libres_);
-    olvidarDeVerdad(libre_);
-    olvidarDeVerdad(fin_);
-  }
+  // given back leaves its blocks unreachable, so that a leak checker reports them.
+  ~Almacen() { olvidar(); }
 
   void* tomar() noexcept {
     void* nodo;
@@ -99,28 +91,33 @@ class Almacen {
     if (nodos_ == 0) nodoPorNodo_ = si;
   }
 
-  Cuenta cuenta() const { return {bloques_, bytes_, nodos_}; }
+  Cuenta cuenta() const {
+    Cuenta cuenta{0, 0, nodos_};
+    for (const Bloque* b = ultimo_; b != nullptr; b = b->anterior) {
+      ++cuenta.bloques;
+      cuenta.bytes += b->bytes;
+    }
+    return cuenta;
+  }
 
  private:
   // A block twice as large as the last, or as large as memory still allows. False when not
   // even one node's room is left.
   bool nuevoBloque() noexcept {
     std::size_t bytes = ultimo_ == nullptr ? kPrimero : std::min(2 * ultimo_->bytes, kMayor);
-    const std::size_t pagina = plataforma::paginaGrande();
     for (;;) {
-      const bool grande = pagina != 0 && bytes >= kMayor;
-      void* memoria = grande ? ::operator new (bytes, std::align_val_t{pagina}, std::nothrow)
-                             : ::operator new(bytes, std::nothrow);
+      void* memoria =
+          alineado(bytes)
+              ? ::operator new (bytes, std::align_val_t{plataforma::paginaGrande()}, std::nothrow)
+              : ::operator new(bytes, std::nothrow);
       if (memoria != nullptr) {
-        if (grande) plataforma::usarPaginasGrandes(memoria, bytes);
-        ultimo_ = new (memoria) Bloque{ultimo_, bytes, grande};
+        if (alineado(bytes)) plataforma::usarPaginasGrandes(memoria, bytes);
+        ultimo_ = new (memoria) Bloque{ultimo_, bytes};
         break;
       }
       if (bytes == kCabecera + kNodo) return false;
       bytes = std::max(bytes / 2, kCabecera + kNodo);
     }
-    ++bloques_;
-    bytes_ += ultimo_->bytes;
     libre_ = reinterpret_cast<unsigned char*>(ultimo_) + kCabecera;
     fin_ = libre_ + (ultimo_->bytes - kCabecera) / kNodo * kNodo;
     return true;
@@ -129,7 +126,7 @@ class Almacen {
   void soltarBloques() noexcept {
     while (ultimo_ != nullptr) {
       Bloque* const anterior = ultimo_->anterior;
-      if (ultimo_->alineado) {
+      if (alineado(ultimo_->bytes)) {
         ::operator delete (ultimo_, std::align_val_t{plataforma::paginaGrande()});
       } else {
         ::operator delete(ultimo_);
@@ -139,16 +136,22 @@ class Almacen {
     olvidar();
   }
 
-  template <typename T>
-  static void olvidarDeVerdad(T*& puntero) {
-    *static_cast<T* volatile*>(&puntero) = nullptr;
+  // Blocks as large as huge pages come aligned to them, where there are any.
+  static bool alineado(std::size_t bytes) {
+    return plataforma::paginaGrande() != 0 && bytes >= kMayor;
   }
 
+  // Drops every pointer into the blocks, through volatile: at the end of the run these stores
+  // are to an object whose life ends, which the compiler may otherwise drop.
   void olvidar() noexcept {
-    ultimo_ = nullptr;
-    libres_ = nullptr;
-    libre_ = fin_ = nullptr;
-    bloques_ = bytes_ = 0;
+    ninguno(ultimo_);
+    ninguno(libres_);
+    ninguno(libre_);
+    ninguno(fin_);
+  }
+  template <typename T>
+  static void ninguno(T*& puntero) {
+    *static_cast<T* volatile*>(&puntero) = nullptr;
   }
 
   Bloque* ultimo_ = nullptr;  // the block taken last, where libre_ runs
@@ -156,8 +159,6 @@ class Almacen {
   unsigned char* libre_ = nullptr;
   unsigned char* fin_ = nullptr;
   std::size_t nodos_ = 0;
-  std::size_t bloques_ = 0;
-  std::size_t bytes_ = 0;
   bool nodoPorNodo_ = kSanitizado;
 };
 

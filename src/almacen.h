@@ -27,7 +27,7 @@ bool devolverTodos(std::size_t nodos) noexcept;
 // taken. Blocks, the default, are the program's.
 void nodoPorNodo(bool si);
 
-// What is taken from the heap for nodes now: blocks, and nodes still taken. O(1).
+// What is taken from the heap for nodes now: blocks, and nodes still taken. O(blocks).
 struct Cuenta {
   std::size_t bloques;
   std::size_t bytes;

@@ -416,19 +416,25 @@ TEST(Carboles, LosNodosDeUnGrupoQuedanEnOrdenDeListado) {
   EXPECT_TRUE(std::is_sorted(enOrden.begin(), enOrden.end()));
 }
 
-// Memory that runs out in a large group, at any point of it: it runs out at the value where the
-// nodes alone would exhaust it, whatever room sorting took, and the values read before are in
-// the tree.
-TEST(Carboles, MemoriaAgotadaEnUnGrupoGrandeFallaEnElMismoValor) {
-  std::mt19937 azar(11);
+// Up to n values from -hasta to hasta - 1 but 0, from a seed, and the input that enters them.
+std::pair<std::vector<int>, std::string> alAzar(unsigned semilla, int n, int hasta) {
+  std::mt19937 azar(semilla);
   std::vector<int> valores;
   std::string entrada;
-  for (int i = 0; i < 3000; ++i) {
-    const int v = static_cast<int>(azar() % 4000) - 2000;
+  for (int i = 0; i < n; ++i) {
+    const int v = static_cast<int>(azar() % static_cast<unsigned>(2 * hasta)) - hasta;
     if (v == 0) continue;
     valores.push_back(v);
     entrada += std::to_string(v) + " ";
   }
+  return {valores, entrada};
+}
+
+// Memory that runs out in a large group, at any point of it: it runs out at the value where the
+// nodes alone would exhaust it, whatever room sorting took, and the values read before are in
+// the tree.
+TEST(Carboles, MemoriaAgotadaEnUnGrupoGrandeFallaEnElMismoValor) {
+  const auto [valores, entrada] = alAzar(11, 3000, 2000);
   for (const std::size_t caben : {1u, 2u, 63u, 64u, 65u, 100u, 129u, 700u, 1000u, 2500u}) {
     ConsolaDePrueba prueba(entrada + "0");
     const std::size_t antes = asignacionesVivas();
@@ -477,15 +483,7 @@ namespace {
 // group keeps every value read before the failed one in the tree, and fails near where nodes
 // alone would; a tree that holds every node gives its blocks back whole.
 TEST(Carboles, ConNodosEnBloquesLaMemoriaAgotadaConservaLoLeido) {
-  std::mt19937 azar(12);
-  std::vector<int> valores;
-  std::string entrada;
-  for (int i = 0; i < 60000; ++i) {
-    const int v = static_cast<int>(azar() % 2000000) - 1000000;
-    if (v == 0) continue;
-    valores.push_back(v);
-    entrada += std::to_string(v) + " ";
-  }
+  const auto [valores, entrada] = alAzar(12, 60000, 1000000);
   NodosEnBloques enBloques;
   for (const std::size_t bytes : {std::size_t{5000}, std::size_t{200000}, std::size_t{2} << 20}) {
     ConsolaDePrueba prueba(entrada + "0");

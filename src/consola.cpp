@@ -18,14 +18,6 @@ bool esBlanco(int c) {
 
 bool esDigito(int c) { return c >= '0' && c <= '9'; }
 
-// Eight digits read at once from a word: where its first byte is its lowest, and the compiler
-// counts trailing zero bits.
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr bool kOchoALaVez = true;
-#else
-constexpr bool kOchoALaVez = false;
-#endif
-
 // The first bytes of a rejected token; a message names no more than this.
 class Muestra {
  public:
@@ -238,7 +230,7 @@ std::uint32_t valorDeCifras(std::uint64_t palabra, int cuantas) {
 }
 
 // The integer that a read takes from the start of texto, when texto holds it whole: blanks, an
-// optional sign, one to ten digits and the byte after them, in range. How many bytes it takes
+// optional sign, one to eleven digits and the byte after them, in range. How many bytes it takes
 // (the one after the digits stays), or 0 where the byte-by-byte reading must decide: it would
 // go past texto, or reject the text. Where texto holds 16 bytes more, the first eight digits are
 // found and read at once.
@@ -251,7 +243,7 @@ std::size_t enteroEntero(std::string_view texto, int& destino) {
   if (*p == '-' || *p == '+') ++p;
   const char* const cifras = p;
   std::uint64_t magnitud = 0;
-  if (kOchoALaVez && fin - p >= 16) {
+  if (entero::kOchoALaVez && fin - p >= 16) {
     std::uint64_t palabra;
     std::memcpy(&palabra, p, 8);
     const int delante = cifrasDelanteras(palabra);
@@ -259,12 +251,12 @@ std::size_t enteroEntero(std::string_view texto, int& destino) {
     magnitud = valorDeCifras(palabra, delante);
     p += delante;
   }
-  while (p != fin && esDigito(*p) && p - cifras <= 10) {
+  while (p != fin && esDigito(*p) && p - cifras <= 11) {
     magnitud = magnitud * 10 + static_cast<std::uint64_t>(*p - '0');
     ++p;
   }
   const auto cuantas = p - cifras;
-  if (p == fin || cuantas == 0 || cuantas > 10) return 0;
+  if (p == fin || cuantas == 0 || cuantas > 11) return 0;
   if (magnitud > (negativo ? 2147483648u : 2147483647u)) return 0;
   const auto conSigno = static_cast<std::int64_t>(magnitud);
   destino = static_cast<int>(negativo ? -conSigno : conSigno);
@@ -278,20 +270,15 @@ std::size_t Consola::asomar(int* destino, std::size_t cuantos) const {
   const std::string_view texto = Asomada::de(entrada_);
   std::size_t dados = 0, i = 0;
   while (dados < cuantos) {
-    while (i < texto.size() && esBlanco(texto[i])) ++i;
-    const std::size_t inicio = i;
-    const bool negativo = i < texto.size() && texto[i] == '-';
-    if (i < texto.size() && (texto[i] == '-' || texto[i] == '+')) ++i;
-    std::int64_t magnitud = 0;
-    const std::size_t cifras = i;
-    while (i < texto.size() && esDigito(texto[i]) && i - cifras < 11) {
-      magnitud = magnitud * 10 + (texto[i++] - '0');
-    }
-    // A number must end with a blank before the end of what is there: it may go on beyond.
-    if (i == cifras || i == texto.size() || !esBlanco(texto[i]) || i - inicio > 11) break;
-    const std::int64_t valor = negativo ? -magnitud : magnitud;
-    if (valor == 0 || valor < INT32_MIN || valor > INT32_MAX) break;
-    destino[dados++] = static_cast<int>(valor);
+    int valor = 0;
+    const std::size_t tomados = enteroEntero(texto.substr(i), valor);
+    // A number must end with a blank, not just with what is there (it may go on beyond), and
+    // take no more than eleven bytes with its sign; 0 ends the values.
+    if (tomados == 0 || !esBlanco(texto[i + tomados]) || valor == 0) break;
+    const std::size_t inicio = texto.find_first_not_of(" \t\n\v\f\r", i);
+    if (i + tomados - inicio > 11) break;
+    destino[dados++] = valor;
+    i += tomados;
   }
   return dados;
 }

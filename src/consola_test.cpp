@@ -186,11 +186,11 @@ TEST(Consola, EscribeEnterosEnDecimalExacto) {
 }
 
 // A stream that notes what the output held at each of its reads and writes. As an input it hands
-// out one chunk per read.
-class Testigo : public std::streambuf {
+// out one chunk per read, and says of none that it is ready: every read may wait.
+class Testigo : public Trozos {
  public:
   Testigo(std::vector<std::string> trozos, const std::stringbuf& salida)
-      : trozos_(std::move(trozos)), salida_(salida) {}
+      : Trozos(std::move(trozos)), salida_(salida) {}
   std::vector<std::string> visto;
 
  protected:
@@ -198,17 +198,13 @@ class Testigo : public std::streambuf {
     visto.push_back(salida_.str());
     return cuantos;
   }
+  std::streamsize showmanyc() override { return 0; }
   int_type underflow() override {
     visto.push_back(salida_.str());
-    if (siguiente_ == trozos_.size()) return traits_type::eof();
-    std::string& trozo = trozos_[siguiente_++];
-    setg(trozo.data(), trozo.data(), trozo.data() + trozo.size());
-    return traits_type::to_int_type(trozo[0]);
+    return Trozos::underflow();
   }
 
  private:
-  std::vector<std::string> trozos_;
-  std::size_t siguiente_ = 0;
   const std::stringbuf& salida_;
 };
 
