@@ -400,9 +400,9 @@ void sesionSobre(std::string_view datos, bool conVistas, bool ampliado,
 
 // How an answer line must be graded, judged here apart from the program: its words are what
 // blanks and commas separate; a listing is as many 32-bit integers as the key's, a number one,
-// a parent and a side an integer and one of the side's spellings; any other line, an empty one
-// or one past 4,096 bytes (a CR before its line break not counted) is asked again. 'C' right,
-// 'I' wrong, 'R' rejected.
+// a parent and a side an integer and one of the side's spellings; a line without words is left
+// unanswered; any other line, or one past 4,096 bytes (a CR before its line break not counted),
+// is not valid. 'C' right, 'I' wrong, 'V' empty, 'R' not valid.
 char juzgar(const ejercicio::Pregunta& p, std::string_view linea) {
   using ejercicio::Tipo;
   if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
@@ -413,6 +413,7 @@ char juzgar(const ejercicio::Pregunta& p, std::string_view linea) {
     if (fin > i) palabras.push_back(linea.substr(i, fin - i));
     i = fin + 1;
   }
+  if (palabras.empty()) return 'V';
   const auto entero = [](std::string_view w, long long& v) {
     const std::size_t signo = w[0] == '-' || w[0] == '+' ? 1 : 0;
     if (w.size() == signo || w.size() - signo > 40) return false;
@@ -476,13 +477,13 @@ std::string solucion(const ejercicio::Pregunta& p) {
   return texto;
 }
 
-// Every answer line of respuestas, judged in turn, against what the program said of it: each
-// rejected line one message on standard error, each graded one "Correcto", or "Incorrecto" with
-// the key's answer, in the order the lines came.
+// Every answer line of respuestas, judged in turn, against what the program said of it: from a
+// file each line answers the next question, a line not valid with one message on standard error
+// and "Incorrecto: la respuesta no es valida", an empty one with "Sin responder", a graded one
+// with "Correcto", or "Incorrecto" with the key's answer, in the order the lines came.
 void comprobarNotas(std::string_view respuestas, std::uint64_t semilla, std::string_view todo) {
   const std::vector<ejercicio::Pregunta> preguntas = ejercicio::preparar(semilla);
-  std::size_t pregunta = 0;
-  while (pregunta < preguntas.size() && !respuestas.empty()) {
+  for (std::size_t pregunta = 0; pregunta < preguntas.size() && !respuestas.empty(); ++pregunta) {
     const std::size_t fin = std::min(respuestas.find('\n'), respuestas.size());
     const std::string_view linea = respuestas.substr(0, fin);
     respuestas.remove_prefix(std::min(fin + 1, respuestas.size()));
@@ -494,31 +495,71 @@ void comprobarNotas(std::string_view respuestas, std::uint64_t semilla, std::str
         "arboles: respuesta rechazada, ");
     const std::size_t correcto = todo.find("\nCorrecto\n");
     const std::size_t incorrecto = todo.find("\nIncorrecto. La respuesta es: ");
-    const std::size_t primero = std::min({rechazo, correcto, incorrecto});
+    const std::size_t vacia = todo.find("\nSin responder. La respuesta es: ");
+    const std::size_t primero = std::min({rechazo, correcto, incorrecto, vacia});
     exigir(primero != std::string_view::npos, "each answer line gets a verdict or a message");
-    if (juicio == 'R') {
-      exigir(primero == rechazo, "a badly formed answer is asked again, not graded");
-      todo.remove_prefix(rechazo + 1);
-      continue;
+    switch (juicio) {
+      case 'R': {
+        exigir(primero == rechazo, "an answer not valid is said why");
+        todo.remove_prefix(std::min(todo.find('\n', rechazo) + 1, todo.size()));
+        // What follows the message on standard output, where '\x02' marks the change back.
+        if (!todo.empty() && todo.front() == '\x02') todo.remove_prefix(1);
+        constexpr std::string_view kNoValida = "Incorrecto: la respuesta no es valida. ";
+        exigir(todo.substr(0, kNoValida.size()) == kNoValida,
+               "an answer not valid is graded wrong after its message");
+        break;
+      }
+      case 'V':
+        exigir(primero == vacia, "an empty answer is left unanswered, without a message");
+        todo.remove_prefix(vacia + 1);
+        break;
+      case 'C':
+        exigir(primero == correcto, "the key's answer is graded right");
+        todo.remove_prefix(correcto + 1);
+        break;
+      default: {
+        exigir(primero == incorrecto, "an answer other than the key's is graded wrong");
+        todo.remove_prefix(incorrecto + 1);
+        const std::string dicha(todo.substr(29, todo.find('\n') - 29));
+        exigir(dicha == solucion(p), "a wrong answer is corrected with the key's answer");
+      }
     }
-    exigir(primero != rechazo, "a well formed answer is graded, not asked again");
-    if (juicio == 'C') {
-      exigir(primero == correcto, "the key's answer is graded right");
-      todo.remove_prefix(correcto + 1);
-    } else {
-      exigir(primero == incorrecto, "an answer other than the key's is graded wrong");
-      todo.remove_prefix(incorrecto + 1);
-      const std::string dicha(todo.substr(29, todo.find('\n') - 29));
-      exigir(dicha == solucion(p), "a wrong answer is corrected with the key's answer");
-    }
-    ++pregunta;
   }
+}
+
+// The same answers as an exam: its score is the one its code gives back, read by the grader's
+// reader, and the code holds the seed.
+void pruebaSobre(std::string_view respuestas, std::uint64_t semilla, long long aciertos) {
+  static Registro registro, errores;
+  registro.vaciar();
+  errores.vaciar();
+  std::stringbuf entrada{std::string(respuestas)};
+  Hacia salida(registro, false, nullptr), error(errores, true, nullptr);
+  {
+    Consola consola(entrada, salida, error);
+    ejercicio::ejecutar(consola, semilla, ejercicio::Modo::prueba);
+  }
+  const std::string_view texto = registro.texto();
+  const std::size_t codigo = texto.rfind("\nCodigo de entrega: ");
+  exigir(codigo != std::string_view::npos, "an exam ends with its code");
+  exigir(texto.find("\nAciertos: " + std::to_string(aciertos) + " de 10") != std::string_view::npos,
+         "an exam scores its answers as the exercise does");
+  entrega::Lector lector(texto.substr(codigo + 20, texto.size() - codigo - 21));
+  exigir(lector.valido() && lector.semilla() == semilla, "the code holds the seed");
+  const std::vector<ejercicio::Pregunta> preguntas = ejercicio::preparar(semilla);
+  std::vector<entrega::Respuesta> dadas;
+  exigir(lector.respuestas(ejercicio::referencias(preguntas), dadas), "the code holds the answers");
+  long long bien = 0;
+  for (std::size_t i = 0; i < preguntas.size(); ++i)
+    bien += ejercicio::acierta(preguntas[i], dadas[i]);
+  exigir(bien == aciertos, "the code gives back the exam's score");
 }
 
 // The same bytes as an exercise: the first eight are its seed, the rest its answers. It ends
 // with its score as the last line of standard output, as many "Correcto" as the score says,
-// each message on standard error a rejected answer, status 0 only when every question was
-// answered, a graph for each question, and nothing left allocated.
+// each message on standard error an answer not valid, status 0 only when every question had its
+// line, a graph for each question, and nothing left allocated. Answers that start with a byte
+// order mark are read as their encoding says; their lines are judged only when they have none.
 void ejercicioSobre(std::string_view datos) {
   static Registro registro, errores, todo;
   registro.vaciar();
@@ -545,12 +586,16 @@ void ejercicioSobre(std::string_view datos) {
   exigir(aciertos >= 0 && aciertos <= 10, "a score out of ten");
   exigir(contar(texto, "\nCorrecto\n") == static_cast<std::size_t>(aciertos),
          "one Correcto for each point");
-  const bool entero = ultima.find("sin responder") == std::string_view::npos;
+  const std::size_t veredictos = contar(texto, "\nCorrecto\n") + contar(texto, "\nIncorrecto") +
+                                 contar(texto, "\nSin responder. ");
+  const bool entero = veredictos == 10;
   exigir(estado == (entero ? 0 : 1), "status 0 only after a whole exercise");
-  exigir(contar(texto, "\nIncorrecto. ") + static_cast<std::size_t>(aciertos) ==
-             (entero ? 10
-                     : 10 - static_cast<std::size_t>(std::strtoll(
-                                ultima.data() + ultima.find("responder: ") + 11, nullptr, 10))),
+  const std::size_t sinResponder =
+      ultima.find("sin responder") == std::string_view::npos
+          ? 0
+          : static_cast<std::size_t>(
+                std::strtoll(ultima.data() + ultima.find("responder: ") + 11, nullptr, 10));
+  exigir(contar(texto, "\nIncorrecto") + static_cast<std::size_t>(aciertos) + sinResponder == 10,
          "each answer counted once");
   // A rejected answer is quoted in its message, and may itself look like one: each line is
   // checked where it starts.
@@ -561,7 +606,12 @@ void ejercicioSobre(std::string_view datos) {
            "each message rejects an answer");
   }
   exigir(mensajes.empty(), "each message is a line");
-  comprobarNotas(datos.substr(std::min<std::size_t>(datos.size(), 8)), semilla, todo.texto());
+  const std::string_view respuestas = datos.substr(std::min<std::size_t>(datos.size(), 8));
+  const unsigned char marca = respuestas.empty() ? 0 : static_cast<unsigned char>(respuestas[0]);
+  if (marca != 0xEF && marca != 0xFE && marca != 0xFF) {
+    comprobarNotas(respuestas, semilla, todo.texto());
+  }
+  pruebaSobre(respuestas, semilla, aciertos);
   exigir(grafo.texto().substr(0, 16) == "digraph arbol {\n", "the graph is one digraph");
 }
 

@@ -85,7 +85,7 @@ Consola::Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf
 
 Consola::Consola(std::streambuf& entrada, std::streambuf& salida, std::streambuf& errores,
                  const Terminal& terminal, const Descriptor* entradaEstandar)
-    : entrada_(entrada),
+    : entrada_(&entrada),
       salida_(salida),
       errores_(errores),
       terminal_(terminal),
@@ -160,12 +160,12 @@ void Consola::vaciar() {
 // (in_avail() positive: buffered, or the stream says so) is read without either.
 int Consola::mirar() {
   if (finEntrada_) return EOF;
-  const bool puedeEsperar = entrada_.in_avail() <= 0;
+  const bool puedeEsperar = entrada_->in_avail() <= 0;
   if (puedeEsperar) {
     if (alEsperar_ != nullptr) alEsperar_->antesDeEsperar();
     vaciar();
   }
-  const int c = entrada_.sgetc();
+  const int c = entrada_->sgetc();
   if (c == EOF) {
     // End of input stays the end: a terminal is not asked again.
     finEntrada_ = true;
@@ -267,7 +267,7 @@ std::size_t enteroEntero(std::string_view texto, int& destino) {
 
 std::size_t Consola::asomar(int* destino, std::size_t cuantos) const {
   if (finEntrada_) return 0;
-  const std::string_view texto = Asomada::de(entrada_);
+  const std::string_view texto = Asomada::de(*entrada_);
   std::size_t dados = 0, i = 0;
   while (dados < cuantos) {
     int valor = 0;
@@ -287,14 +287,14 @@ bool Consola::quedanValores() {
   int valor = 0;
   if (asomar(&valor, 1) != 0) return true;
   if (finEntrada_) return false;
-  const std::string_view texto = Asomada::de(entrada_);
+  const std::string_view texto = Asomada::de(*entrada_);
   std::size_t i = 0;
   while (i < texto.size() && esBlanco(texto[i])) ++i;
   std::size_t fin = i;
   while (fin < texto.size() && !esBlanco(texto[fin])) ++fin;
   // A whole word that asomar did not take ends the values.
   if (fin < texto.size()) return false;
-  return Asomada::listos(entrada_) > 0;
+  return Asomada::listos(*entrada_) > 0;
 }
 
 Consola::Lectura Consola::leerEntero(int& destino, std::string_view queSeRechaza) {
@@ -305,8 +305,8 @@ Consola::Lectura Consola::leerEntero(int& destino, std::string_view queSeRechaza
     return Lectura::fin;
   }
   // Most numbers are there whole in what was read in.
-  if (const std::size_t tomados = enteroEntero(Asomada::de(entrada_), destino)) {
-    Asomada::tomar(entrada_, tomados);
+  if (const std::size_t tomados = enteroEntero(Asomada::de(*entrada_), destino)) {
+    Asomada::tomar(*entrada_, tomados);
     return Lectura::entero;
   }
   int c = mirar();

@@ -106,6 +106,11 @@ class Consola {
   // input that may wait.
   void alEsperar(AlEsperar* espera) { alEsperar_ = espera; }
 
+  // The stream input is read from; and from now on, filtro instead, made over that stream to
+  // read what it has not given yet.
+  std::streambuf& entrada() { return *entrada_; }
+  void leerMediante(std::streambuf& filtro) { entrada_ = &filtro; }
+
   // Whether what is read was echoed as it was typed: standard input is a terminal.
   bool conEco() const { return terminal_.eco; }
 
@@ -153,11 +158,11 @@ class Consola {
   static constexpr std::size_t kTextoDeLinea = 64;
 
   int mirar();
-  void tomar() { entrada_.sbumpc(); }
+  void tomar() { entrada_->sbumpc(); }
   void rechazar(std::string_view queSeRechaza, std::string_view motivo, std::string_view texto,
                 bool cortado);
 
-  std::streambuf& entrada_;
+  std::streambuf* entrada_;
   Salida salida_;
   std::streambuf& errores_;
   const Terminal terminal_;

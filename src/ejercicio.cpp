@@ -4,11 +4,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
 
 #include "carboles.h"
+#include "codificacion.h"
 #include "consola.h"
 #include "dibujo.h"
 #include "grafo.h"
@@ -265,32 +267,35 @@ bool esListado(Tipo tipo) {
 // An answer read as the question's kind asks; if it is badly formed, why, and what to quote:
 // the word at fault, or the whole line.
 struct Dicha {
-  std::vector<int> listado;
-  int numero = 0;
-  bool izquierdo = false;
+  entrega::Respuesta respuesta;
   const char* motivo = nullptr;
   std::string_view citado;
 };
 
+constexpr char kVacia[] = "esta vacia";
 constexpr char kSinLado[] = "se espera el valor del padre y el lado, como en '40 izquierdo'";
 constexpr char kCuantos[] = "se esperan ";
 
-Dicha leerRespuesta(const Pregunta& p, std::string_view linea) {
+Dicha leer(const Pregunta& p, std::string_view linea) {
   Dicha r;
+  std::vector<int>& valores = r.respuesta.valores;
+  r.respuesta.estado = entrega::Respuesta::Estado::noValida;
   std::string_view resto = linea, palabra;
   std::size_t palabras = 0;
   while (siguientePalabra(resto, palabra)) {
     ++palabras;
     // The second word of a parent and a side is the side.
     if (p.tipo == Tipo::colgar && palabras == 2) {
-      r.izquierdo = esPalabra(palabra, {"izquierdo", "izquierda", "izq", "i"});
-      if (r.izquierdo || esPalabra(palabra, {"derecho", "derecha", "der", "d"})) continue;
+      r.respuesta.izquierdo = esPalabra(palabra, {"izquierdo", "izquierda", "izq", "i"});
+      if (r.respuesta.izquierdo || esPalabra(palabra, {"derecho", "derecha", "der", "d"})) {
+        continue;
+      }
       r.motivo = kSinLado;
       r.citado = linea;
       return r;
     }
     if (p.tipo == Tipo::eliminar && esPalabra(palabra, {"ninguno", "ninguna", "nada"})) {
-      r.listado.push_back(0);
+      valores.push_back(0);
       continue;
     }
     int valor = 0;
@@ -301,20 +306,25 @@ Dicha leerRespuesta(const Pregunta& p, std::string_view linea) {
       r.citado = colgar ? linea : palabra;
       return r;
     }
-    r.listado.push_back(valor);
+    valores.push_back(valor);
   }
   const std::size_t esperadas = esListado(p.tipo)        ? p.listado.size()
                                 : p.tipo == Tipo::colgar ? 2
                                                          : 1;
   if (palabras == 0) {
-    r.motivo = "esta vacia";
+    r.motivo = kVacia;
+    r.respuesta.estado = entrega::Respuesta::Estado::sinResponder;
   } else if (palabras != esperadas || !resto.empty()) {
     r.motivo = p.tipo == Tipo::colgar ? kSinLado
                : esperadas == 1       ? "se espera un solo numero"
                                       : kCuantos;
     r.citado = linea;
-  } else if (!esListado(p.tipo)) {
-    r.numero = r.listado.front();
+  } else {
+    r.respuesta.estado = entrega::Respuesta::Estado::dada;
+  }
+  if (r.respuesta.estado != entrega::Respuesta::Estado::dada) {
+    // What the code of an exam keeps of an answer not given is that it was not.
+    r.respuesta.izquierdo = false;
   }
   return r;
 }
@@ -323,8 +333,8 @@ Dicha leerRespuesta(const Pregunta& p, std::string_view linea) {
 void rechazar(Consola& consola, const Pregunta& p, const Dicha& r) {
   std::string motivo = std::string("respuesta rechazada, ") + r.motivo;
   if (r.motivo == kCuantos) {
-    motivo +=
-        std::to_string(p.listado.size()) + " valores y tiene " + std::to_string(r.listado.size());
+    motivo += std::to_string(p.listado.size()) + " valores y tiene " +
+              std::to_string(r.respuesta.valores.size());
   }
   if (r.citado.empty()) {
     consola.avisar(motivo);
@@ -483,31 +493,48 @@ void escribirPregunta(Consola& consola, const Pregunta& p, std::size_t numero) {
   escribirEnunciado(consola, p);
 }
 
-bool acierta(const Pregunta& p, const Dicha& r) {
-  if (esListado(p.tipo)) return r.listado == p.listado;
-  return r.numero == p.numero && (p.tipo != Tipo::colgar || r.izquierdo == p.izquierdo);
-}
-
-void corregir(Consola& consola, const Pregunta& p, const Dicha& r) {
+// The verdict on an answer, and the line on why where it is wrong: as it comes in an exercise
+// ("Correcto"), or at the end of an exam, after its number ("Pregunta 3: correcta").
+void corregir(Consola& consola, const Pregunta& p, const entrega::Respuesta& r,
+              std::size_t numero = 0) {
+  using Estado = entrega::Respuesta::Estado;
+  const bool alFinal = numero != 0;
+  if (alFinal) {
+    consola.escribir("Pregunta ");
+    consola.escribir(static_cast<int>(numero));
+    consola.escribir(": ");
+  }
   if (acierta(p, r)) {
-    consola.escribir("Correcto");
+    consola.escribir(alFinal ? "correcta" : "Correcto");
     consola.finLinea();
     return;
   }
-  consola.escribir("Incorrecto. La respuesta es: ");
+  switch (r.estado) {
+    case Estado::dada:
+      consola.escribir(alFinal ? "incorrecta" : "Incorrecto");
+      break;
+    case Estado::noValida:
+      consola.escribir(alFinal ? "no valida" : "Incorrecto: la respuesta no es valida");
+      break;
+    case Estado::sinResponder:
+      consola.escribir(alFinal ? "sin responder" : "Sin responder");
+      break;
+  }
+  consola.escribir(". La respuesta es: ");
   escribirSolucion(consola, p);
   consola.finLinea();
   if (!esListado(p.tipo)) {
     escribirRazon(consola, p);
     return;
   }
+  if (r.estado != Estado::dada) return;
   const std::size_t donde = static_cast<std::size_t>(
-      std::mismatch(p.listado.begin(), p.listado.end(), r.listado.begin()).first -
+      std::mismatch(p.listado.begin(), p.listado.end(), r.valores.begin()).first -
       p.listado.begin());
   consola.escribir("La suya difiere en la posicion ");
   consola.escribir(static_cast<int>(donde + 1));
   consola.escribir(": ");
-  consola.escribir(r.listado[donde]);
+  consola.escribir(r.valores[donde]);
   consola.escribir(" en lugar de ");
   consola.escribir(p.listado[donde]);
   consola.escribir(".");
@@ -534,6 +561,175 @@ bool publicar(Consola& consola, DestinoGrafo& grafo, const Pregunta* p, std::siz
   return escrito;
 }
 
+// Text written as the console writes it, kept to be laid out on pages.
+class Bloque {
+ public:
+  Consola& consola() { return consola_; }
+  std::string tomar() {
+    consola_.vaciar();
+    std::string hecho = texto_.str();
+    texto_.str("");
+    return hecho;
+  }
+
+ private:
+  Sumidero nada_;
+  std::stringbuf texto_;
+  Consola consola_{nada_, texto_, nada_};
+};
+
+// Lines past kColumnas broken at their last blank that keeps them within it, the rest of each
+// indented by two: a key's long lines on paper.
+std::string ajustar(const std::string& texto) {
+  std::string hecho;
+  std::size_t inicio = 0;
+  while (inicio < texto.size()) {
+    std::size_t fin = texto.find('\n', inicio);
+    if (fin == std::string::npos) fin = texto.size();
+    std::string_view linea(texto.data() + inicio, fin - inicio);
+    std::string_view sangria;
+    while (linea.size() + sangria.size() > kColumnas) {
+      const std::size_t cabe = kColumnas - sangria.size();
+      std::size_t corte = linea.rfind(' ', cabe);
+      if (corte == std::string_view::npos || corte == 0) corte = cabe;
+      hecho.append(sangria).append(linea.substr(0, corte)).append("\n");
+      linea.remove_prefix(corte);
+      while (!linea.empty() && linea.front() == ' ') linea.remove_prefix(1);
+      sangria = "  ";
+    }
+    hecho.append(sangria).append(linea);
+    if (fin < texto.size()) hecho += '\n';
+    inicio = fin + 1;
+  }
+  return hecho;
+}
+
+// Blocks of text laid on printed pages: a block that does not fit what is left of a page starts
+// the next one, after a form feed, without the blank line it opens with.
+class Paginas {
+ public:
+  explicit Paginas(Consola& consola) : consola_(consola) {}
+  void poner(std::string bloque) {
+    std::size_t lineas = static_cast<std::size_t>(std::count(bloque.begin(), bloque.end(), '\n'));
+    if (usadas_ > 0 && usadas_ + lineas > kLineasDePagina) {
+      if (!bloque.empty() && bloque.front() == '\n') {
+        bloque.erase(0, 1);
+        --lineas;
+      }
+      nuevaPagina();
+    }
+    consola_.escribir(bloque);
+    usadas_ += lineas;
+  }
+  void nuevaPagina() {
+    if (usadas_ == 0) return;
+    consola_.escribir("\f");
+    usadas_ = 0;
+  }
+
+ private:
+  Consola& consola_;
+  std::size_t usadas_ = 0;
+};
+
+void escribirCabecera(Consola& consola, std::uint64_t semilla, Modo modo) {
+  consola.escribir("EJERCICIO ");
+  consola.escribir(std::to_string(semilla));
+  consola.escribir(" (--ejercicio=");
+  consola.escribir(std::to_string(semilla));
+  consola.escribir(" lo repite)\n");
+  if (modo == Modo::hoja) {
+    consola.escribir("Nombre: " + std::string(40, '_') + "   Grupo: " + std::string(12, '_') +
+                     "\n");
+  }
+  consola.escribir(
+      "Diez preguntas sobre arboles binarios de busqueda. Los valores\n"
+      "iguales van a la izquierda; la raiz esta en el nivel 1 y la altura\n"
+      "es el numero de niveles; al eliminar un nodo con dos hijos, su\n"
+      "predecesor ocupa su lugar. Responda cada pregunta en una linea;\n"
+      "los valores de un recorrido, separados por blancos o comas.");
+  consola.finLinea();
+  if (modo == Modo::prueba) {
+    consola.escribir("Es una prueba: cada respuesta se toma una sola vez y se corrige al final.");
+    consola.finLinea();
+  }
+}
+
+// Room for the longest answer, fifteen values, and for a tree of fifteen nodes drawn by hand.
+constexpr std::size_t kHuecoDeRespuesta = kColumnas - 12;
+constexpr std::size_t kAnchoDelRecuadro = 70;
+constexpr std::size_t kAltoDelRecuadro = 16;
+
+void escribirHueco(Consola& consola, const Pregunta& p) {
+  if (p.tipo == Tipo::construir) {
+    consola.escribir("Dibuje aqui el arbol:\n");
+    const std::string borde = "+" + std::string(kAnchoDelRecuadro - 2, '-') + "+\n";
+    const std::string dentro = "|" + std::string(kAnchoDelRecuadro - 2, ' ') + "|\n";
+    consola.escribir(borde);
+    for (std::size_t i = 2; i < kAltoDelRecuadro; ++i) consola.escribir(dentro);
+    consola.escribir(borde);
+  }
+  consola.escribir("Respuesta: " + std::string(kHuecoDeRespuesta, '_') + "\n\n");
+}
+
+// The answer to p, read until one is taken: at a terminal, until it is well formed; from a file
+// or a pipe, the next line, whatever it holds. linea counts the lines read. False at the end of
+// input.
+bool responder(Consola& consola, const Pregunta& p, std::size_t& linea, std::string& texto,
+               entrega::Respuesta& respuesta) {
+  const bool terminal = consola.conEco();
+  for (;;) {
+    consola.empezarLinea();
+    if (terminal) {
+      consola.escribir("Respuesta: ");
+    } else {
+      consola.escribir("Respuesta (linea ");
+      consola.escribir(std::to_string(linea + 1));
+      consola.escribir("): ");
+    }
+    bool cortada = false;
+    if (!consola.leerLinea(texto, kMaxRespuesta, cortada)) return false;
+    ++linea;
+    // What a file or a pipe answered is shown beside its question, as a terminal shows it.
+    if (!terminal) {
+      consola.escribir(consola.citar(texto, true));
+      if (cortada) consola.escribir(kCortada);
+      consola.finLinea();
+    }
+    if (cortada) {
+      consola.avisar(std::string("respuesta rechazada, mas larga de lo que cabe") + kCortada + ": ",
+                     texto, "");
+      if (terminal) continue;
+      respuesta = {};
+      respuesta.estado = entrega::Respuesta::Estado::noValida;
+      return true;
+    }
+    Dicha dicha = leer(p, texto);
+    if (dicha.motivo != nullptr && (terminal || dicha.motivo != kVacia))
+      rechazar(consola, p, dicha);
+    if (dicha.motivo != nullptr && terminal) continue;
+    respuesta = std::move(dicha.respuesta);
+    return true;
+  }
+}
+
+// Puts back the console's own input when the exercise ends.
+class Filtrada {
+ public:
+  explicit Filtrada(Consola& consola) : consola_(consola), propia_(consola.entrada()) {
+    // A terminal gives what is typed; a file may be as an editor saved it.
+    if (!consola.conEco()) consola.leerMediante(filtro_);
+  }
+  ~Filtrada() { consola_.leerMediante(propia_); }
+  Filtrada(const Filtrada&) = delete;
+  Filtrada& operator=(const Filtrada&) = delete;
+
+ private:
+  Consola& consola_;
+  std::streambuf& propia_;
+  EnUtf8 filtro_{propia_};
+};
+
 }  // namespace
 
 std::vector<Pregunta> preparar(std::uint64_t semilla) {
@@ -559,84 +755,115 @@ std::uint64_t semillaNueva() {
   return 1 + azar.siguiente() % 999999;
 }
 
+entrega::Respuesta leerRespuesta(const Pregunta& p, std::string_view linea) {
+  if (linea.size() > kMaxRespuesta) {
+    entrega::Respuesta r;
+    r.estado = entrega::Respuesta::Estado::noValida;
+    return r;
+  }
+  return leer(p, linea).respuesta;
+}
+
+bool acierta(const Pregunta& p, const entrega::Respuesta& r) {
+  if (r.estado != entrega::Respuesta::Estado::dada) return false;
+  if (esListado(p.tipo)) return r.valores == p.listado;
+  return r.valores.size() == 1 && r.valores[0] == p.numero &&
+         (p.tipo != Tipo::colgar || r.izquierdo == p.izquierdo);
+}
+
+std::vector<entrega::Referencia> referencias(const std::vector<Pregunta>& preguntas) {
+  std::vector<entrega::Referencia> hecho;
+  for (const Pregunta& p : preguntas) {
+    entrega::Referencia r;
+    r.valores = esListado(p.tipo) ? p.listado : std::vector<int>{p.numero};
+    r.conLado = p.tipo == Tipo::colgar;
+    hecho.push_back(std::move(r));
+  }
+  return hecho;
+}
+
+int escribirHojas(Consola& consola, const std::vector<std::uint64_t>& semillas, Modo modo) {
+  Paginas paginas(consola);
+  Bloque bloque;
+  for (const std::uint64_t semilla : semillas) {
+    paginas.nuevaPagina();
+    escribirCabecera(bloque.consola(), semilla, modo);
+    paginas.poner(bloque.tomar());
+    const std::vector<Pregunta> preguntas = preparar(semilla);
+    for (std::size_t i = 0; i < preguntas.size() && !consola.terminada(); ++i) {
+      const Pregunta& p = preguntas[i];
+      Consola& en = bloque.consola();
+      escribirPregunta(en, p, i + 1);
+      if (modo == Modo::hoja) {
+        escribirHueco(en, p);
+      } else {
+        en.escribir("Respuesta: ");
+        escribirSolucion(en, p);
+        en.finLinea();
+        escribirRazon(en, p);
+      }
+      paginas.poner(ajustar(bloque.tomar()));
+    }
+  }
+  return consola.terminar();
+}
+
 int ejecutar(Consola& consola, std::uint64_t semilla, Modo modo, DestinoGrafo* grafo,
              std::size_t limiteGrafo) {
+  if (modo == Modo::hoja || modo == Modo::soluciones)
+    return escribirHojas(consola, {semilla}, modo);
   bool grafoPerdido = false;
   if (grafo != nullptr && !publicar(consola, *grafo, nullptr, limiteGrafo)) return 2;
+  const Filtrada filtrada(consola);
   const std::vector<Pregunta> preguntas = preparar(semilla);
-  consola.escribir("EJERCICIO ");
-  consola.escribir(std::to_string(semilla));
-  consola.escribir(" (--ejercicio=");
-  consola.escribir(std::to_string(semilla));
-  consola.escribir(
-      " lo repite)\n"
-      "Diez preguntas sobre arboles binarios de busqueda. Los valores\n"
-      "iguales van a la izquierda; la raiz esta en el nivel 1 y la altura\n"
-      "es el numero de niveles; al eliminar un nodo con dos hijos, su\n"
-      "predecesor ocupa su lugar. Responda cada pregunta en una linea;\n"
-      "los valores de un recorrido, separados por blancos o comas.");
-  consola.finLinea();
+  escribirCabecera(consola, semilla, modo);
 
-  std::size_t aciertos = 0, respondidas = 0;
-  std::string linea;
+  std::vector<entrega::Respuesta> respuestas(preguntas.size());
+  std::size_t llegadas = 0, linea = 0;
+  std::string texto;
+  using Estado = entrega::Respuesta::Estado;
   for (std::size_t i = 0; i < preguntas.size() && !consola.terminada(); ++i) {
     const Pregunta& p = preguntas[i];
     if (grafo != nullptr && !publicar(consola, *grafo, &p, limiteGrafo)) grafoPerdido = true;
     escribirPregunta(consola, p, i + 1);
-    if (modo == Modo::hoja) {
-      consola.escribir("Respuesta:");
-      consola.finLinea();
-      continue;
-    }
-    if (modo == Modo::soluciones) {
-      consola.escribir("Respuesta: ");
-      escribirSolucion(consola, p);
-      consola.finLinea();
-      escribirRazon(consola, p);
-      continue;
-    }
-    for (;;) {
-      consola.empezarLinea();
-      consola.escribir("Respuesta: ");
-      bool cortada = false;
-      if (!consola.leerLinea(linea, kMaxRespuesta, cortada)) break;
-      // What a file or a pipe answered is shown beside its question, as a terminal shows it.
-      if (!consola.conEco()) {
-        consola.escribir(consola.citar(linea, true));
-        if (cortada) consola.escribir(kCortada);
-        consola.finLinea();
-      }
-      if (cortada) {
-        consola.avisar(
-            std::string("respuesta rechazada, mas larga de lo que cabe") + kCortada + ": ", linea,
-            "");
-        continue;
-      }
-      const Dicha r = leerRespuesta(p, linea);
-      if (r.motivo != nullptr) {
-        rechazar(consola, p, r);
-        continue;
-      }
-      consola.empezarLinea();
-      corregir(consola, p, r);
-      ++respondidas;
-      if (acierta(p, r)) ++aciertos;
-      break;
-    }
-  }
-  if (modo == Modo::preguntar) {
+    if (!responder(consola, p, linea, texto, respuestas[i])) break;
+    ++llegadas;
     consola.empezarLinea();
-    consola.escribir("\nAciertos: ");
-    consola.escribir(static_cast<int>(aciertos));
-    consola.escribir(" de ");
-    consola.escribir(static_cast<int>(preguntas.size()));
-    if (respondidas < preguntas.size()) {
-      consola.escribir("; sin responder: ");
-      consola.escribir(static_cast<int>(preguntas.size() - respondidas));
+    if (modo == Modo::preguntar) {
+      corregir(consola, p, respuestas[i]);
+      continue;
     }
+    consola.escribir(respuestas[i].estado == Estado::dada       ? "Respuesta anotada."
+                     : respuestas[i].estado == Estado::noValida ? "Respuesta anotada: no es valida."
+                                                                : "Sin responder.");
     consola.finLinea();
   }
-  const bool incompleto = modo == Modo::preguntar && respondidas < preguntas.size();
+  consola.empezarLinea();
+  if (modo == Modo::prueba) {
+    consola.escribir("\nRESULTADO");
+    consola.finLinea();
+  }
+  std::size_t aciertos = 0, sinResponder = 0;
+  for (std::size_t i = 0; i < preguntas.size(); ++i) {
+    if (acierta(preguntas[i], respuestas[i])) ++aciertos;
+    if (respuestas[i].estado == Estado::sinResponder) ++sinResponder;
+    if (modo == Modo::prueba) corregir(consola, preguntas[i], respuestas[i], i + 1);
+  }
+  consola.escribir("\nAciertos: ");
+  consola.escribir(static_cast<int>(aciertos));
+  consola.escribir(" de ");
+  consola.escribir(static_cast<int>(preguntas.size()));
+  if (sinResponder > 0) {
+    consola.escribir("; sin responder: ");
+    consola.escribir(static_cast<int>(sinResponder));
+  }
+  consola.finLinea();
+  if (modo == Modo::prueba) {
+    consola.escribir("Codigo de entrega: ");
+    consola.escribir(entrega::codificar(semilla, referencias(preguntas), respuestas));
+    consola.finLinea();
+  }
+  const bool incompleto = llegadas < preguntas.size();
   const int estado = consola.terminar();
   return estado == 0 && (grafoPerdido || incompleto) ? 1 : estado;
 }

@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+#include "entrega.h"
 
 class Consola;
 class DestinoGrafo;
@@ -70,25 +73,52 @@ std::vector<Pregunta> preparar(std::uint64_t semilla);
 // A seed for a run that names none: 1 to 999999, short enough to say aloud to a class.
 std::uint64_t semillaNueva();
 
+// An answer as a line gives it: none for an empty line, not well formed, or its values. Taken
+// as the exercise takes it (values separated by blanks or commas, the side in any of its
+// spellings). O(length of the line).
+entrega::Respuesta leerRespuesta(const Pregunta& p, std::string_view linea);
+bool acierta(const Pregunta& p, const entrega::Respuesta& r);
+// What the code of an exam needs to know of each question.
+std::vector<entrega::Referencia> referencias(const std::vector<Pregunta>& preguntas);
+
 enum class Modo {
-  preguntar,   // asks each question and checks its answer, read as a line
+  preguntar,   // asks each question and corrects its answer, read as a line
+  prueba,      // asks each question and takes its answer once; corrects them all at the end
   hoja,        // writes the questions to be printed, and reads nothing
   soluciones,  // writes them with their answers, and reads nothing
 };
-// The mode that --hoja and --soluciones ask for (never both).
-inline Modo modoDe(bool hoja, bool soluciones) {
-  return hoja ? Modo::hoja : soluciones ? Modo::soluciones : Modo::preguntar;
+// The mode that --prueba, --hoja and --soluciones ask for (one at most).
+inline Modo modoDe(bool prueba, bool hoja, bool soluciones) {
+  return prueba       ? Modo::prueba
+         : hoja       ? Modo::hoja
+         : soluciones ? Modo::soluciones
+                      : Modo::preguntar;
 }
 
 // Runs the exercise of semilla on the console: its number and its rules, then each question with
-// its values in insertion order and the tree drawn (unless it asks for the tree itself), then
-// the score as the last line, "Aciertos: 7 de 10". A badly formed answer is said why on standard
-// error and asked again. Before each question, rewrites the graph (if given) with its tree, or
-// with none; a tree of more than limiteGrafo nodes by its number of nodes alone. Returns the
-// exit status: 0 after a whole exercise; 1 if the input ended before it, or the output or the
-// graph were lost; 2 if the graph cannot be written at all.
+// its values in insertion order and the tree drawn (unless it asks for the tree itself).
+// - preguntar: each answer corrected as it comes, the score as the last line, "Aciertos: 7 de
+//   10". prueba: each answer taken as it comes, then every correction, the score and the code
+//   to hand in ("Codigo de entrega: ...") as the last line.
+// - At a terminal a badly formed or empty answer is said why on standard error and asked again.
+//   From a file or a pipe each line answers the next question: a badly formed one counts as
+//   wrong, an empty one as unanswered; the echo of each names its line. A leading UTF-8 mark is
+//   skipped and UTF-16 with its mark is read (EnUtf8).
+// - hoja and soluciones: pages of at most kLineasDePagina lines of at most 80 columns, each
+//   started by a form feed but the first, no question split between two; the sheet with room
+//   for the answers, the key with them.
+// Before each question, rewrites the graph (if given) with its tree, or with none; a tree of more
+// than limiteGrafo nodes by its number of nodes alone. Returns the exit status: 0 after a whole
+// exercise; 1 if the input ended before it, or the output or the graph were lost; 2 if the
+// graph cannot be written at all.
 int ejecutar(Consola& consola, std::uint64_t semilla, Modo modo, DestinoGrafo* grafo = nullptr,
              std::size_t limiteGrafo = SIZE_MAX);
+
+// The sheets (or keys) of several seeds, one after another, each starting a printed page.
+int escribirHojas(Consola& consola, const std::vector<std::uint64_t>& semillas, Modo modo);
+
+constexpr std::size_t kLineasDePagina = 64;
+constexpr std::size_t kColumnas = 80;
 
 }  // namespace ejercicio
 

@@ -285,7 +285,7 @@ TEST(Ejercicio, CadaRespuestaEquivocadaSeCorrige) {
       std::string solucion = esListado(p.tipo) ? comoTexto(p.listado) : n;
       if (p.tipo == Tipo::colgar) solucion += p.izquierdo ? " izquierdo" : " derecho";
       esperado.push_back(
-          {"\nRespuesta: " + mal + "\nIncorrecto. La respuesta es: " + solucion + "\n", razon});
+          {"): " + mal + "\nIncorrecto. La respuesta es: " + solucion + "\n", razon});
     }
     const Hecho hecho = correr(semilla, Modo::preguntar, entrada);
     EXPECT_EQ(hecho.estado, 0);
@@ -305,15 +305,17 @@ TEST(Ejercicio, CadaRespuestaEquivocadaSeCorrige) {
   }
 }
 
-// A badly formed answer is said why, asked again and not counted; the right one after it counts.
-TEST(Ejercicio, LasRespuestasMalFormadasSePidenOtraVez) {
+// From a file, a badly formed answer is said why and counted wrong, and the next line answers
+// the next question: one slip does not shift every later answer. An empty line is left
+// unanswered, without a message.
+TEST(Ejercicio, UnaRespuestaMalFormadaDeUnFicheroCuentaComoFallo) {
   struct Caso {
     Tipo tipo;
     std::string linea, motivo;
   };
   const std::vector<Caso> casos = {
-      {Tipo::altura, "", "respuesta rechazada, esta vacia\n"},
-      {Tipo::altura, " , ,\t", "respuesta rechazada, esta vacia\n"},
+      {Tipo::altura, "", ""},
+      {Tipo::altura, " , ,\t", ""},
       {Tipo::altura, "tres", "no es un numero entero: 'tres'\n"},
       {Tipo::altura, "4.", "no es un numero entero: '4.'\n"},
       {Tipo::altura, "-", "no es un numero entero: '-'\n"},
@@ -334,19 +336,31 @@ TEST(Ejercicio, LasRespuestasMalFormadasSePidenOtraVez) {
   const std::uint64_t semilla = 2026;
   const std::vector<Pregunta> preguntas = ejercicio::preparar(semilla);
   for (const Caso& caso : casos) {
-    // Right answers up to the question of that kind, the bad line, then its right answer.
+    // The key's answers, but the bad line in place of one.
     std::string entrada;
     std::size_t i = 0;
-    for (; preguntas[i].tipo != caso.tipo; ++i) entrada += respuesta(preguntas[i]) + "\n";
-    entrada += caso.linea + "\n" + respuesta(preguntas[i]) + "\n";
+    for (std::size_t j = 0; j < preguntas.size(); ++j) {
+      if (preguntas[j].tipo == caso.tipo) i = j;
+      entrada += (preguntas[j].tipo == caso.tipo ? caso.linea : respuesta(preguntas[j])) + "\n";
+    }
     const Hecho hecho = correr(semilla, Modo::preguntar, entrada);
     const std::string nombre = "'" + caso.linea.substr(0, 40) + "'";
-    EXPECT_EQ(hecho.estado, 1) << nombre;  // the input ends before the exercise
-    EXPECT_EQ(contar(hecho.errores, "\n"), 1u) << nombre << ": " << hecho.errores;
+    EXPECT_EQ(hecho.estado, 0) << nombre;
+    const bool vacia = caso.motivo.empty();
+    EXPECT_EQ(contar(hecho.errores, "\n"), vacia ? 0u : 1u) << nombre << ": " << hecho.errores;
     EXPECT_NE(hecho.errores.find(caso.motivo), std::string::npos)
         << nombre << ": " << hecho.errores;
-    EXPECT_EQ(ultimaLinea(hecho.salida), "Aciertos: " + std::to_string(i + 1) +
-                                             " de 10; sin responder: " + std::to_string(9 - i))
+    EXPECT_EQ(contar(hecho.salida, "\nCorrecto\n"), 9u) << nombre;
+    EXPECT_NE(hecho.salida.find("\nRespuesta (linea " + std::to_string(i + 1) + "): "),
+              std::string::npos)
+        << nombre;
+    EXPECT_NE(
+        hecho.salida.find(vacia ? "\nSin responder. La respuesta es: "
+                                : "\nIncorrecto: la respuesta no es valida. La respuesta es: "),
+        std::string::npos)
+        << nombre;
+    EXPECT_EQ(ultimaLinea(hecho.salida),
+              vacia ? "Aciertos: 9 de 10; sin responder: 1" : "Aciertos: 9 de 10")
         << nombre;
   }
   // A short listing says how long it must be.
@@ -374,15 +388,14 @@ TEST(Ejercicio, UnaRespuestaCabeEn4096BytesSinSuCR) {
   for (const char* fin : {"\r\n", "\r"}) {
     const Hecho hecho = correr(semilla, Modo::preguntar, antes + justa + fin);
     EXPECT_EQ(hecho.errores, "");
-    EXPECT_NE(hecho.salida.find("\nRespuesta: " + justa + "\nCorrecto\n"), std::string::npos);
+    EXPECT_NE(hecho.salida.find("): " + justa + "\nCorrecto\n"), std::string::npos);
     EXPECT_EQ(ultimaLinea(hecho.salida), "Aciertos: " + std::to_string(i + 1) +
                                              " de 10; sin responder: " + std::to_string(9 - i));
   }
   const Hecho hecho = correr(semilla, Modo::preguntar, antes + justa + " \r\n");
   EXPECT_EQ(ultimaLinea(hecho.salida),
-            "Aciertos: " + std::to_string(i) + " de 10; sin responder: " + std::to_string(10 - i));
-  EXPECT_NE(hecho.salida.find("\nRespuesta: " + justa + " (mas de 4096 bytes)\n"),
-            std::string::npos);
+            "Aciertos: " + std::to_string(i) + " de 10; sin responder: " + std::to_string(9 - i));
+  EXPECT_NE(hecho.salida.find("): " + justa + " (mas de 4096 bytes)\n"), std::string::npos);
   EXPECT_EQ(hecho.errores.rfind("arboles: respuesta rechazada, mas larga de lo que cabe (mas de "
                                 "4096 bytes): '",
                                 0),
@@ -390,7 +403,7 @@ TEST(Ejercicio, UnaRespuestaCabeEn4096BytesSinSuCR) {
       << hecho.errores;
 }
 
-// The side of "where it hangs" is one of its spellings or the answer is asked again: a word that
+// The side of "where it hangs" is one of its spellings or the answer is not valid: a word that
 // only looks like one was once graded as the right side.
 TEST(Ejercicio, ElLadoEsUnaDeSusFormasONada) {
   enum Lado { izquierdo, derecho, ninguno };
@@ -421,9 +434,8 @@ TEST(Ejercicio, ElLadoEsUnaDeSusFormasONada) {
       const std::string donde = "seed " + std::to_string(semilla) + ": '" + linea + "'";
       const std::size_t acierta = lado != ninguno && (lado == izquierdo) == haciaIzquierda;
       const std::size_t puntos = i + acierta;
-      EXPECT_EQ(ultimaLinea(hecho.salida),
-                "Aciertos: " + std::to_string(puntos) + " de 10; " +
-                    "sin responder: " + std::to_string(lado == ninguno ? 10 - i : 9 - i))
+      EXPECT_EQ(ultimaLinea(hecho.salida), "Aciertos: " + std::to_string(puntos) + " de 10; " +
+                                               "sin responder: " + std::to_string(9 - i))
           << donde;
       EXPECT_EQ(hecho.errores.empty(), lado != ninguno) << donde << ": " << hecho.errores;
       if (lado == ninguno) {
@@ -441,13 +453,109 @@ TEST(Ejercicio, LaHojaYLaClaveSonElEjercicioSinLeerNada) {
   const Hecho clave = correr(7, Modo::soluciones, "1\n2\n");
   EXPECT_EQ(hoja.estado, 0);
   EXPECT_EQ(clave.estado, 0);
-  EXPECT_EQ(contar(hoja.salida, "\nRespuesta:\n"), 10u);
+  EXPECT_EQ(contar(hoja.salida, "\nRespuesta: ____"), 10u);
   EXPECT_EQ(contar(clave.salida, "\nRespuesta: "), 10u);
   EXPECT_EQ(hoja.salida.find("Aciertos"), std::string::npos);
-  // Both start as the exercise does, with its number.
-  EXPECT_EQ(hoja.salida.rfind("EJERCICIO 7 (--ejercicio=7 lo repite)\n", 0), 0u);
-  EXPECT_EQ(hoja.salida.substr(0, hoja.salida.find("Respuesta")),
-            clave.salida.substr(0, clave.salida.find("Respuesta")));
+  // Both start as the exercise does, with its number; the sheet has a line for the name.
+  EXPECT_EQ(hoja.salida.rfind("EJERCICIO 7 (--ejercicio=7 lo repite)\nNombre: ___", 0), 0u);
+  const std::size_t nombre = hoja.salida.find("\nDiez");
+  EXPECT_EQ(hoja.salida.substr(nombre, hoja.salida.find("Respuesta") - nombre),
+            clave.salida.substr(clave.salida.find("\nDiez"),
+                                clave.salida.find("Respuesta") - clave.salida.find("\nDiez")));
+}
+
+// On paper: pages of at most 64 lines of 80 columns, each after a form feed, no question split
+// between two, a box for the tree to be drawn, and each seed's sheet on pages of its own.
+TEST(Ejercicio, LasHojasSeImprimenSinPartirPreguntas) {
+  std::vector<std::uint64_t> semillas;
+  for (std::uint64_t s = 0; s < 40; ++s) semillas.push_back(s * 7919);
+  for (const Modo modo : {Modo::hoja, Modo::soluciones}) {
+    ConsolaDePrueba prueba("");
+    ASSERT_EQ(ejercicio::escribirHojas(prueba.consola, semillas, modo), 0);
+    const std::string texto = prueba.salida();
+    std::vector<std::string> paginas;
+    for (std::size_t inicio = 0;;) {
+      const std::size_t fin = texto.find('\f', inicio);
+      paginas.push_back(texto.substr(inicio, fin - inicio));
+      if (fin == std::string::npos) break;
+      inicio = fin + 1;
+    }
+    std::size_t preguntas = 0, cabeceras = 0, recuadros = 0;
+    for (const std::string& pagina : paginas) {
+      EXPECT_LE(contar(pagina, "\n"), ejercicio::kLineasDePagina) << pagina;
+      std::istringstream lineas(pagina);
+      for (std::string linea; std::getline(lineas, linea);) {
+        EXPECT_LE(linea.size(), ejercicio::kColumnas) << linea;
+      }
+      // Every question that starts on a page ends on it, with its answer.
+      EXPECT_EQ(contar(pagina, "PREGUNTA "), contar(pagina, "Respuesta: ")) << pagina;
+      preguntas += contar(pagina, "PREGUNTA ");
+      if (pagina.rfind("EJERCICIO ", 0) == 0) ++cabeceras;
+      recuadros += contar(pagina, "Dibuje aqui el arbol:\n+---");
+    }
+    EXPECT_EQ(preguntas, 10 * semillas.size());
+    EXPECT_EQ(cabeceras, semillas.size());
+    EXPECT_EQ(recuadros, modo == Modo::hoja ? semillas.size() : 0u);
+    EXPECT_EQ(contar(texto, "\n\f"), paginas.size() - 1) << "a page starts where a line does";
+    EXPECT_EQ(texto.find("\f\n"), std::string::npos) << "a page starts with what it shows";
+  }
+}
+
+// An exam takes each answer once and corrects them all at the end; its code gives back the seed
+// and the answers, so that the same marks come from it.
+TEST(Ejercicio, LaPruebaCorrigeAlFinalYSuCodigoDaLasMismasNotas) {
+  for (const std::uint64_t semilla : {0u, 42u, 2026u, 999999u}) {
+    const std::vector<Pregunta> preguntas = ejercicio::preparar(semilla);
+    // Right, wrong, not valid and empty answers, in turn.
+    std::string entrada;
+    std::size_t bien = 0;
+    for (std::size_t i = 0; i < preguntas.size(); ++i) {
+      const Pregunta& p = preguntas[i];
+      switch (i % 4) {
+        case 0:
+          entrada += respuesta(p);
+          ++bien;
+          break;
+        case 1:
+          entrada += esListado(p.tipo)
+                         ? comoTexto(std::vector<int>(p.listado.rbegin(), p.listado.rend()))
+                         : std::to_string(p.numero - 7) + (p.tipo == Tipo::colgar ? " d" : "");
+          // A listing that reads the same backwards is still right.
+          bien += ejercicio::acierta(
+              p, ejercicio::leerRespuesta(p, entrada.substr(entrada.rfind('\n') + 1)));
+          break;
+        case 2:
+          entrada += "x";
+          break;
+        default:
+          break;
+      }
+      entrada += "\n";
+    }
+    const Hecho hecho = correr(semilla, Modo::prueba, entrada);
+    EXPECT_EQ(hecho.estado, 0);
+    const std::size_t resultado = hecho.salida.find("\nRESULTADO\n");
+    ASSERT_NE(resultado, std::string::npos);
+    EXPECT_EQ(contar(hecho.salida.substr(0, resultado), "\nRespuesta anotada"), 8u);
+    EXPECT_EQ(hecho.salida.substr(0, resultado).find("Correct"), std::string::npos);
+    EXPECT_EQ(contar(hecho.salida, ": correcta\n"), bien) << semilla;
+    const std::string codigo = ultimaLinea(hecho.salida);
+    ASSERT_EQ(codigo.rfind("Codigo de entrega: ", 0), 0u) << codigo;
+    EXPECT_NE(
+        hecho.salida.find("\nAciertos: " + std::to_string(bien) + " de 10; sin responder: 2\n"),
+        std::string::npos);
+    entrega::Lector lector(codigo.substr(19));
+    ASSERT_TRUE(lector.valido()) << codigo;
+    EXPECT_EQ(lector.semilla(), semilla);
+    std::vector<entrega::Respuesta> dadas;
+    ASSERT_TRUE(lector.respuestas(ejercicio::referencias(preguntas), dadas));
+    std::size_t deNuevo = 0;
+    for (std::size_t i = 0; i < preguntas.size(); ++i) {
+      deNuevo += ejercicio::acierta(preguntas[i], dadas[i]);
+      EXPECT_EQ(static_cast<int>(dadas[i].estado), i % 4 == 2 ? 1 : i % 4 == 3 ? 0 : 2) << i;
+    }
+    EXPECT_EQ(deNuevo, bien);
+  }
 }
 
 }  // namespace

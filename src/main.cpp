@@ -6,6 +6,7 @@
 #include "ejercicio.h"
 #include "grafo.h"
 #include "menu.h"
+#include "notas.h"
 #include "opciones.h"
 #include "plataforma.h"
 
@@ -32,12 +33,17 @@ int main(int argc, char** argv) {
       break;
   }
   const Opciones& opciones = linea.opciones;
+  if (opciones.notas) return notas::calificar(consola, opciones.ficheroNotas);
   std::unique_ptr<FicheroGrafo> fichero;
   if (opciones.grafo) fichero = std::make_unique<FicheroGrafo>(opciones.ficheroGrafo);
   if (opciones.ejercicio) {
-    return ejercicio::ejecutar(
-        consola, opciones.semillaDada ? opciones.semilla : ejercicio::semillaNueva(),
-        ejercicio::modoDe(opciones.hoja, opciones.soluciones), fichero.get(), opciones.limiteGrafo);
+    const ejercicio::Modo modo =
+        ejercicio::modoDe(opciones.prueba, opciones.hoja, opciones.soluciones);
+    if (opciones.semillas.size() > 1)
+      return ejercicio::escribirHojas(consola, opciones.semillas, modo);
+    return ejercicio::ejecutar(consola,
+                               opciones.semillaDada ? opciones.semilla : ejercicio::semillaNueva(),
+                               modo, fichero.get(), opciones.limiteGrafo);
   }
   Vistas vistas;
   vistas.dibujar = opciones.dibujar;

@@ -68,10 +68,10 @@ TEST(Sesion, CadaSesionGrabada) {
       vistas.camino = o.camino;
       caso.replace_extension(".entrada");
       ConsolaDePrueba prueba(leerFichero(caso.string()));
-      const int estado = !o.ejercicio
-                             ? sesion(prueba.consola, vistas, o.ampliado, o.equilibrio)
-                             : ejercicio::ejecutar(prueba.consola, o.semilla,
-                                                   ejercicio::modoDe(o.hoja, o.soluciones));
+      const int estado =
+          !o.ejercicio ? sesion(prueba.consola, vistas, o.ampliado, o.equilibrio)
+                       : ejercicio::ejecutar(prueba.consola, o.semilla,
+                                             ejercicio::modoDe(o.prueba, o.hoja, o.soluciones));
       caso.replace_extension(".estado");
       EXPECT_EQ(estado, std::filesystem::exists(caso) ? std::stoi(leerFichero(caso.string())) : 0)
           << nombre;

@@ -17,6 +17,8 @@ constexpr int kEjercicio = 258;
 constexpr int kHoja = 259;
 constexpr int kSoluciones = 260;
 constexpr int kBalanceo = 261;
+constexpr int kPrueba = 262;
+constexpr int kNotas = 263;
 
 // A new option's name starts with none of the others' first letters: an abbreviation that
 // works today keeps working. --hoja came after --help: "--h", which they now share, is kept for
@@ -31,6 +33,8 @@ const option kLargas[] = {
     {"hoja", no_argument, nullptr, kHoja},
     {"soluciones", no_argument, nullptr, kSoluciones},
     {"balanceo", required_argument, nullptr, kBalanceo},
+    {"prueba", no_argument, nullptr, kPrueba},
+    {"notas", required_argument, nullptr, kNotas},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -75,6 +79,35 @@ bool leerSemilla(const char* texto, std::uint64_t& semilla) {
   return true;
 }
 
+// The seeds of sheets to be printed together: one, or a list of seeds and ranges such as
+// "1,5,9-12". Past kMaxSemillas is an error, found before any range is walked.
+constexpr std::uint64_t kMaxSemillas = 1000;
+enum class Lista { valida, malFormada, demasiadas };
+Lista leerSemillas(const char* texto, std::vector<std::uint64_t>& semillas) {
+  std::string_view resto = texto;
+  std::uint64_t cuantas = 0;
+  for (;;) {
+    const std::size_t coma = resto.find(',');
+    const std::string_view parte = resto.substr(0, coma);
+    const std::size_t guion = parte.find('-');
+    std::uint64_t desde = 0, hasta = 0;
+    if (!leerSemilla(std::string(parte.substr(0, guion)).c_str(), desde)) return Lista::malFormada;
+    hasta = desde;
+    if (guion != std::string_view::npos &&
+        (!leerSemilla(std::string(parte.substr(guion + 1)).c_str(), hasta) || hasta < desde)) {
+      return Lista::malFormada;
+    }
+    if (hasta - desde >= kMaxSemillas - cuantas) return Lista::demasiadas;
+    cuantas += hasta - desde + 1;
+    for (std::uint64_t s = desde;; ++s) {
+      semillas.push_back(s);
+      if (s == hasta) break;
+    }
+    if (coma == std::string_view::npos) return Lista::valida;
+    resto.remove_prefix(coma + 1);
+  }
+}
+
 bool sonCifras(std::string_view texto) {
   return !texto.empty() && texto.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -82,6 +115,33 @@ bool sonCifras(std::string_view texto) {
 // What may not be asked together: options that need another, and what an exercise may not be
 // asked with; an empty line if nothing.
 LineaDeOrdenes incompatibles(const Opciones& o) {
+  if (o.notas) {
+    // The grader reads a class's file and writes a table: nothing else is asked of the run.
+    const char* const otra = o.ampliado                            ? "-a"
+                             : o.camino                            ? "-c"
+                             : o.dibujar                           ? "-d"
+                             : o.grafo                             ? "--dot"
+                             : o.equilibrio != Equilibrio::ninguno ? "--balanceo"
+                             : o.ejercicio                         ? "--ejercicio"
+                             : o.prueba                            ? "--prueba"
+                             : o.hoja                              ? "--hoja"
+                             : o.soluciones                        ? "--soluciones"
+                                                                   : nullptr;
+    if (otra != nullptr)
+      return error("la opcion ", "--notas", std::string(" no se usa con '") + otra + "'");
+    if (o.limiteDado) return error("la opcion ", "--limite-dot", " solo se usa con '--dot'");
+    return {};
+  }
+  if (o.prueba && (o.hoja || o.soluciones)) {
+    return error("las opciones ", "--prueba",
+                 std::string(" y '") + (o.hoja ? "--hoja" : "--soluciones") + "' se excluyen");
+  }
+  if (o.prueba && !o.ejercicio)
+    return error("la opcion ", "--prueba", " solo se usa con '--ejercicio'");
+  if (o.semillas.size() > 1 && !o.hoja && !o.soluciones) {
+    return error("varias semillas en ", "--ejercicio",
+                 " solo se usan con '--hoja' o '--soluciones'");
+  }
   if (o.limiteDado && !o.grafo)
     return error("la opcion ", "--limite-dot", " solo se usa con '--dot'");
   if (o.hoja && o.soluciones) {
@@ -219,11 +279,27 @@ std::string ayuda() {
          "                     arbol que forma un orden de inclusion. Cada respuesta\n"
          "                     es una linea, corregida al momento; la ultima linea da\n"
          "                     los aciertos. Una semilla da el mismo ejercicio en\n"
-         "                     cualquier sistema\n"
+         "                     cualquier sistema. Desde un fichero o una tuberia, cada\n"
+         "                     linea responde a la pregunta siguiente (una mal formada\n"
+         "                     cuenta como fallo, una vacia como sin responder); puede\n"
+         "                     estar en UTF-8, con marca o sin ella, o en UTF-16 con\n"
+         "                     su marca\n"
+         "      --prueba       con --ejercicio, cada respuesta se toma una sola vez y\n"
+         "                     se corrige al final, con los aciertos y un codigo de\n"
+         "                     entrega con la semilla y las respuestas\n"
          "      --hoja         con --ejercicio, escribe las preguntas para imprimir,\n"
-         "                     sin leer nada\n"
+         "                     sin leer nada: paginas de 64 lineas separadas por un\n"
+         "                     salto de pagina, ninguna pregunta partida, con sitio\n"
+         "                     para el nombre y las respuestas. SEMILLA puede ser una\n"
+         "                     lista, como 1,5,9-12: una hoja por semilla\n"
          "      --soluciones   con --ejercicio, escribe las preguntas con sus\n"
-         "                     respuestas, sin leer nada\n"
+         "                     respuestas, sin leer nada; SEMILLA como con --hoja\n"
+         "      --notas=FICHERO\n"
+         "                     califica la clase de FICHERO ('-': la entrada\n"
+         "                     estandar), una linea por alumno: 'nombre,semilla,\n"
+         "                     respuesta1,...,respuesta10' o 'nombre,codigo'. Escribe\n"
+         "                     una tabla CSV con la nota de cada tipo de pregunta, los\n"
+         "                     aciertos y una ultima fila con la media\n"
          "      --balanceo=TIPO\n"
          "                     mantiene el arbol equilibrado con rotaciones: TIPO es\n"
          "                     avl (arbol AVL) o rojinegro (arbol rojo-negro). Los\n"
@@ -244,9 +320,10 @@ std::string ayuda() {
          "  0  la sesion termino con normalidad (un ejercicio, entero)\n"
          "  1  no se pudo leer la entrada estandar, no se pudo escribir la salida\n"
          "     estandar o el fichero de --dot, o se agoto la memoria (al incluir, al\n"
-         "     listar o al dibujar), o la entrada acabo antes del final del ejercicio\n"
-         "  2  la linea de ordenes no es valida, o el fichero de --dot no se pudo crear\n"
-         "     al empezar\n";
+         "     listar o al dibujar), o la entrada acabo antes del final del ejercicio,\n"
+         "     o alguna linea de la clase de --notas no se pudo calificar\n"
+         "  2  la linea de ordenes no es valida, el fichero de --dot no se pudo crear\n"
+         "     al empezar o el de --notas no se pudo abrir\n";
 }
 
 LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
@@ -281,10 +358,29 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
       case kEjercicio:
         linea.opciones.ejercicio = true;
         linea.opciones.semillaDada = optarg != nullptr;
-        if (optarg != nullptr && !leerSemilla(optarg, linea.opciones.semilla)) {
-          return error("semilla no valida para --ejercicio: ", optarg,
-                       "; debe ser un numero de 0 a 18446744073709551615");
+        linea.opciones.semillas.clear();
+        if (optarg != nullptr) {
+          switch (leerSemillas(optarg, linea.opciones.semillas)) {
+            case Lista::valida:
+              break;
+            case Lista::malFormada:
+              return error("semilla no valida para --ejercicio: ", optarg,
+                           "; debe ser un numero de 0 a 18446744073709551615, o una lista "
+                           "como 1,5,9-12");
+            case Lista::demasiadas:
+              return error("demasiadas semillas para --ejercicio: ", optarg, "; a lo sumo 1000");
+          }
+          linea.opciones.semilla = linea.opciones.semillas.front();
         }
+        break;
+      case kPrueba:
+        linea.opciones.prueba = true;
+        break;
+      case kNotas:
+        linea.opciones.notas = true;
+        linea.opciones.ficheroNotas = optarg;
+        if (*optarg == '\0')
+          return error("la opcion ", "--notas", " necesita un nombre de fichero");
         break;
       case kHoja:
         linea.opciones.hoja = true;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "equilibrio.h"
 
@@ -19,6 +20,10 @@ struct Opciones {
   bool ejercicio = false;  // --ejercicio[=SEMILLA]
   bool semillaDada = false;
   std::uint64_t semilla = 0;
+  std::vector<std::uint64_t> semillas;  // --ejercicio=LISTA, with --hoja or --soluciones
+  bool prueba = false;                  // --prueba
+  bool notas = false;                   // --notas=FICHERO
+  std::string ficheroNotas;
   bool hoja = false;                            // --hoja
   bool soluciones = false;                      // --soluciones
   Equilibrio equilibrio = Equilibrio::ninguno;  // --balanceo=avl|rojinegro

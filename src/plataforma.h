@@ -68,6 +68,11 @@ bool entradaLista(int fd);
 // some input is there, so a terminal yields one line at a time.
 long leer(int fd, char* destino, std::size_t cuantos);
 
+// Opens the named file for reading, in binary: its descriptor, or -1 with errno set. A name in
+// UTF-8 on every platform. cerrar closes it.
+int abrirParaLeer(const std::string& nombre);
+void cerrar(int fd);
+
 // Writes all the bytes, looping over partial writes and waiting on a non-blocking descriptor;
 // false (errno set) if the descriptor refuses any of them.
 bool escribir(int fd, const char* datos, std::size_t cuantos);

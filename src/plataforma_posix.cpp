@@ -286,6 +286,16 @@ Reemplazo::~Reemplazo() {
   if (carpetaFd >= 0) close(carpetaFd);
 }
 
+int abrirParaLeer(const std::string& nombre) {
+  int fd = -1;
+  do {
+    fd = open(nombre.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+void cerrar(int fd) { close(fd); }
+
 int prepararReemplazo(const std::string& nombre, Reemplazo& reemplazo) {
   if (nombre.empty()) return ENOENT;
   // The kernel's own limit on links followed in one path.

@@ -396,6 +396,12 @@ bool entradaLista(int fd) {
   }
 }
 
+int abrirParaLeer(const std::string& nombre) {
+  return _wopen(ruta(nombre).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+void cerrar(int fd) { _close(fd); }
+
 long leer(int fd, char* destino, std::size_t cuantos) {
   // _read takes an unsigned count; a console read returns far less than this anyway.
   const unsigned pedido = cuantos > (1u << 30) ? (1u << 30) : static_cast<unsigned>(cuantos);

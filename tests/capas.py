@@ -15,12 +15,14 @@ import sys
 # menu and the exercises on the views.
 CAPAS = [
     ["entero.h", "plataforma.h"],
-    ["salida.h"],
+    ["salida.h", "codificacion.h"],
     ["consola.h"],
-    ["opciones.h", "recorrido.h", "abb.h", "almacen.h", "equilibrio.h", "lotes.h"],
+    ["opciones.h", "recorrido.h", "abb.h", "almacen.h", "equilibrio.h", "lotes.h",
+     "entrega.h"],
     ["carboles.h"],
     ["dibujo.h", "grafo.h"],
     ["menu.h", "ejercicio.h"],
+    ["notas.h"],
     ["main.cpp"],
 ]
 NIVEL = {nombre: nivel for nivel, nombres in enumerate(CAPAS) for nombre in nombres}

@@ -465,9 +465,10 @@ MENSAJES_DE_OPCIONES = (
     (["--\x1b[2J"], b"opcion no valida: '--\\x1b[2J'", "opcion no valida: '--\\x1b[2J'"),
     (["--a\u202eb"], b"opcion no valida: '--a\\xe2\\x80\\xaeb'", "opcion no valida: '--a\\xe2\\x80\\xaeb'"),
     (["--ejercicio=x1"], b"semilla no valida para --ejercicio: 'x1'; debe ser un numero de 0 a "
-     b"18446744073709551615", None),
+     b"18446744073709551615, o una lista como 1,5,9-12", None),
     (["--ejercicio=18446744073709551616"], b"semilla no valida para --ejercicio: "
-     b"'18446744073709551616'; debe ser un numero de 0 a 18446744073709551615", None),
+     b"'18446744073709551616'; debe ser un numero de 0 a 18446744073709551615, o una lista "
+     b"como 1,5,9-12", None),
     (["--ejercicio", "42"], b"argumento no esperado: '42'; la semilla va tras '=': "
      b"--ejercicio=42", None),
     (["--hoja"], b"la opcion '--hoja' solo se usa con '--ejercicio'", None),
@@ -479,6 +480,28 @@ MENSAJES_DE_OPCIONES = (
     (["--limite-dot=3"], b"la opcion '--limite-dot' solo se usa con '--dot'", None),
     (["--ejercicio=1", "--hoja", "--limite-dot=3"],
      b"la opcion '--limite-dot' solo se usa con '--dot'", None))
+
+# The exercise's options for a class, checked on Linux alone: under emulation each Windows
+# process costs a minute, and the same code reads them there.
+LISTA = b"debe ser un numero de 0 a 18446744073709551615, o una lista como 1,5,9-12"
+MENSAJES_DE_CLASE = (
+    # Lists and ranges of seeds: for sheets only, in order, and no more than a class needs.
+    (["--ejercicio=5-3", "--hoja"], b"semilla no valida para --ejercicio: '5-3'; " + LISTA),
+    (["--ejercicio=1,,2", "--hoja"], b"semilla no valida para --ejercicio: '1,,2'; " + LISTA),
+    (["--ejercicio=0-18446744073709551615", "--soluciones"],
+     b"demasiadas semillas para --ejercicio: '0-18446744073709551615'; a lo sumo 1000"),
+    (["--ejercicio=1-500,600-1100", "--hoja"],
+     b"demasiadas semillas para --ejercicio: '1-500,600-1100'; a lo sumo 1000"),
+    (["--ejercicio=1,2"],
+     b"varias semillas en '--ejercicio' solo se usan con '--hoja' o '--soluciones'"),
+    (["--ejercicio=1-2", "--prueba"],
+     b"varias semillas en '--ejercicio' solo se usan con '--hoja' o '--soluciones'"),
+    (["--prueba"], b"la opcion '--prueba' solo se usa con '--ejercicio'"),
+    (["--ejercicio", "--prueba", "--hoja"], b"las opciones '--prueba' y '--hoja' se excluyen"),
+    (["--notas=c.csv", "--ejercicio"], b"la opcion '--notas' no se usa con '--ejercicio'"),
+    (["-d", "--notas=c.csv"], b"la opcion '--notas' no se usa con '-d'"),
+    (["--notas="], b"la opcion '--notas' necesita un nombre de fichero"),
+)
 
 
 def opciones(programa):
@@ -502,7 +525,8 @@ def opciones(programa):
     # Each offending option named whole; a name as it is where the locale shows it (a UTF-8
     # locale, installed or not), escaped where it does not or where it is not printable.
     en_utf8 = dict(os.environ, LANG="xx_YY.UTF-8", LC_CTYPE="", LC_ALL="")
-    for argumentos, mensaje, utf8 in MENSAJES_DE_OPCIONES:
+    clase = tuple((*mensaje, None) for mensaje in MENSAJES_DE_CLASE)
+    for argumentos, mensaje, utf8 in MENSAJES_DE_OPCIONES + clase:
         for entorno, texto in ((EN_C, mensaje), (en_utf8, utf8.encode() if utf8 else mensaje)):
             hecho = ejecutar([programa, *argumentos], b"5\n", env=entorno)
             esperado = b"arboles: " + texto + b"\n" + PRUEBE
@@ -1173,7 +1197,7 @@ def terminal_utf8(programa):
     for entorno, visto in ((EN_UTF8, "\u0665 \u00f1\\x1b".encode()),
                            (EN_C, b"\\xd9\\xa5 \\xc3\\xb1\\x1b")):
         hecho = ejecutar([programa, "--ejercicio=18"], respuesta + b"\n", env=entorno)
-        comprobar(b"\nRespuesta: " + visto + b"\n" in hecho.stdout and
+        comprobar(b"\nRespuesta (linea 1): " + visto + b"\n" in hecho.stdout and
                   b": '" + visto + b"'\n" in hecho.stderr, f"{entorno['LC_ALL']}: {hecho!r}")
 
 
