@@ -1201,6 +1201,72 @@ def terminal_utf8(programa):
                   b": '" + visto + b"'\n" in hecho.stderr, f"{entorno['LC_ALL']}: {hecho!r}")
 
 
+def clave_de(programa, semilla):
+    """The key's answers of an exercise, one a line."""
+    clave = subprocess.run([programa, f"--ejercicio={semilla}", "--soluciones"],
+                           capture_output=True, timeout=20).stdout
+    return [linea[11:] for linea in clave.split(b"\n") if linea.startswith(b"Respuesta: ")]
+
+
+def clase(programa):
+    # At a terminal a badly formed answer is asked again, and the right one after it counts.
+    respuestas = clave_de(programa, 2026)
+    terminal = Terminal(programa, "--ejercicio=2026")
+    terminal.esperar(b"PREGUNTA 1 DE 10")
+    terminal.esperar(b"\nRespuesta: ")
+    terminal.escribir(b"cinco\n")
+    terminal.esperar(b"cinco\narboles: respuesta rechazada, no es un numero entero: 'cinco'\n"
+                     b"Respuesta: ")
+    terminal.escribir(respuestas[0] + b"\n")
+    terminal.esperar(respuestas[0] + b"\nCorrecto\n")
+    terminal.escribir(b"\x04")
+    terminal.esperar(b"Aciertos: 1 de 10; sin responder: 9\n")
+    terminal.terminar()
+
+    # An exam's code, and each student's answers, graded as the exam and the exercise grade
+    # them; ';' separates as Spanish spreadsheets write it, and the table keeps it.
+    with tempfile.TemporaryDirectory() as carpeta:
+        examen = ejecutar([programa, "--ejercicio=2026", "--prueba"],
+                          b"\n".join([b"0"] + respuestas[1:]) + b"\n")
+        lineas = examen.stdout.split(b"\n")
+        comprobar(examen.returncode == 0 and lineas[-3] == b"Aciertos: 9 de 10" and
+                  lineas[-2].startswith(b"Codigo de entrega: "), f"{examen!r}")
+        codigo = lineas[-2][19:]
+        otras = clave_de(programa, 7)
+        fichero = os.path.join(carpeta, "clase.csv")
+        with open(fichero, "wb") as f:
+            f.write(b"\xef\xbb\xbfnombre;codigo\r\n# una nota\r\n\r\n"
+                    b"Ana;" + codigo.lower().replace(b"-", b" ") + b"\r\n"
+                    b'"Luis; el de la tarde";7;' + b";".join(otras[:9]) + b";x\r\n"
+                    b"Eva;" + codigo[:-1] + b"\r\n"
+                    b"Sol;abc;1\r\n")
+        hecho = ejecutar([programa, "--notas=" + fichero], b"")
+        tabla = hecho.stdout.decode().split("\n")
+        comprobar(tabla[0] == "nombre;semilla;preorden;posorden;enorden;niveles;altura;nivel;"
+                  "colgar;comparaciones;eliminar;construir;aciertos;observacion", f"{tabla}")
+        comprobar(tabla[1].startswith("Ana;2026;") and tabla[1].endswith(";9;"), f"{tabla}")
+        comprobar(tabla[2].startswith('"Luis; el de la tarde";7;') and
+                  tabla[2].endswith(";9;respuestas no validas: 10"), f"{tabla}")
+        comprobar(tabla[3] == "Eva;" + ";" * 12 + "codigo no valido: revise que este copiado "
+                  "entero y sin errores", f"{tabla}")
+        comprobar(tabla[4].startswith("Sol;abc;") and "semilla no valida" in tabla[4], f"{tabla}")
+        comprobar(tabla[5].startswith("media;;") and tabla[5].endswith(";9,00;2 alumnos") and
+                  tabla[6:] == [""], f"{tabla}")
+        comprobar(hecho.returncode == 1 and hecho.stderr.count(b"\n") == 2 and
+                  b"arboles: linea 6 de '" in hecho.stderr, f"{hecho!r}")
+        # Each kind's column: the exam's wrong answer (the first question's kind) is its 0.
+        marcas = tabla[1].split(";")[2:12]
+        comprobar(marcas.count("0") == 1, f"{marcas}")
+
+        # From standard input, commas, no header; a file that is not there is status 2.
+        hecho = ejecutar([programa, "--notas=-"], b"Ana," + codigo + b"\n")
+        comprobar(hecho.returncode == 0 and hecho.stderr == b"" and
+                  hecho.stdout.split(b"\n")[-2].endswith(b",9.00,1 alumno"), f"{hecho!r}")
+        hecho = ejecutar([programa, "--notas=" + os.path.join(carpeta, "no.csv")], b"")
+        comprobar((hecho.returncode, hecho.stdout) == (2, b"") and
+                  b"no se pudo abrir" in hecho.stderr, f"{hecho!r}")
+
+
 def entrada_no_legible(programa):
     # A read error is not the end of input: it is reported, and the run ends as at the end of
     # input, with status 1.
