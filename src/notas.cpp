@@ -237,7 +237,9 @@ int calificar(Consola& consola, const std::string& fichero) {
     const std::string_view util = recortar(linea, 0);
     if (util.empty() || util.front() == '#') continue;
     if (separador == 0) separador = separadorDe(util);
-    const std::vector<std::string> f = campos(util, separador);
+    std::vector<std::string> f = campos(util, separador);
+    // Spreadsheets end rows with empty cells up to their widest one.
+    while (f.size() > 2 && f.back().empty()) f.pop_back();
     const bool cabecera = primera && esCabecera(f);
     primera = false;
     if (cabecera) continue;

@@ -1236,7 +1236,7 @@ def clase(programa):
         fichero = os.path.join(carpeta, "clase.csv")
         with open(fichero, "wb") as f:
             f.write(b"\xef\xbb\xbfnombre;codigo\r\n# una nota\r\n\r\n"
-                    b"Ana;" + codigo.lower().replace(b"-", b" ") + b"\r\n"
+                    b"Ana;" + codigo.lower().replace(b"-", b" ") + b";;;\r\n"
                     b'"Luis; el de la tarde";7;' + b";".join(otras[:9]) + b";x\r\n"
                     b"Eva;" + codigo[:-1] + b"\r\n"
                     b"Sol;abc;1\r\n")
