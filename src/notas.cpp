@@ -152,30 +152,50 @@ struct Fila {
   std::size_t aciertos = 0;
 };
 
-// Grades one student: the answers given in fields, or those a code holds.
+// The seed and answers a code holds, with the questions they answer; why not, if it holds none.
+const char* leerCodigo(const std::string& codigo, std::uint64_t& semilla,
+                       std::vector<ejercicio::Pregunta>& preguntas,
+                       std::vector<entrega::Respuesta>& respuestas) {
+  entrega::Lector lector(codigo);
+  if (!lector.valido()) return "codigo no valido: revise que este copiado entero y sin errores";
+  semilla = lector.semilla();
+  preguntas = ejercicio::preparar(semilla);
+  if (!lector.respuestas(ejercicio::referencias(preguntas), respuestas)) {
+    return "codigo no valido: no es de un ejercicio de esta version";
+  }
+  return nullptr;
+}
+
+bool sonCifras(std::string_view texto) {
+  return !texto.empty() && texto.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Grades one student: the answers given in fields, or those a code holds. A second field of
+// digits alone is a seed, unless it is a whole code: one of digits only, copied without its
+// dashes, would otherwise be taken for a seed with no answers.
 Fila calificarFila(const std::vector<std::string>& f) {
   Fila fila;
   fila.nombre = f[0];
   std::uint64_t semilla = 0;
   std::vector<entrega::Respuesta> respuestas;
   std::vector<ejercicio::Pregunta> preguntas;
-  const bool conCodigo = f.size() == 2 && !leerSemilla(f[1], semilla);
-  if (conCodigo) {
-    entrega::Lector lector(f[1]);
-    if (!lector.valido()) {
-      fila.observacion = "codigo no valido: revise que este copiado entero y sin errores";
+  const bool soloSemilla = f.size() == 2 && sonCifras(f[1]);
+  bool conCodigo = f.size() == 2 && !soloSemilla;
+  if (soloSemilla && leerCodigo(f[1], semilla, preguntas, respuestas) == nullptr) {
+    conCodigo = true;
+  } else if (conCodigo) {
+    if (const char* porque = leerCodigo(f[1], semilla, preguntas, respuestas)) {
+      fila.observacion = porque;
       return fila;
     }
-    semilla = lector.semilla();
-    preguntas = ejercicio::preparar(semilla);
-    if (!lector.respuestas(ejercicio::referencias(preguntas), respuestas)) {
-      fila.observacion = "codigo no valido: no es de un ejercicio de esta version";
-      return fila;
-    }
-  } else {
+  }
+  if (!conCodigo) {
+    respuestas.clear();
     if (f.size() < 2 || !leerSemilla(f[1], semilla)) {
       fila.semilla = f.size() < 2 ? "" : f[1];
-      fila.observacion = "semilla no valida: debe ser un numero";
+      fila.observacion =
+          "ni semilla ni codigo: la semilla es un numero de 0 a "
+          "18446744073709551615, y el codigo el de una prueba";
       return fila;
     }
     if (f.size() > 2 + ejercicio::kTipos) {
@@ -191,17 +211,43 @@ Fila calificarFila(const std::vector<std::string>& f) {
   }
   fila.semilla = std::to_string(semilla);
   fila.calificada = true;
-  std::string noValidas;
+  std::string noValidas, sinResponder;
   for (std::size_t i = 0; i < preguntas.size(); ++i) {
     const bool bien = ejercicio::acierta(preguntas[i], respuestas[i]);
     fila.marcas[static_cast<std::size_t>(preguntas[i].tipo)] = bien;
     fila.aciertos += bien ? 1 : 0;
-    if (respuestas[i].estado == entrega::Respuesta::Estado::noValida) {
-      noValidas += (noValidas.empty() ? "" : " ") + std::to_string(i + 1);
-    }
+    std::string* lista = respuestas[i].estado == entrega::Respuesta::Estado::noValida ? &noValidas
+                         : respuestas[i].estado == entrega::Respuesta::Estado::sinResponder
+                             ? &sinResponder
+                             : nullptr;
+    if (lista != nullptr) *lista += (lista->empty() ? "" : " ") + std::to_string(i + 1);
   }
   if (!noValidas.empty()) fila.observacion = "respuestas no validas: " + noValidas;
+  if (!sinResponder.empty()) {
+    fila.observacion += (fila.observacion.empty() ? "" : "; ") + ("sin responder: " + sinResponder);
+  }
   return fila;
+}
+
+// Where the record that starts at inicio ends: at the first line break (LF, CRLF or a lone CR)
+// outside quotes, or at the end of the text; lineas counts the breaks it passes, and sinCerrar
+// says whether a quote was still open there.
+std::size_t finDeRegistro(std::string_view texto, std::size_t inicio, std::size_t& lineas,
+                          bool& sinCerrar) {
+  bool entreComillas = false;
+  for (std::size_t i = inicio; i < texto.size(); ++i) {
+    const char c = texto[i];
+    if (c == '"') entreComillas = !entreComillas;
+    if (c != '\n' && c != '\r') continue;
+    if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+    ++lineas;
+    if (!entreComillas) {
+      sinCerrar = false;
+      return i;
+    }
+  }
+  sinCerrar = entreComillas;
+  return texto.size();
 }
 
 }  // namespace
@@ -217,24 +263,28 @@ int calificar(Consola& consola, const std::string& fichero) {
   int error = 0;
   const bool entero = leerTodo(fd, crudo, error);
   if (!estandar) plataforma::cerrar(fd);
-  bool fallida = false;
   if (!entero) {
+    // A folder, or a file that fails half read: no table is better than one that lacks rows.
     consola.avisar("no se pudo leer ", fichero, ": " + explicarError(error));
-    fallida = true;
+    return 2;
   }
-  const std::string texto = enUtf8(crudo);
+  std::string texto = enUtf8(crudo);
+  // The end-of-file mark of old DOS files is no student.
+  if (!texto.empty() && texto.back() == '\x1A') texto.pop_back();
 
   char separador = 0;
   std::vector<Fila> filas;
-  bool primera = true;
-  std::size_t numero = 0;
+  bool primera = true, fallida = false;
+  std::size_t numero = 1;
   for (std::size_t inicio = 0; inicio < texto.size();) {
-    std::size_t fin = texto.find('\n', inicio);
-    if (fin == std::string::npos) fin = texto.size();
-    const std::string_view linea(texto.data() + inicio, fin - inicio);
+    std::size_t lineas = 0;
+    bool sinCerrar = false;
+    const std::size_t fin = finDeRegistro(texto, inicio, lineas, sinCerrar);
+    const std::string_view registro(texto.data() + inicio, fin - inicio);
+    const std::size_t suLinea = numero;
     inicio = fin + 1;
-    ++numero;
-    const std::string_view util = recortar(linea, 0);
+    numero += lineas;
+    const std::string_view util = recortar(registro, 0);
     if (util.empty() || util.front() == '#') continue;
     if (separador == 0) separador = separadorDe(util);
     std::vector<std::string> f = campos(util, separador);
@@ -243,10 +293,16 @@ int calificar(Consola& consola, const std::string& fichero) {
     const bool cabecera = primera && esCabecera(f);
     primera = false;
     if (cabecera) continue;
-    filas.push_back(calificarFila(f));
+    if (sinCerrar) {
+      filas.emplace_back();
+      filas.back().nombre = f[0];
+      filas.back().observacion = "unas comillas no se cierran";
+    } else {
+      filas.push_back(calificarFila(f));
+    }
     if (!filas.back().calificada) {
       fallida = true;
-      consola.avisar("linea " + std::to_string(numero) + " de ", fichero,
+      consola.avisar("linea " + std::to_string(suLinea) + " de ", fichero,
                      ": " + filas.back().observacion);
     }
   }

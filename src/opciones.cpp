@@ -323,7 +323,7 @@ std::string ayuda() {
          "     listar o al dibujar), o la entrada acabo antes del final del ejercicio,\n"
          "     o alguna linea de la clase de --notas no se pudo calificar\n"
          "  2  la linea de ordenes no es valida, el fichero de --dot no se pudo crear\n"
-         "     al empezar o el de --notas no se pudo abrir\n";
+         "     al empezar o el de --notas no se pudo abrir o leer\n";
 }
 
 LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {

@@ -7,7 +7,9 @@ Usage: proceso.py CASE PROGRAM
        proceso.py nodo_perdido COMMAND... (a leak checker's command over tests/nodo_perdido)
        proceso.py instalacion BUILD_DIR
 """
+import csv
 import fcntl
+import io
 import os
 import pty
 import random
@@ -1249,7 +1251,7 @@ def clase(programa):
                   tabla[2].endswith(";9;respuestas no validas: 10"), f"{tabla}")
         comprobar(tabla[3] == "Eva;" + ";" * 12 + "codigo no valido: revise que este copiado "
                   "entero y sin errores", f"{tabla}")
-        comprobar(tabla[4].startswith("Sol;abc;") and "semilla no valida" in tabla[4], f"{tabla}")
+        comprobar(tabla[4].startswith("Sol;abc;") and "ni semilla ni codigo" in tabla[4], f"{tabla}")
         comprobar(tabla[5].startswith("media;;") and tabla[5].endswith(";9,00;2 alumnos") and
                   tabla[6:] == [""], f"{tabla}")
         comprobar(hecho.returncode == 1 and hecho.stderr.count(b"\n") == 2 and
@@ -1265,6 +1267,24 @@ def clase(programa):
         hecho = ejecutar([programa, "--notas=" + os.path.join(carpeta, "no.csv")], b"")
         comprobar((hecho.returncode, hecho.stdout) == (2, b"") and
                   b"no se pudo abrir" in hecho.stderr, f"{hecho!r}")
+        hecho = ejecutar([programa, "--notas=" + carpeta], b"")
+        comprobar((hecho.returncode, hecho.stdout) == (2, b"") and
+                  b"no se pudo leer" in hecho.stderr, f"{hecho!r}")
+
+        # Records as spreadsheets write them: a name over two lines in quotes, lines ended by a
+        # lone CR, the DOS end-of-file mark; and a code of digits alone, copied without dashes.
+        cifras = ejecutar([programa, "--ejercicio=40", "--prueba"], b"\n" * 7 + b"7\n\n33\n")
+        solo_cifras = cifras.stdout.split(b"\n")[-2][19:]
+        comprobar(solo_cifras.replace(b"-", b"").isdigit(), f"{cifras.stdout[-80:]!r}")
+        hecho = ejecutar([programa, "--notas=-"],
+                         b'"Ana\nMaria",' + codigo + b"\rBea," + solo_cifras.replace(b"-", b"")
+                         + b"\r\x1a")
+        filas = list(csv.reader(io.StringIO(hecho.stdout.decode(), newline="")))
+        comprobar(hecho.returncode == 0 and len(filas) == 4 and
+                  filas[1][:2] + filas[1][-2:] == ["Ana\nMaria", "2026", "9", ""] and
+                  filas[2][:2] + filas[2][-2:-1] == ["Bea", "40", "2"] and
+                  filas[2][-1].startswith("sin responder: ") and filas[3][0] == "media",
+                  f"{hecho!r}")
 
 
 def entrada_no_legible(programa):
