@@ -16,8 +16,8 @@ namespace notas {
 // line naming the fields and empty fields at a line's end are skipped. The table: a header, a row a
 // student with a mark for each kind of question (1 right, 0 not), the score and what was wrong with
 // the line, and a last row with each kind's share of right answers and the mean score. O(size of
-// the file). Returns the exit status: 0; 1 if a line could not be graded, the file could not be
-// read whole or the output was lost; 2 if the file cannot be opened.
+// the file). Returns the exit status: 0; 1 if a line could not be graded or the output was
+// lost; 2 if the file cannot be opened or read whole (a folder), with no table.
 int calificar(Consola& consola, const std::string& fichero);
 
 }  // namespace notas
