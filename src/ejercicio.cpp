@@ -292,6 +292,7 @@ Dicha leer(const Pregunta& p, std::string_view linea) {
       }
       r.motivo = kSinLado;
       r.citado = linea;
+      valores.clear();
       return r;
     }
     if (p.tipo == Tipo::eliminar && esPalabra(palabra, {"ninguno", "ninguna", "nada"})) {
@@ -304,6 +305,7 @@ Dicha leer(const Pregunta& p, std::string_view linea) {
       const bool colgar = p.tipo == Tipo::colgar;
       r.motivo = colgar ? kSinLado : porque;
       r.citado = colgar ? linea : palabra;
+      valores.clear();
       return r;
     }
     valores.push_back(valor);
@@ -493,6 +495,139 @@ void escribirPregunta(Consola& consola, const Pregunta& p, std::size_t numero) {
   escribirEnunciado(consola, p);
 }
 
+const char* nombreDelListado(Tipo tipo) {
+  switch (tipo) {
+    case Tipo::preorden:
+      return "en preorden";
+    case Tipo::posorden:
+      return "en posorden";
+    case Tipo::enorden:
+      return "en orden";
+    default:
+      return "por niveles";
+  }
+}
+
+// The level order read each level from right to left.
+std::vector<int> nivelesAlReves(const carboles::nodo* raiz) {
+  std::vector<const carboles::nodo*> cola;
+  if (raiz != nullptr) cola.push_back(raiz);
+  for (std::size_t i = 0; i < cola.size(); ++i) {
+    if (cola[i]->der != nullptr) cola.push_back(cola[i]->der);
+    if (cola[i]->izq != nullptr) cola.push_back(cola[i]->izq);
+  }
+  std::vector<int> valores;
+  for (const carboles::nodo* n : cola) valores.push_back(n->info);
+  return valores;
+}
+
+// For the tree that an insertion order makes: whether a listing of one value too few or too many
+// is the pre-order of the tree without one of the insertions, or with one of them made twice.
+std::string inclusiones(const Pregunta& p, const std::vector<int>& dada) {
+  const bool menos = dada.size() + 1 == p.valores.size();
+  if (!menos && dada.size() != p.valores.size() + 1) return {};
+  for (std::size_t i = 0; i < p.valores.size(); ++i) {
+    std::vector<int> otros = p.valores;
+    if (menos) {
+      otros.erase(otros.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      otros.insert(otros.begin() + static_cast<std::ptrdiff_t>(i), p.valores[i]);
+    }
+    Arbol arbol(otros);
+    if (Recorridos(arbol->raiz()).pre == dada) {
+      return std::string("es el arbol que forman los valores con el ") +
+             std::to_string(p.valores[i]) +
+             (menos ? " sin incluir: falta una inclusion." : " incluido dos veces.");
+    }
+  }
+  return {};
+}
+
+// The line that names a wrong answer's mistake, when the answer is exactly the right one to a
+// neighbouring question: the usual slips of a course on these trees. Empty if it is none.
+std::string errorFrecuente(const Pregunta& p, const std::vector<int>& dada) {
+  Arbol arbol(p.valores);
+  const carboles::nodo* raiz = arbol->raiz();
+  if (esListado(p.tipo)) {
+    const Recorridos r(raiz);
+    if (p.tipo == Tipo::construir && dada.size() != p.listado.size()) return inclusiones(p, dada);
+    if (p.tipo == Tipo::construir && dada == p.valores) {
+      return "ha escrito los valores en el orden en que se incluyen, no el recorrido en "
+             "preorden del arbol que forman.";
+    }
+    const Tipo pedido = p.tipo == Tipo::construir ? Tipo::preorden : p.tipo;
+    const std::pair<Tipo, const std::vector<int>*> otros[] = {{Tipo::preorden, &r.pre},
+                                                              {Tipo::posorden, &r.pos},
+                                                              {Tipo::enorden, &r.en},
+                                                              {Tipo::niveles, &r.niveles}};
+    for (const auto& [tipo, listado] : otros) {
+      if (tipo != pedido && dada == *listado) {
+        return std::string("es el recorrido ") + nombreDelListado(tipo) + ", no " +
+               nombreDelListado(pedido) + ".";
+      }
+    }
+    if (pedido == Tipo::niveles && dada == nivelesAlReves(raiz)) {
+      return "ha leido cada nivel de derecha a izquierda; se lee de izquierda a derecha.";
+    }
+    if (dada == std::vector<int>(p.listado.rbegin(), p.listado.rend())) {
+      return "es el recorrido pedido, pero al reves.";
+    }
+    return {};
+  }
+  const int valor = dada.front();
+  switch (p.tipo) {
+    case Tipo::altura:
+      if (valor == p.numero - 1) {
+        return "ha contado las aristas del camino mas largo; la altura cuenta sus niveles.";
+      }
+      break;
+    case Tipo::nivel:
+      if (valor == p.numero - 1)
+        return "ha contado los niveles desde 0; la raiz esta en el nivel 1.";
+      break;
+    case Tipo::eliminar: {
+      const carboles::nodo* n = arbol->buscar(p.valor).hallado;
+      if (n == nullptr || n->izq == nullptr || n->der == nullptr) break;
+      const carboles::nodo* sucesor = n->der;
+      while (sucesor->izq != nullptr) sucesor = sucesor->izq;
+      if (valor == sucesor->info) {
+        return "es el sucesor; ocupa su lugar el predecesor, el mayor de su subarbol "
+               "izquierdo, porque los valores iguales van a la izquierda.";
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return {};
+}
+
+// The same for a parent and a side: where a value would hang if equal values went right.
+std::string errorFrecuente(const Pregunta& p, int padre, bool izquierdo) {
+  Arbol arbol(p.valores);
+  const carboles::nodo* ultimo = nullptr;
+  bool haciaIzquierda = false, igual = false;
+  for (const carboles::nodo* n = arbol->raiz(); n != nullptr;
+       n = haciaIzquierda ? n->izq : n->der) {
+    ultimo = n;
+    igual = igual || n->info == p.valor;
+    haciaIzquierda = p.valor < n->info;
+  }
+  if (igual && ultimo != nullptr && padre == ultimo->info && izquierdo == haciaIzquierda) {
+    return "ha llevado un valor igual a la derecha; los iguales van a la izquierda.";
+  }
+  return {};
+}
+
+void escribirErrorFrecuente(Consola& consola, const Pregunta& p, const entrega::Respuesta& r) {
+  const std::string error = p.tipo == Tipo::colgar
+                                ? errorFrecuente(p, r.valores.front(), r.izquierdo)
+                                : errorFrecuente(p, r.valores);
+  if (error.empty()) return;
+  consola.escribir("Error frecuente: " + error);
+  consola.finLinea();
+}
+
 // The verdict on an answer, and the line on why where it is wrong: as it comes in an exercise
 // ("Correcto"), or at the end of an exam, after its number ("Pregunta 3: correcta").
 void corregir(Consola& consola, const Pregunta& p, const entrega::Respuesta& r,
@@ -525,8 +660,11 @@ void corregir(Consola& consola, const Pregunta& p, const entrega::Respuesta& r,
   consola.finLinea();
   if (!esListado(p.tipo)) {
     escribirRazon(consola, p);
+    if (r.estado == Estado::dada) escribirErrorFrecuente(consola, p, r);
     return;
   }
+  // A listing of the wrong length is not valid, but may still be a mistake with a name.
+  if (r.estado == Estado::noValida && !r.valores.empty()) escribirErrorFrecuente(consola, p, r);
   if (r.estado != Estado::dada) return;
   const std::size_t donde = static_cast<std::size_t>(
       std::mismatch(p.listado.begin(), p.listado.end(), r.valores.begin()).first -
@@ -539,6 +677,7 @@ void corregir(Consola& consola, const Pregunta& p, const entrega::Respuesta& r,
   consola.escribir(p.listado[donde]);
   consola.escribir(".");
   consola.finLinea();
+  escribirErrorFrecuente(consola, p, r);
 }
 
 bool publicar(Consola& consola, DestinoGrafo& grafo, const Pregunta* p, std::size_t limite) {

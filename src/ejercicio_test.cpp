@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,15 +25,35 @@ class Modelo {
     for (const int valor : valores) incluir(valor);
   }
 
-  // Where valor would hang: its parent's index and whether on the left.
-  std::pair<int, bool> hueco(int valor) const {
+  // Where valor would hang: its parent's index and whether on the left; or where it would if
+  // equal values went right.
+  std::pair<int, bool> hueco(int valor, bool igualesALaDerecha = false) const {
     int padre = -1;
     bool izquierdo = false;
     for (int n = raiz(); n >= 0; n = izquierdo ? en(n).izq : en(n).der) {
       padre = n;
-      izquierdo = valor <= en(n).valor;
+      izquierdo = igualesALaDerecha ? valor < en(n).valor : valor <= en(n).valor;
     }
     return {padre, izquierdo};
+  }
+  // The least value of the right subtree of valor's node, if it has two children; 0 if not.
+  int sucesorConDosHijos(int valor) const {
+    int n = raiz();
+    while (en(n).valor != valor) n = valor < en(n).valor ? en(n).izq : en(n).der;
+    if (en(n).izq < 0 || en(n).der < 0) return 0;
+    int s = en(n).der;
+    while (en(s).izq >= 0) s = en(s).izq;
+    return en(s).valor;
+  }
+  // The level order with each level read from right to left.
+  std::vector<int> nivelesAlReves() const {
+    std::vector<int> orden = {0};
+    for (std::size_t i = 0; i < orden.size(); ++i) {
+      if (en(orden[i]).der >= 0) orden.push_back(en(orden[i]).der);
+      if (en(orden[i]).izq >= 0) orden.push_back(en(orden[i]).izq);
+    }
+    for (int& n : orden) n = en(n).valor;
+    return orden;
   }
   void incluir(int valor) {
     const auto [padre, izquierdo] = hueco(valor);
@@ -443,6 +464,140 @@ TEST(Ejercicio, ElLadoEsUnaDeSusFormasONada) {
         EXPECT_NE(hecho.errores.find(cita), std::string::npos) << donde << ": " << hecho.errores;
       }
     }
+  }
+}
+
+// A wrong answer that is the right answer to a neighbouring question gets one more line that
+// names the mistake; the score does not change. Each case is made by the model, and checked
+// where it is that mistake alone (not also the right answer or another case).
+TEST(Ejercicio, UnErrorFrecuenteSeNombra) {
+  struct Caso {
+    const char* nombre;
+    std::vector<Tipo> tipos;
+    // The mistaken answer, or nothing where the tree has no such mistake.
+    std::function<std::vector<int>(const Pregunta&, const Modelo&)> error;
+    std::string linea;
+  };
+  const auto lista = [](Tipo t) {
+    return [t](const Pregunta&, const Modelo& m) { return m.listado(t); };
+  };
+  const std::vector<Caso> casos = {
+      {"post-order for pre-order",
+       {Tipo::preorden},
+       lista(Tipo::posorden),
+       "es el recorrido en posorden, no en preorden."},
+      {"in-order for post-order",
+       {Tipo::posorden},
+       lista(Tipo::enorden),
+       "es el recorrido en orden, no en posorden."},
+      {"pre-order for level order",
+       {Tipo::niveles},
+       lista(Tipo::preorden),
+       "es el recorrido en preorden, no por niveles."},
+      {"in-order for the tree built",
+       {Tipo::construir},
+       lista(Tipo::enorden),
+       "es el recorrido en orden, no en preorden."},
+      {"the insertion order for the tree built",
+       {Tipo::construir},
+       [](const Pregunta& p, const Modelo&) { return p.valores; },
+       "ha escrito los valores en el orden en que se incluyen"},
+      {"one insertion too few",
+       {Tipo::construir},
+       [](const Pregunta& p, const Modelo&) {
+         return Modelo(std::vector<int>(p.valores.begin(), p.valores.end() - 1))
+             .listado(Tipo::preorden);
+       },
+       " sin incluir: falta una inclusion."},
+      {"one insertion made twice",
+       {Tipo::construir},
+       [](const Pregunta& p, const Modelo&) {
+         std::vector<int> dos = p.valores;
+         dos.push_back(dos.back());
+         return Modelo(dos).listado(Tipo::preorden);
+       },
+       " incluido dos veces."},
+      {"a level read right to left",
+       {Tipo::niveles},
+       [](const Pregunta&, const Modelo& m) { return m.nivelesAlReves(); },
+       "ha leido cada nivel de derecha a izquierda"},
+      {"a listing reversed",
+       {Tipo::enorden, Tipo::posorden},
+       [](const Pregunta& p, const Modelo&) {
+         return std::vector<int>(p.listado.rbegin(), p.listado.rend());
+       },
+       "es el recorrido pedido, pero al reves."},
+      {"levels from 0",
+       {Tipo::nivel},
+       [](const Pregunta& p, const Modelo&) { return std::vector<int>{p.numero - 1}; },
+       "ha contado los niveles desde 0"},
+      {"height in edges",
+       {Tipo::altura},
+       [](const Pregunta& p, const Modelo&) { return std::vector<int>{p.numero - 1}; },
+       "ha contado las aristas del camino mas largo"},
+      {"the successor for the predecessor",
+       {Tipo::eliminar},
+       [](const Pregunta& p, const Modelo& m) {
+         const int s = m.sucesorConDosHijos(p.valor);
+         return s == 0 ? std::vector<int>{} : std::vector<int>{s};
+       },
+       "es el sucesor; ocupa su lugar el predecesor"},
+      {"an equal value hung right",
+       {Tipo::colgar},
+       [](const Pregunta& p, const Modelo& m) {
+         const auto [padre, izquierdo] = m.hueco(p.valor, true);
+         if (std::count(p.valores.begin(), p.valores.end(), p.valor) == 0) {
+           return std::vector<int>{};
+         }
+         return std::vector<int>{m.valor(padre), izquierdo ? 1 : 0};
+       },
+       "ha llevado un valor igual a la derecha"},
+  };
+  for (const Caso& caso : casos) {
+    std::size_t vistos = 0;
+    for (std::uint64_t semilla = 0; semilla < 300 && vistos < 5; ++semilla) {
+      const std::vector<Pregunta> preguntas = ejercicio::preparar(semilla);
+      std::string entrada;
+      std::size_t errores = 0;
+      for (const Pregunta& p : preguntas) {
+        const Modelo modelo(p.valores);
+        std::vector<int> mal;
+        if (std::find(caso.tipos.begin(), caso.tipos.end(), p.tipo) != caso.tipos.end()) {
+          mal = caso.error(p, modelo);
+        }
+        // Only where it is wrong, and not also another case's mistake.
+        bool solo =
+            !mal.empty() && mal != p.listado && (p.listado.empty() ? mal[0] != p.numero : true);
+        for (const Caso& otro : casos) {
+          if (!solo || &otro == &caso ||
+              std::find(otro.tipos.begin(), otro.tipos.end(), p.tipo) == otro.tipos.end()) {
+            continue;
+          }
+          solo = otro.error(p, modelo) != mal;
+        }
+        if (p.tipo == Tipo::colgar && solo) {
+          solo = !(mal[0] == p.numero && (mal[1] == 1) == p.izquierdo);
+        }
+        if (!solo) {
+          entrada += respuesta(p) + "\n";
+          continue;
+        }
+        ++errores;
+        entrada += p.tipo == Tipo::colgar ? std::to_string(mal[0]) + (mal[1] ? " i" : " d")
+                                          : comoTexto(mal);
+        entrada += "\n";
+      }
+      if (errores == 0) continue;
+      ++vistos;
+      const Hecho hecho = correr(semilla, Modo::preguntar, entrada);
+      const std::string donde = std::string(caso.nombre) + ", seed " + std::to_string(semilla);
+      EXPECT_NE(hecho.salida.find("\nError frecuente: "), std::string::npos) << donde;
+      EXPECT_NE(hecho.salida.find(caso.linea), std::string::npos) << donde << "\n" << hecho.salida;
+      EXPECT_EQ(contar(hecho.salida, "\nError frecuente: "), errores) << donde;
+      EXPECT_EQ(ultimaLinea(hecho.salida), "Aciertos: " + std::to_string(10 - errores) + " de 10")
+          << donde;
+    }
+    EXPECT_EQ(vistos, 5u) << caso.nombre;
   }
 }
 
