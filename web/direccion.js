@@ -3,7 +3,8 @@
 // machine, replays the run to the same point. Owns the session (its pieces, and the same less
 // the last one for Deshacer), the form it takes in the address and its limit, and the copy
 // button. The form (doc/page.md, "The session in the address"):
-//   #o=OPCIONES&e=PIEZAS, or for an exercise #j=SEMILLA&e=PIEZAS
+//   #o=OPCIONES&e=PIEZAS, for an exercise #j=SEMILLA&e=PIEZAS, for one run as an exam (--prueba)
+//   #p=SEMILLA&e=PIEZAS
 // OPCIONES: the options chosen among a, c, d, avl or rojinegro (--balanceo) and dot (--dot), in
 // that order, joined by commas. SEMILLA: the exercise's seed, as the program said it (its check
 // boxes play no part there). PIEZAS: each piece of input in the order it was handed over, and the
@@ -12,7 +13,8 @@
 // for a line break inside a pasted block, and %XX for any other byte of its UTF-8 (no control
 // character, C0 or C1, but a tab, %09).
 // "#o=dot&e=1.50_30_70_0.4." is option 1, the values 50, 30 and 70 and 0, then option 4, with
-// --dot; "#j=42&e=36_24.x." is the exercise of seed 42 and two answers to it.
+// --dot; "#j=42&e=36_24.x." is the exercise of seed 42 and two answers to it, and "#p=42&e=36_24.x."
+// the same as an exam, where Deshacer takes nothing back: its address holds every answer given.
 const Direccion = (() => {
   "use strict";
   // Characters after '#': Firefox takes addresses of up to 1 MiB (1,048,576 characters) whole,
@@ -57,13 +59,15 @@ const Direccion = (() => {
   // A session: the options it started with, and the code of each piece of input handed over
   // since (the pieces are what alEntregar tells: a line with its "\n", a line ended by Ctrl-D with
   // "\x04", and TECLA), one after another, with the length of each. An exercise's session has a
-  // seed instead of options: null where it is not an exercise, "" until the program has said it.
+  // seed instead of options: null where it is not an exercise, "" until the program has said it;
+  // and prueba, whether it is run as an exam.
   class Sesion {
-    constructor(opciones, codigos = "", largos = [], semilla = null) {
+    constructor(opciones, codigos = "", largos = [], semilla = null, prueba = false) {
       this.opciones = OPCIONES.filter((o) => opciones.includes(o));
       this.codigos = codigos;
       this.largos = largos;
       this.semilla = semilla;
+      this.prueba = semilla !== null && prueba;
     }
     get piezas() {
       return this.largos.length;
@@ -81,7 +85,8 @@ const Direccion = (() => {
     primeras(n) {
       let largo = 0;
       for (let i = 0; i < n; i++) largo += this.largos[i];
-      return new Sesion(this.opciones, this.codigos.slice(0, largo), this.largos.slice(0, n), this.semilla);
+      return new Sesion(this.opciones, this.codigos.slice(0, largo), this.largos.slice(0, n), this.semilla,
+                        this.prueba);
     }
     // What to type to replay it; the UTF-8 bytes of each piece in it, less Ctrl-D's (a code's
     // characters, less two a %XX and one a '!'); and whether a key then ends the pause.
@@ -105,7 +110,7 @@ const Direccion = (() => {
     // Its part of the address; none for an exercise whose seed is not known yet.
     fragmento() {
       if (this.semilla === null) return `o=${this.opciones.join(",")}&e=${this.codigos}`;
-      return this.semilla ? `j=${this.semilla}&e=${this.codigos}` : "";
+      return this.semilla ? `${this.prueba ? "p" : "j"}=${this.semilla}&e=${this.codigos}` : "";
     }
   }
 
@@ -123,14 +128,22 @@ const Direccion = (() => {
     for (const campo of fragmento.split("&")) {
       const igual = campo.indexOf("=");
       const clave = campo.slice(0, igual);
-      if (igual < 0 || !["o", "e", "j"].includes(clave) || campos.has(clave)) {
-        throw new Error(`no se entiende ${citar(campo)}: se esperaba o=OPCIONES&e=PIEZAS o j=SEMILLA&e=PIEZAS`);
+      if (igual < 0 || !["o", "e", "j", "p"].includes(clave) || campos.has(clave)) {
+        throw new Error(`no se entiende ${citar(campo)}: se esperaba o=OPCIONES&e=PIEZAS, j=SEMILLA&e=PIEZAS ` +
+                        "o p=SEMILLA&e=PIEZAS");
       }
       campos.set(clave, campo.slice(igual + 1));
     }
-    const semilla = campos.has("j") ? campos.get("j") : null;
+    if (campos.has("j") && campos.has("p")) {
+      throw new Error("«j» y «p» no van juntas: es un ejercicio o una prueba");
+    }
+    const prueba = campos.has("p");
+    const semilla = campos.has("j") ? campos.get("j") : prueba ? campos.get("p") : null;
     if (semilla !== null) {
-      if (campos.has("o")) throw new Error("«o» y «j» no van juntas: un ejercicio no lleva opciones");
+      if (campos.has("o")) {
+        throw new Error(`«o» y «${prueba ? "p" : "j"}» no van juntas: ${prueba ? "una prueba" : "un ejercicio"} ` +
+                        "no lleva opciones");
+      }
       if (!/^\d+$/.test(semilla) || BigInt(semilla) > SEMILLA_MAXIMA) {
         throw new Error(`la semilla ${citar(semilla)} no es un número de 0 a ${SEMILLA_MAXIMA}`);
       }
@@ -171,7 +184,7 @@ const Direccion = (() => {
     } catch {
       throw new Error("un «%» no da UTF-8");
     }
-    return new Sesion(semilla === null ? opciones : [], e, largos, semilla);
+    return new Sesion(semilla === null ? opciones : [], e, largos, semilla, prueba);
   }
 
   // The session read from this page's address, null if it holds none, or { error }.

@@ -1,6 +1,6 @@
 // The page's glue: the options' check boxes and balance choice, and the command line they make;
-// the exercise's control (a seed, and its sheet and key); starting a run, and the session it
-// replays; joining each run to the picture (Dibujo), the step strip (Pasos), the address
+// the exercise's control (a seed, whether it is run as an exam, and its sheet and key, in pages
+// to print); starting a run, and the session it replays; what an exam turns off while it goes on; joining each run to the picture (Dibujo), the step strip (Pasos), the address
 // (Direccion) and the tree without balance beside it (Comparacion); Deshacer; the buttons that
 // save the picture; the api the tests read (window.arboles, begun by Linea).
 (() => {
@@ -37,11 +37,11 @@
     return argumentos;
   }
 
-  // An exercise's command line: the seed as typed ("" for one the program picks), and the
-  // picture of each question's tree. The check boxes play no part: -a, -c and -d are not taken
-  // with --ejercicio.
-  const lineaDeEjercicio = (semilla) => [
-    semilla ? `--ejercicio=${semilla}` : "--ejercicio",
+  // An exercise's command line: the seed as typed ("" for one the program picks), as an exam or
+  // not, and the picture of each question's tree. The option check boxes play no part: -a, -c and
+  // -d are not taken with --ejercicio.
+  const lineaDeEjercicio = (semilla, prueba) => [
+    semilla ? `--ejercicio=${semilla}` : "--ejercicio", ...(prueba ? ["--prueba"] : []),
     `--dot=${Dibujo.FICHERO_DOT}`, `--limite-dot=${Dibujo.LIMITE_DE_NODOS}`];
   const esEjercicio = (argumentos) => argumentos.some((a) => /^--ejercicio(=|$)/.test(a));
 
@@ -57,13 +57,14 @@
     const opciones = opcionesDe(argumentos);
     if (opciones) return new Direccion.Sesion(opciones);
     const semilla = /^--ejercicio(?:=(.*))?$/.exec(argumentos[0] || "");
-    if (!semilla || lineaDeEjercicio(semilla[1]).join(" ") !== argumentos.join(" ")) return null;
-    return new Direccion.Sesion([], "", [], ""); // its seed: once the program says it
+    const prueba = argumentos.includes("--prueba");
+    if (!semilla || lineaDeEjercicio(semilla[1], prueba).join(" ") !== argumentos.join(" ")) return null;
+    return new Direccion.Sesion([], "", [], "", prueba); // its seed: once the program says it
   }
 
   // The command line that replays a session.
-  const argumentosDe = (sesion) =>
-    sesion.semilla === null ? lineaDeOrdenes(sesion.opciones) : lineaDeEjercicio(sesion.semilla);
+  const argumentosDe = (sesion) => sesion.semilla === null
+    ? lineaDeOrdenes(sesion.opciones) : lineaDeEjercicio(sesion.semilla, sesion.prueba);
 
   const semillaDicha = (linea) => (/^EJERCICIO (\d+) \(--ejercicio=\1 lo repite\)$/.exec(linea) || [])[1];
   // A seed the program picked fills an empty field: the sheet, key and exercise then share it.
@@ -117,6 +118,23 @@
     }
   }
 
+  // An exam going on: its answers are taken once and its questions and key are not to be seen
+  // until the program has written its code and ended. Deshacer, Hoja and Soluciones are off
+  // meanwhile, their titles saying why.
+  const EN_PRUEBA = {
+    deshacer: "En una prueba cada respuesta se toma una sola vez: no se deshace",
+    "ver-hoja": "Durante la prueba no se ven las preguntas aparte: vuelve cuando la prueba da su código",
+    "ver-soluciones": "Durante la prueba no se ven las respuestas: vuelve cuando la prueba da su código",
+  };
+  const titulos = Object.fromEntries(Object.keys(EN_PRUEBA).map((id) => [id, $(id).title]));
+  const enPrueba = () => Boolean(actual && actual.prueba && actual.viva);
+  function avisarPrueba() {
+    const ahora = enPrueba();
+    for (const id of Object.keys(EN_PRUEBA)) $(id).title = ahora ? EN_PRUEBA[id] : titulos[id];
+    $("ver-hoja").disabled = $("ver-soluciones").disabled = ahora;
+    $("deshacer").disabled = ahora || !sesion || sesion.piezas === 0;
+  }
+
   // What can be done with the session; and the session in the address, once the page is idle
   // (a long session's address costs the browser a second to take: it is written once the
   // answer is shown, and once for all the pieces handed over until then).
@@ -124,7 +142,7 @@
   const enReposo = window.requestIdleCallback || ((hacer) => setTimeout(hacer, 50));
   const dejarReposo = window.cancelIdleCallback || clearTimeout;
   function anotarSesion() {
-    $("deshacer").disabled = !sesion || sesion.piezas === 0;
+    avisarPrueba();
     if (porEscribir === null) porEscribir = enReposo(escribirSesion, { timeout: 1000 });
   }
   function escribirSesion() {
@@ -150,10 +168,10 @@
     actual = ejecucion;
     sesion = entrada ? null : reproducida || sesionDe(argumentos);
     ejecucion.ejercicio = esEjercicio(argumentos);
+    ejecucion.prueba = ejecucion.ejercicio && argumentos.includes("--prueba");
     if (sesion && sesion.semilla !== null) ejecucion.alEscribir = oirSemilla(ejecucion);
-    if (reproducida) {
-      ejecucion.reproducir(reproducida.teclas());
-    }
+    // An exercise's answers are few: replayed as typed, each after its question.
+    if (reproducida) ejecucion.reproducir(reproducida.teclas(), reproducida.semilla !== null);
     ejecucion.alEsperar = dibujar;
     ejecucion.alEntregar = (pieza) => {
       if (!sesion || ejecucion !== actual) return;
@@ -185,7 +203,9 @@
     $("orden").textContent = ["arboles", ...argumentos].join(" ");
     $("estado").textContent = entrada
       ? "En marcha, con la entrada de un fichero: la salida no se muestra aquí."
-      : "En marcha.";
+      : ejecucion.prueba
+        ? "Prueba en marcha: Deshacer, Hoja y Soluciones vuelven cuando la prueba da su código de entrega."
+        : "En marcha.";
     avisarOpciones();
     let estado;
     try {
@@ -198,8 +218,8 @@
     ejecucion.viva = false;
     if (sesion && sesion.piezas > ejecucion.leidas) {
       sesion = sesion.primeras(ejecucion.leidas); // none the program never read
-      anotarSesion();
     }
+    anotarSesion();
     dibujar(ejecucion);
     $("estado").textContent = `El programa terminó con el estado ${estado}.`;
     api.estado = estado;
@@ -213,10 +233,13 @@
     empezar(argumentos, entrada, memoria);
 
   // A run that replays a session with its own options, which the check boxes take, or its
-  // exercise, whose seed the seed's field takes.
+  // exercise, whose seed the seed's field takes, and the exam's box whether it is one.
   function repetir(reproducida) {
     if (reproducida.semilla === null) marcar(reproducida.opciones);
-    else $("semilla").value = reproducida.semilla;
+    else {
+      $("semilla").value = reproducida.semilla;
+      $("prueba").checked = reproducida.prueba;
+    }
     return empezar(argumentosDe(reproducida), undefined, undefined, reproducida);
   }
 
@@ -234,16 +257,17 @@
     const lineas = `${pedida.piezas} ${pedida.piezas === 1 ? "línea" : "líneas"} de entrada`;
     $("aviso-direccion").textContent = pedida.semilla === null
       ? `Repetida la sesión de la dirección: ${lineas}.`
-      : `Empezado el ejercicio de la dirección, de semilla ${pedida.semilla}` +
-        `${pedida.piezas ? `, con sus ${lineas}` : ""}.`;
+      : `${pedida.prueba ? "Empezada la prueba" : "Empezado el ejercicio"} de la dirección, de semilla ` +
+        `${pedida.semilla}${pedida.piezas ? `, con sus ${lineas}` : ""}.`;
     return repetir(pedida);
   }
   // An address changed by hand on this page.
   window.addEventListener("hashchange", () => Direccion.cambiada() && desdeLaDireccion());
 
-  // Deshacer: the session less its last piece of input, replayed in a fresh run.
+  // Deshacer: the session less its last piece of input, replayed in a fresh run; never in an
+  // exam.
   function deshacer() {
-    if (!sesion || sesion.piezas === 0) return null;
+    if (!sesion || sesion.piezas === 0 || enPrueba()) return null;
     const menos = sesion.sinUltima();
     $("aviso-direccion").textContent = `Deshecha la última línea de entrada; quedan ${menos.piezas}.`;
     terminal.focus();
@@ -284,15 +308,38 @@
     evento.preventDefault();
     $("aviso-direccion").textContent = "";
     if (!$("semilla").value.trim()) await eleccion;
-    api.empezar(lineaDeEjercicio($("semilla").value.trim()));
+    api.empezar(lineaDeEjercicio($("semilla").value.trim(), $("prueba").checked));
     terminal.focus();
   });
 
+  // A sheet's or key's text in the dialog and in what is printed: a block for each of its printed
+  // pages, which the program starts with a form feed; each prints on a page of its own, and the
+  // screen shows them one after another.
+  function mostrarHoja(titulo, texto) {
+    $("titulo-hoja").textContent = titulo;
+    const paginas = texto.split("\f");
+    for (const donde of [$("texto-hoja"), $("impresion")]) {
+      donde.replaceChildren(...paginas.map((pagina, i) => {
+        const bloque = document.createElement("pre");
+        bloque.className = "pagina-hoja";
+        bloque.textContent = pagina;
+        if (paginas.length > 1) bloque.setAttribute("aria-label", `Página ${i + 1} de ${paginas.length}`);
+        return bloque;
+      }));
+    }
+  }
+  api.mostrarHoja = (titulo, texto) => {
+    mostrarHoja(titulo, texto);
+    document.body.classList.add("con-hoja");
+    if (!$("hoja").open) $("hoja").showModal();
+  };
+
   // The sheet (--hoja) or the key (--soluciones) of the seed typed, or else of the exercise
   // going on, in a dialog to read and print: a run of its own, beside the terminal's, which
-  // reads nothing. A promise of the text shown.
+  // reads nothing. Not while an exam goes on. A promise of the text shown.
   let abridor = null; // the button that opened the dialog, which the focus goes back to
   async function verHoja(modo, boton) {
+    if (enPrueba()) return null;
     // With the field empty, a sheet or an exercise asked for while a sheet's run picks the seed
     // waits for that seed, in the order they were asked for: two clicks in a row would
     // otherwise give two exercises.
@@ -317,10 +364,7 @@
     elegido();
     const texto = estado === 0 ? salida
       : `${salida}${latin1(ejecucion.salida[2])}(El programa terminó con el estado ${estado}.)\n`;
-    $("titulo-hoja").textContent = `${modo === "--hoja" ? "Hoja" : "Soluciones"}: ` +
-      ["arboles", ...argumentos].join(" ");
-    $("texto-hoja").textContent = texto;
-    $("impresion").textContent = texto;
+    mostrarHoja(`${modo === "--hoja" ? "Hoja" : "Soluciones"}: ${["arboles", ...argumentos].join(" ")}`, texto);
     abridor = boton;
     document.body.classList.add("con-hoja");
     if (!$("hoja").open) $("hoja").showModal();

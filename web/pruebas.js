@@ -6,6 +6,7 @@
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const { execFileSync } = require("child_process");
 const { pathToFileURL } = require("url");
 const puppeteer = require("puppeteer-core");
 
@@ -886,7 +887,9 @@ prueba("a bad address, and one past the limit, say so and start an empty run", a
                                   ["o=dot&e=%C2%90.1.50_0.4.", "«%C2%90» es un carácter de control"],
                                   ["o=dot&e=1.50_0.%c2%9b2J.4.", "«%c2%9b»"],
                                   ["o=avl,rojinegro,dot&e=1.", "«avl» y «rojinegro» no van juntas"],
-                                  ["o=balanceo%3Davl&e=", "la opción «balanceo%3Davl»"], ["o=AVL&e=", "la opción «AVL»"]]) {
+                                  ["o=balanceo%3Davl&e=", "la opción «balanceo%3Davl»"], ["o=AVL&e=", "la opción «AVL»"],
+                                  ["j=42&p=42&e=", "«j» y «p» no van juntas"], ["p=42&o=&e=", "«o» y «p» no van juntas"],
+                                  ["p=-1&e=", "la semilla «-1»"]]) {
     const n = await pagina.evaluate(() => window.arboles.ejecuciones);
     await pagina.evaluate((d) => (location.hash = d), direccion);
     await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando,
@@ -907,6 +910,7 @@ prueba("an address takes what the program takes: a seed's leading zeros, an opti
   await empezarEnTerminal(pagina, { dot: true });
   for (const [fragmento, orden, escrita] of [
     ["j=000000000000000000000042&e=", "arboles --ejercicio=000000000000000000000042 --dot=arbol.dot --limite-dot=300", "#j=42&e="],
+    ["p=0042&e=", "arboles --ejercicio=0042 --prueba --dot=arbol.dot --limite-dot=300", "#p=42&e="],
     ["o=a,a,dot&e=1_7.", "arboles -a --dot=arbol.dot --limite-dot=300", "#o=a,dot&e=1_7."],
     ["o=dot,rojinegro,c,rojinegro&e=1_7.", "arboles -c --balanceo=rojinegro --dot=arbol.dot --limite-dot=300",
      "#o=c,rojinegro,dot&e=1_7."],
@@ -1140,7 +1144,8 @@ prueba("an exercise's answers: junk asked again, a wrong one corrected, undone; 
   iguales("exit status", await pagina.evaluate(() => window.arboles.estado), 1);
 });
 
-// Opens the dialog of Hoja or Soluciones (boton, its selector): its title, text and focus.
+// Opens the dialog of Hoja or Soluciones (boton, its selector): its title, its text (its pages
+// joined by the form feeds that start them: the program's text) and the focus.
 async function verHoja(pagina, boton) {
   await pagina.evaluate(() => {
     document.getElementById("texto-hoja").textContent = "";
@@ -1150,7 +1155,7 @@ async function verHoja(pagina, boton) {
                 `the dialog of ${boton}`);
   return pagina.evaluate(() => ({
     titulo: document.getElementById("titulo-hoja").textContent,
-    texto: document.getElementById("texto-hoja").textContent,
+    texto: [...document.getElementById("texto-hoja").children].map((p) => p.textContent).join("\f"),
     enfocado: document.activeElement.id,
   }));
 }
@@ -1193,7 +1198,7 @@ prueba("Hoja and Soluciones: the recorded key, the sheet, a seed the program pic
   try {
     const impreso = await pagina.evaluate(() => [...document.body.children]
       .filter((e) => getComputedStyle(e).display !== "none" && e.tagName !== "SCRIPT")
-      .map((e) => [e.id, e.textContent]));
+      .map((e) => [e.id, [...e.children].map((p) => p.textContent).join("\f")]));
     iguales("what is printed", impreso, [["impresion", vista.texto]]);
   } finally {
     await pagina.emulateMediaType(null);
@@ -1251,6 +1256,101 @@ prueba("Hoja, Soluciones and the exercise with the seed field empty: one seed fo
   await pagina.evaluate(() => {
     document.getElementById("semilla").value = "";
   });
+});
+
+// A text's lines with their blanks left out (a PDF's spacing is pdftotext's guess), empty ones
+// dropped.
+const sinBlancos = (texto) => texto.split(/[\n\f]/).map((l) => l.replace(/\s+/g, "")).filter(Boolean);
+
+// What the page prints now, as Chromium prints it to PDF on A4 (print media): each printed page's
+// text as pdftotext (poppler-utils) reads it, sinBlancos, and the paper's size.
+async function impreso(pagina) {
+  const carpeta = fs.mkdtempSync(path.join(os.tmpdir(), "arboles-pdf-"));
+  try {
+    const pdf = path.join(carpeta, "hoja.pdf");
+    await pagina.pdf({ path: pdf, format: "A4" });
+    const info = execFileSync("pdfinfo", [pdf], { encoding: "latin1" });
+    const paginas = Number(/^Pages:\s+(\d+)$/m.exec(info)[1]);
+    return {
+      papel: /^Page size:.*\((\w+)\)$/m.exec(info)?.[1],
+      paginas: Array.from({ length: paginas }, (_, k) => sinBlancos(execFileSync(
+        "pdftotext", ["-layout", "-enc", "Latin1", "-f", `${k + 1}`, "-l", `${k + 1}`, pdf, "-"], { encoding: "latin1" }))),
+    };
+  } finally {
+    fs.rmSync(carpeta, { recursive: true, force: true });
+  }
+}
+
+// A sheet's or key's questions as printed: each from its "PREGUNTA N DE M" line to the end of its
+// answer room (the "Respuesta:" line and the lines after it up to an empty one), sinBlancos.
+function preguntasImpresas(texto) {
+  const lineas = texto.replaceAll("\f", "").split("\n");
+  const preguntas = [];
+  for (let i = 0; i < lineas.length; i++) {
+    if (!/^PREGUNTA \d+ DE \d+$/.test(lineas[i])) continue;
+    let fin = lineas.findIndex((l, j) => j > i && l.startsWith("Respuesta:"));
+    if (fin < 0) throw new Error(`no "Respuesta:" after ${lineas[i]}`);
+    while (fin + 1 < lineas.length && lineas[fin + 1].trim()) fin++;
+    preguntas.push({ titulo: lineas[i], lineas: sinBlancos(lineas.slice(i, fin + 1).join("\n")) });
+  }
+  return preguntas;
+}
+
+// The dialog's pages printed, each a page of A4 (a text page of 64 lines of 80 columns, the most
+// the program writes, whole and unwrapped), and on screen one after another, with no form feed
+// shown: a page made by hand that fills them, then the sheet and the key of the recorded seed,
+// whose every question is whole on one printed page.
+prueba("the sheet and the key printed: a text page on a page of A4, no question split", async (pagina) => {
+  const { semilla } = ejercicioGrabado();
+  const llena = (k) => Array.from({ length: 64 }, (_, i) =>
+    `${k}.${String(i + 1).padStart(2, "0")} ${"-|".repeat(33)}-+--- FIN\n`).join("");
+  const aMano = `${llena(1)}\f${llena(2)}\fLa ultima, corta.\n`;
+  await pagina.evaluate((s) => {
+    document.getElementById("semilla").value = s;
+  }, semilla);
+  try {
+    for (const [que, mostrar] of [
+      ["two full pages and a short one made by hand", () => pagina.evaluate((t) => window.arboles.mostrarHoja("A mano", t), aMano)],
+      ["the sheet", () => verHoja(pagina, "#ver-hoja")],
+      ["the key", () => verHoja(pagina, "#ver-soluciones")]]) {
+      await mostrar();
+      const { texto, enPantalla } = await pagina.evaluate(() => {
+        const paginas = [...document.getElementById("texto-hoja").children];
+        const cajas = paginas.map((p) => p.getBoundingClientRect());
+        return {
+          texto: paginas.map((p) => p.textContent).join("\f"),
+          enPantalla: { formFeed: document.getElementById("hoja").innerText.includes("\f"),
+                        separadas: cajas.every((c, i) => i === 0 || c.top > cajas[i - 1].bottom) },
+        };
+      });
+      const deTexto = texto.split("\f");
+      for (const [k, p] of deTexto.entries()) {
+        const lineas = p.replace(/\n$/, "").split("\n");
+        if (lineas.length > 64 || lineas.some((l) => l.length > 80)) {
+          throw new Error(`${que}: its page ${k + 1} has ${lineas.length} lines, the longest ` +
+                          `${Math.max(...lineas.map((l) => l.length))} columns`);
+        }
+      }
+      iguales(`${que} on screen: a form feed shown, the pages apart`, enPantalla, { formFeed: false, separadas: true });
+      const { papel, paginas } = await impreso(pagina);
+      iguales(`${que}: the paper`, papel, "A4");
+      iguales(`${que}: the printed pages`, paginas.length, deTexto.length);
+      for (const [k, p] of deTexto.entries()) iguales(`${que}: printed page ${k + 1}`, paginas[k], sinBlancos(p));
+      for (const pregunta of preguntasImpresas(texto)) {
+        const k = paginas.findIndex((p) => p.includes(pregunta.lineas[0].replace(/\s+/g, "")));
+        const desde = k < 0 ? -1 : paginas[k].indexOf(pregunta.lineas[0]);
+        if (k < 0 || JSON.stringify(paginas[k].slice(desde, desde + pregunta.lineas.length)) !== JSON.stringify(pregunta.lineas)) {
+          throw new Error(`${que}: ${pregunta.titulo} is not whole on printed page ${k + 1}`);
+        }
+      }
+      await pagina.click("#cerrar-hoja");
+    }
+  } finally {
+    await pagina.evaluate(() => {
+      document.getElementById("semilla").value = "";
+      if (document.getElementById("hoja").open) document.getElementById("hoja").close();
+    });
+  }
 });
 
 // Runs cuerpo(carpeta) with the page's downloads going to a temporary folder of its own.

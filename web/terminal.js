@@ -223,6 +223,7 @@ const Linea = (() => {
       this.alEscribir = null;
       this.fallar = () => {}; // a failed instantiation, which no promise of Emscripten's tells
       this.porReproducir = null; // input to take at the first wait, not told of
+      this.porTeclear = null; // or to take a piece a wait: { piezas, siguiente }
       this.teclaReproducida = false; // and whether a key then ends the pause
       // Shows nothing, counts no wait in the api, and waits for no key at the pause: the run
       // itself ends there, as the one it follows does.
@@ -231,9 +232,11 @@ const Linea = (() => {
 
     // Replays a session: texto (keys as alEntregar tells them) goes in as a pasted block once the
     // program first waits for input, a piece of bytes[i] bytes a read (0: the end of input), and
-    // with tecla, a key ends the pause.
-    reproducir({ texto, bytes, tecla }) {
-      this.porReproducir = { texto, bytes };
+    // with tecla, a key ends the pause. comoTecleada: a piece each time the program waits
+    // instead, echoed then, so that the terminal shows each answer after its question as it was
+    // typed (a pasted block's echo comes before all that the program writes on reading it).
+    reproducir({ texto, bytes, tecla }, comoTecleada = false) {
+      this.porReproducir = { texto, bytes, comoTecleada };
       this.teclaReproducida = tecla;
     }
 
@@ -316,15 +319,25 @@ const Linea = (() => {
         api.esperaDesde = performance.now();
       }
       if (this.porReproducir) {
-        const { texto, bytes } = this.porReproducir;
+        const { texto, bytes, comoTecleada } = this.porReproducir;
         this.porReproducir = null;
         const eco = codificar(texto.includes("\x04") ? texto.replaceAll("\x04", "") : texto);
+        const piezas = comoTecleada ? [] : this.cola;
         for (let i = 0, desde = 0; i < bytes.length; desde += bytes[i++]) {
-          this.cola.push(bytes[i] ? eco.subarray(desde, desde + bytes[i]) : null);
+          piezas.push(bytes[i] ? eco.subarray(desde, desde + bytes[i]) : null);
         }
-        this.mostrarEco(eco);
+        if (comoTecleada) this.porTeclear = { piezas, siguiente: 0 };
+        else this.mostrarEco(eco);
         if (this.hayEntrada()) return Promise.resolve();
       }
+      // The output so far is shown: the piece's echo goes after it, as a key's would.
+      if (this.porTeclear && this.porTeclear.siguiente < this.porTeclear.piezas.length) {
+        const pieza = this.porTeclear.piezas[this.porTeclear.siguiente++];
+        this.cola.push(pieza);
+        if (pieza) this.mostrarEco(pieza);
+        return Promise.resolve();
+      }
+      this.porTeclear = null;
       // A replayed key ends a pause that the replay reaches, and no later one.
       this.teclaReproducida = false;
       if (!this.oculta) api.esperando = true;
@@ -443,6 +456,7 @@ const Linea = (() => {
       this.vaciar();
       const adelantada = this.hayEntrada() || this.linea !== "" || this.teclaReproducida;
       this.cola = [];
+      this.porTeclear = null;
       this.primera = 0;
       this.linea = "";
       this.teclaReproducida = false;
