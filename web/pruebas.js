@@ -1332,6 +1332,10 @@ prueba("the sheet and the key printed: a text page on a page of A4, no question 
         }
       }
       iguales(`${que} on screen: a form feed shown, the pages apart`, enPantalla, { formFeed: false, separadas: true });
+      if (que === "the sheet") {
+        fs.mkdirSync(opciones.capturas, { recursive: true });
+        await pagina.screenshot({ path: path.join(opciones.capturas, "hoja.png") });
+      }
       const { papel, paginas } = await impreso(pagina);
       iguales(`${que}: the paper`, papel, "A4");
       iguales(`${que}: the printed pages`, paginas.length, deTexto.length);
@@ -1352,6 +1356,203 @@ prueba("the sheet and the key printed: a text page on a page of A4, no question 
     });
   }
 });
+
+// The kind of each question, by the words that ask it: the grader's columns.
+const TIPOS = [[/recorrido en preorden del arbol que forman/, "construir"], [/recorrido en preorden\./, "preorden"],
+               [/recorrido en posorden/, "posorden"], [/recorrido en orden/, "enorden"],
+               [/recorrido por niveles/, "niveles"], [/altura del arbol/, "altura"], [/nivel del nodo/, "nivel"],
+               [/su padre y el lado/, "colgar"], [/cuantos nodos lo compara/, "comparaciones"],
+               [/ocupa su lugar/, "eliminar"]];
+
+// An exam of a seed as a student takes it, from the seed's key (its text, as the program writes
+// it): each question's answer typed, but a wrong one (the first listing, reversed) and a badly
+// formed one typed before the right one. The lines to type, and of each question its kind and
+// whether its answer is right.
+function planDePrueba(clave) {
+  const { preguntas } = preguntasDe(clave.replaceAll("\f", ""));
+  iguales("the key's questions", preguntas.length, 10);
+  const mala = preguntas.findIndex((p) => /^\d+( \d+)+$/.test(p.respuesta) && p.respuesta.split(" ").at(-1) !== p.respuesta.split(" ")[0]);
+  if (mala < 0) throw new Error("no listing in the key to answer wrongly");
+  const rechazada = mala === 0 ? 1 : 0;
+  const lineas = [];
+  const preguntasDelPlan = preguntas.map((p, k) => {
+    const tipo = TIPOS.find(([palabras]) => palabras.test(p.texto));
+    if (!tipo) throw new Error(`the kind of question ${k + 1}:\n${p.texto}`);
+    if (k === rechazada) lineas.push("7 x");
+    lineas.push(k === mala ? p.respuesta.split(" ").reverse().join(" ") : p.respuesta);
+    return { tipo: tipo[1], correcta: k !== mala };
+  });
+  return { lineas, preguntas: preguntasDelPlan };
+}
+
+// The piece of an address that a typed line is.
+const enDireccion = (linea) =>
+  `${linea.replace(/[^A-Za-z0-9 -]/g, (c) => `%${c.charCodeAt(0).toString(16).toUpperCase()}`).replaceAll(" ", "_")}.`;
+
+// Of the controls an exam turns off, whether each is disabled, and its title.
+const controlesDePrueba = (pagina) => pagina.evaluate(() => ["deshacer", "ver-hoja", "ver-soluciones"].map((id) => {
+  const boton = document.getElementById(id);
+  return [id, boton.disabled, boton.title];
+}));
+
+// Types an exam's lines (from the plan's n-th on, to hasta) into the terminal, each once the
+// program has answered the last: a line badly formed is refused and asked again, a well-formed
+// one noted and no more ("Respuesta anotada."); the controls stay off all along.
+async function responderPrueba(pagina, lineas, desde, hasta) {
+  const pantalla = async () => (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
+  for (const linea of lineas.slice(desde, hasta)) {
+    const anotadas = (await pantalla()).filter((l) => l === "Respuesta anotada.").length;
+    await responder(pagina, `${linea}\r`);
+    const despues = await pantalla();
+    const ahora = despues.filter((l) => l === "Respuesta anotada.").length;
+    if (linea === "7 x") {
+      if (ahora !== anotadas || !despues.some((l) => l.startsWith("arboles: respuesta rechazada")) || despues.at(-1) !== "Respuesta: ") {
+        throw new Error(`a badly formed answer was not asked again:\n${despues.slice(-4).join("\n")}`);
+      }
+    } else if (ahora !== anotadas + 1 || despues.some((l) => /^(Correcto|Incorrecto)/.test(l))) {
+      throw new Error(`${JSON.stringify(linea)} was not just noted:\n${despues.slice(-4).join("\n")}`);
+    }
+    await comprobarControles(pagina, true, null, `after ${JSON.stringify(linea)}`);
+  }
+}
+
+// An exam from the page's control with the seed of the recorded exercise: the command line, and
+// Deshacer, Hoja and Soluciones off (Alt+Z too) with their titles saying why.
+// The exam's box is left unticked after cuerpo.
+async function conPrueba(pagina, cuerpo) {
+  try {
+    await cuerpo();
+  } finally {
+    await pagina.evaluate(() => {
+      document.getElementById("prueba").checked = false;
+    });
+  }
+}
+
+async function empezarPrueba(pagina) {
+  const { semilla } = ejercicioGrabado();
+  const clave = await ejecutar(pagina, [`--ejercicio=${semilla}`, "--soluciones"], Buffer.alloc(0));
+  iguales("the key's status", clave.estado, 0);
+  const plan = planDePrueba(clave.salida);
+  const titulos = await controlesDePrueba(pagina);
+  await pagina.evaluate(() => {
+    document.getElementById("prueba").checked = true;
+  });
+  await empezarEjercicio(pagina, semilla);
+  iguales("the exam's command line", await pagina.evaluate(() => document.getElementById("orden").textContent),
+          `arboles --ejercicio=${semilla} --prueba --dot=arbol.dot --limite-dot=300`);
+  return { semilla, plan, titulos };
+}
+
+// The controls an exam turns off: during it, off, each title saying it is an exam; after it, on
+// again with the titles they had before it (titulos).
+async function comprobarControles(pagina, durante, titulos, que) {
+  const controles = await controlesDePrueba(pagina);
+  if (!durante) {
+    iguales(`the controls ${que}`, controles, titulos.map(([id, , titulo]) => [id, false, titulo]));
+    return;
+  }
+  for (const [id, apagado, titulo] of controles) {
+    if (!apagado || !/prueba/.test(titulo)) throw new Error(`${id} ${que}: disabled ${apagado}, title ${JSON.stringify(titulo)}`);
+  }
+}
+
+// The end of an exam on the screen: each question's mark (RESULTADO), the score and the code.
+function finDePrueba(pantalla) {
+  const lineas = pantalla.split("\n").filter(Boolean);
+  const marcas = lineas.filter((l) => /^Pregunta \d+: /.test(l)).map((l) => /^Pregunta \d+: (correcta|incorrecta|sin responder)/.exec(l)?.[1]);
+  const codigo = /^Codigo de entrega: ([0-9A-HJKMNP-TV-Z]{4}(?:-[0-9A-HJKMNP-TV-Z]{1,4})*)$/.exec(lineas.at(-1));
+  if (!codigo) throw new Error(`the exam's last line: ${lineas.at(-1)}`);
+  return { marcas, aciertos: lineas.at(-2), codigo: codigo[1], resultado: lineas.includes("RESULTADO") };
+}
+
+// An exam typed as a student would: noted answers, a badly formed one asked again; Deshacer, Hoja
+// and Soluciones off all along and back once the code is written; the address holds every line
+// typed; the marks as planned. Then the grader, run in the page's terminal (--notas=-) on the
+// class line "Ana,CODE" typed and the end of input: its row gives the seed and, by kind of
+// question, the marks that the exam showed.
+prueba("an exam: answers noted once, controls off until its code, every answer in the address, the grader agrees", (pagina) => conPrueba(pagina, async () => {
+  const { semilla, plan, titulos } = await empezarPrueba(pagina);
+  await comprobarControles(pagina, true, titulos, "at the exam's start");
+  const n = await pagina.evaluate(() => window.arboles.ejecuciones);
+  await pagina.keyboard.down("Alt");
+  await pagina.keyboard.press("z");
+  await pagina.keyboard.up("Alt");
+  await pagina.focus(".xterm-helper-textarea");
+  await responderPrueba(pagina, plan.lineas, 0, plan.lineas.length - 1);
+  iguales("runs started by Alt+Z", await pagina.evaluate(() => window.arboles.ejecuciones), n);
+  await comprobarControles(pagina, true, titulos, "before the last answer");
+  iguales("the address before the last answer", await direccion(pagina),
+          `#p=${semilla}&e=${plan.lineas.slice(0, -1).map(enDireccion).join("")}`);
+  await responder(pagina, `${plan.lineas.at(-1)}\r`);
+  await esperar(pagina, () => window.arboles.estado !== null, "the end of the exam");
+  iguales("the exam's status", await pagina.evaluate(() => window.arboles.estado), 0);
+  await comprobarControles(pagina, false, titulos, "after the exam");
+  iguales("the address after the exam", await direccion(pagina), `#p=${semilla}&e=${plan.lineas.map(enDireccion).join("")}`);
+  const fin = finDePrueba(await pagina.evaluate(() => window.arboles.pantalla()));
+  fs.mkdirSync(opciones.capturas, { recursive: true });
+  await pagina.screenshot({ path: path.join(opciones.capturas, "prueba.png") });
+  iguales("the exam's marks", [fin.resultado, fin.marcas, fin.aciertos],
+          [true, plan.preguntas.map((p) => (p.correcta ? "correcta" : "incorrecta")), "Aciertos: 9 de 10"]);
+  // The grader, on the code typed into the page's terminal.
+  await pagina.evaluate(() => {
+    window.arboles.empezar(["--notas=-"]);
+  });
+  await esperar(pagina, () => window.arboles.esperando, "the grader to read");
+  await pagina.focus(".xterm-helper-textarea");
+  await teclear(pagina, `Ana,${fin.codigo}\r\x04`);
+  await esperar(pagina, () => window.arboles.estado !== null, "the grader's end");
+  iguales("the grader's status", await pagina.evaluate(() => window.arboles.estado), 0);
+  const lineas = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
+  const cabecera = lineas.find((l) => l.startsWith("nombre,"));
+  const fila = lineas.find((l) => l.startsWith("Ana,") && l !== `Ana,${fin.codigo}`);
+  if (!cabecera || !fila) throw new Error(`the grader's output:\n${lineas.join("\n")}`);
+  const columnas = cabecera.split(",");
+  const campos = Object.fromEntries(fila.split(",").map((c, i) => [columnas[i], c]));
+  iguales("the grader's row: seed, marks by kind, score",
+          [campos.semilla, ...TIPOS.map(([, t]) => campos[t]), campos.aciertos],
+          [semilla, ...TIPOS.map(([, t]) => (plan.preguntas.find((p) => p.tipo === t).correcta ? "1" : "0")), "9"]);
+}));
+
+// An exam's address opened elsewhere half way replays it as it was, still an exam (its box, its
+// command line, its controls off, the next answer noted); the whole exam's address, the page
+// reloaded, replays the same transcript to the same code.
+prueba("an exam's address replayed, half way and reloaded at its end: the same transcript, still an exam", (pagina) => conPrueba(pagina, async () => {
+  const { semilla, plan, titulos } = await empezarPrueba(pagina);
+  const mitad = 5;
+  await responderPrueba(pagina, plan.lineas, 0, mitad);
+  await direccion(pagina);
+  const url = await pagina.evaluate(() => location.href);
+  const { otra, cerrar } = await otraPagina(pagina, url);
+  try {
+    await esperar(otra, () => window.arboles.lecturas > 0 && window.arboles.esperando, "the exam replayed");
+    for (const [que, leer] of [["screen", (p) => p.evaluate(() => window.arboles.pantalla())],
+                               ["command line", (p) => p.evaluate(() => document.getElementById("orden").textContent)],
+                               ["exam's box", (p) => p.evaluate(() => document.getElementById("prueba").checked)],
+                               ["address", direccion]]) {
+      iguales(`the replayed ${que}`, await leer(otra), await leer(pagina));
+    }
+    iguales("what the other page says", await otra.evaluate(() => document.getElementById("aviso-direccion").textContent),
+            `Empezada la prueba de la dirección, de semilla ${semilla}, con sus ${mitad} líneas de entrada.`);
+    await comprobarControles(otra, true, titulos, "in the replayed exam");
+    await otra.focus(".xterm-helper-textarea");
+    await responderPrueba(otra, plan.lineas, mitad, mitad + 1);
+  } finally {
+    await cerrar();
+  }
+  await responderPrueba(pagina, plan.lineas, mitad, plan.lineas.length - 1);
+  await responder(pagina, `${plan.lineas.at(-1)}\r`);
+  await esperar(pagina, () => window.arboles.estado !== null, "the end of the exam");
+  const pantalla = await pagina.evaluate(() => window.arboles.pantalla());
+  finDePrueba(pantalla); // it ends with its code
+  const hecha = await direccion(pagina);
+  await pagina.reload();
+  await esperar(pagina, () => window.arboles && window.arboles.estado !== null, "the reloaded exam's end");
+  iguales("the reloaded exam's transcript", await pagina.evaluate(() => window.arboles.pantalla()), pantalla);
+  iguales("its status, box and address", [await pagina.evaluate(() => [window.arboles.estado, document.getElementById("prueba").checked]),
+                                          await direccion(pagina)], [[0, true], hecha]);
+  await comprobarControles(pagina, false, titulos, "after the reloaded exam");
+}));
 
 // Runs cuerpo(carpeta) with the page's downloads going to a temporary folder of its own.
 async function conDescargas(pagina, cuerpo) {
