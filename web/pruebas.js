@@ -1310,7 +1310,8 @@ prueba("the sheet and the key printed: a text page on a page of A4, no question 
   }, semilla);
   try {
     for (const [que, mostrar] of [
-      ["two full pages and a short one made by hand", () => pagina.evaluate((t) => window.arboles.mostrarHoja("A mano", t), aMano)],
+      ["two full pages and a short one made by hand",
+       () => pagina.evaluate((t) => window.arboles.mostrarHoja("A mano", t), aMano)],
       ["the sheet", () => verHoja(pagina, "#ver-hoja")],
       ["the key", () => verHoja(pagina, "#ver-soluciones")]]) {
       await mostrar();
@@ -1341,9 +1342,10 @@ prueba("the sheet and the key printed: a text page on a page of A4, no question 
       iguales(`${que}: the printed pages`, paginas.length, deTexto.length);
       for (const [k, p] of deTexto.entries()) iguales(`${que}: printed page ${k + 1}`, paginas[k], sinBlancos(p));
       for (const pregunta of preguntasImpresas(texto)) {
-        const k = paginas.findIndex((p) => p.includes(pregunta.lineas[0].replace(/\s+/g, "")));
+        const k = paginas.findIndex((p) => p.includes(pregunta.lineas[0]));
         const desde = k < 0 ? -1 : paginas[k].indexOf(pregunta.lineas[0]);
-        if (k < 0 || JSON.stringify(paginas[k].slice(desde, desde + pregunta.lineas.length)) !== JSON.stringify(pregunta.lineas)) {
+        const alli = k < 0 ? [] : paginas[k].slice(desde, desde + pregunta.lineas.length);
+        if (JSON.stringify(alli) !== JSON.stringify(pregunta.lineas)) {
           throw new Error(`${que}: ${pregunta.titulo} is not whole on printed page ${k + 1}`);
         }
       }
@@ -1371,7 +1373,8 @@ const TIPOS = [[/recorrido en preorden del arbol que forman/, "construir"], [/re
 function planDePrueba(clave) {
   const { preguntas } = preguntasDe(clave.replaceAll("\f", ""));
   iguales("the key's questions", preguntas.length, 10);
-  const mala = preguntas.findIndex((p) => /^\d+( \d+)+$/.test(p.respuesta) && p.respuesta.split(" ").at(-1) !== p.respuesta.split(" ")[0]);
+  const mala = preguntas.findIndex((p) => /^\d+( \d+)+$/.test(p.respuesta) &&
+                                   p.respuesta.split(" ").at(-1) !== p.respuesta.split(" ")[0]);
   if (mala < 0) throw new Error("no listing in the key to answer wrongly");
   const rechazada = mala === 0 ? 1 : 0;
   const lineas = [];
@@ -1406,7 +1409,8 @@ async function responderPrueba(pagina, lineas, desde, hasta) {
     const despues = await pantalla();
     const ahora = despues.filter((l) => l === "Respuesta anotada.").length;
     if (linea === "7 x") {
-      if (ahora !== anotadas || !despues.some((l) => l.startsWith("arboles: respuesta rechazada")) || despues.at(-1) !== "Respuesta: ") {
+      if (ahora !== anotadas || !despues.some((l) => l.startsWith("arboles: respuesta rechazada")) ||
+          despues.at(-1) !== "Respuesta: ") {
         throw new Error(`a badly formed answer was not asked again:\n${despues.slice(-4).join("\n")}`);
       }
     } else if (ahora !== anotadas + 1 || despues.some((l) => /^(Correcto|Incorrecto)/.test(l))) {
@@ -1453,14 +1457,17 @@ async function comprobarControles(pagina, durante, titulos, que) {
     return;
   }
   for (const [id, apagado, titulo] of controles) {
-    if (!apagado || !/prueba/.test(titulo)) throw new Error(`${id} ${que}: disabled ${apagado}, title ${JSON.stringify(titulo)}`);
+    if (!apagado || !/prueba/.test(titulo)) {
+      throw new Error(`${id} ${que}: disabled ${apagado}, title ${JSON.stringify(titulo)}`);
+    }
   }
 }
 
 // The end of an exam on the screen: each question's mark (RESULTADO), the score and the code.
 function finDePrueba(pantalla) {
   const lineas = pantalla.split("\n").filter(Boolean);
-  const marcas = lineas.filter((l) => /^Pregunta \d+: /.test(l)).map((l) => /^Pregunta \d+: (correcta|incorrecta|sin responder)/.exec(l)?.[1]);
+  const marcas = lineas.filter((l) => /^Pregunta \d+: /.test(l))
+    .map((l) => /^Pregunta \d+: (correcta|incorrecta|sin responder)/.exec(l)?.[1]);
   const codigo = /^Codigo de entrega: ([0-9A-HJKMNP-TV-Z]{4}(?:-[0-9A-HJKMNP-TV-Z]{1,4})*)$/.exec(lineas.at(-1));
   if (!codigo) throw new Error(`the exam's last line: ${lineas.at(-1)}`);
   return { marcas, aciertos: lineas.at(-2), codigo: codigo[1], resultado: lineas.includes("RESULTADO") };
@@ -1471,7 +1478,8 @@ function finDePrueba(pantalla) {
 // typed; the marks as planned. Then the grader, run in the page's terminal (--notas=-) on the
 // class line "Ana,CODE" typed and the end of input: its row gives the seed and, by kind of
 // question, the marks that the exam showed.
-prueba("an exam: answers noted once, controls off until its code, every answer in the address, the grader agrees", (pagina) => conPrueba(pagina, async () => {
+prueba("an exam: answers noted once, controls off until its code, every answer in the address, the grader agrees",
+       (pagina) => conPrueba(pagina, async () => {
   const { semilla, plan, titulos } = await empezarPrueba(pagina);
   await comprobarControles(pagina, true, titulos, "at the exam's start");
   const n = await pagina.evaluate(() => window.arboles.ejecuciones);
@@ -1517,7 +1525,8 @@ prueba("an exam: answers noted once, controls off until its code, every answer i
 // An exam's address opened elsewhere half way replays it as it was, still an exam (its box, its
 // command line, its controls off, the next answer noted); the whole exam's address, the page
 // reloaded, replays the same transcript to the same code.
-prueba("an exam's address replayed, half way and reloaded at its end: the same transcript, still an exam", (pagina) => conPrueba(pagina, async () => {
+prueba("an exam's address replayed, half way and reloaded at its end: the same transcript, still an exam",
+       (pagina) => conPrueba(pagina, async () => {
   const { semilla, plan, titulos } = await empezarPrueba(pagina);
   const mitad = 5;
   await responderPrueba(pagina, plan.lineas, 0, mitad);
@@ -1549,8 +1558,9 @@ prueba("an exam's address replayed, half way and reloaded at its end: the same t
   await pagina.reload();
   await esperar(pagina, () => window.arboles && window.arboles.estado !== null, "the reloaded exam's end");
   iguales("the reloaded exam's transcript", await pagina.evaluate(() => window.arboles.pantalla()), pantalla);
-  iguales("its status, box and address", [await pagina.evaluate(() => [window.arboles.estado, document.getElementById("prueba").checked]),
-                                          await direccion(pagina)], [[0, true], hecha]);
+  iguales("its status, box and address",
+          [await pagina.evaluate(() => [window.arboles.estado, document.getElementById("prueba").checked]), await direccion(pagina)],
+          [[0, true], hecha]);
   await comprobarControles(pagina, false, titulos, "after the reloaded exam");
 }));
 
@@ -1748,8 +1758,8 @@ prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
     await pagina.keyboard.press("Tab");
     orden.push(await pagina.evaluate(() => document.activeElement.id || document.activeElement.className));
   }
-  for (const id of ["ampliado", "camino", "dibujar", "dot", "balanceo", "comparar", "semilla", "empezar-ejercicio", "ver-hoja",
-                    "ver-soluciones", "lector", "empezar", "deshacer", "copiar", "xterm-helper-textarea",
+  for (const id of ["ampliado", "camino", "dibujar", "dot", "balanceo", "comparar", "semilla", "prueba", "empezar-ejercicio",
+                    "ver-hoja", "ver-soluciones", "lector", "empezar", "deshacer", "copiar", "xterm-helper-textarea",
                     "dibujo", "guardar-svg", "guardar-png", "paso-primero", "paso-atras", "paso-reproducir",
                     "paso-adelante", "paso-ultimo", "paso-velocidad", "tira"]) {
     if (!orden.some((o) => o.includes(id))) throw new Error(`Tab never reaches ${id}: ${orden}`);
