@@ -960,7 +960,8 @@ prueba("pieces the program never read leave the session: after the end of input,
 // The recorded exercises (con_opciones/ejercicio_*): a run of a seed answered from a file
 // (--ejercicio=SEMILLA) that wrote nothing on standard error (the terminal would show it among
 // the output, where the recording keeps it apart), and the key of the same seed
-// (--ejercicio=SEMILLA --soluciones).
+// (--ejercicio=SEMILLA --soluciones); and a recorded sheet (--ejercicio=SEMILLA --hoja), its seed
+// and text.
 function ejercicioGrabado() {
   const leer = (nombre, ext) => {
     const ruta = path.join(opciones.sesiones, nombre + ext);
@@ -979,13 +980,22 @@ function ejercicioGrabado() {
                     "standard error and has its key beside it");
   }
   const semilla = respondido.argumentos.split("=")[1];
-  return { semilla, respondido, clave: claveDe(semilla).salida };
+  const hoja = grabados.find((g) => /^--ejercicio=\d+ --hoja$/.test(g.argumentos));
+  if (!hoja) throw new Error(`no recorded sheet in ${opciones.sesiones}`);
+  return { semilla, respondido, clave: claveDe(semilla).salida,
+           hoja: { semilla: /=(\d+)/.exec(hoja.argumentos)[1], texto: hoja.salida } };
 }
 
-// An exercise's text (the program's, as recorded): what comes before its first question, and
-// each question with its answer and, when it shows a tree, the values it was made of.
+// A recorded exercise's output as the terminal shows it: the program echoes an answer read from
+// a file after its line's number ("Respuesta (linea 7): 50 30 70"), the terminal what is typed
+// after the prompt.
+const comoTecleado = (salida) => salida.replace(/^Respuesta \(linea \d+\): /gm, "Respuesta: ");
+
+// An exercise's text (the program's, as recorded, or a key's): what comes before its first
+// question, and each question with its answer and, when it shows a tree, the values it was made
+// of.
 function preguntasDe(texto) {
-  const [cabecera, ...bloques] = texto.split(/\n(?=PREGUNTA \d+ DE \d+\n)/);
+  const [cabecera, ...bloques] = comoTecleado(texto.replaceAll("\f", "")).split(/\n(?=PREGUNTA \d+ DE \d+\n)/);
   return {
     cabecera,
     preguntas: bloques.map((bloque) => {
@@ -1079,7 +1089,8 @@ prueba("an exercise from its control, typed: the native bytes, and each question
     }
     await esperar(pagina, () => window.arboles.estado !== null, "the end of the exercise");
     const hecho = await pagina.evaluate(() => ({ transcripcion: window.arboles.transcripcion(), estado: window.arboles.estado }));
-    comparar("the terminal's transcript", hecho.transcripcion, Buffer.from(respondido.salida.replaceAll("\n", "\r\n"), "latin1"));
+    comparar("the terminal's transcript", hecho.transcripcion,
+             Buffer.from(comoTecleado(respondido.salida).replaceAll("\n", "\r\n"), "latin1"));
     iguales("exit status", hecho.estado, respondido.estado);
   } finally {
     await pagina.evaluate(() => {
@@ -1161,11 +1172,11 @@ async function verHoja(pagina, boton) {
 }
 
 // With no seed the program picks one and says it: the address holds it, and Soluciones gives
-// its key. With the recorded seed, Soluciones gives the recorded key byte for byte, and Hoja
-// the same questions with nothing after "Respuesta:"; printing prints the sheet alone; a seed
+// its key. With a recorded seed, Soluciones gives the recorded key byte for byte, and Hoja the
+// recorded sheet, its pages joined by their form feeds; printing prints the sheet alone; a seed
 // the program does not take gets its own words.
-prueba("Hoja and Soluciones: the recorded key, the sheet, a seed the program picks, printing", async (pagina) => {
-  const { semilla, clave } = ejercicioGrabado();
+prueba("Hoja and Soluciones: the recorded key and sheet, a seed the program picks, printing", async (pagina) => {
+  const { semilla, clave, hoja: grabada } = ejercicioGrabado();
   await empezarEjercicio(pagina, "");
   iguales("command line", await pagina.evaluate(() => document.getElementById("orden").textContent),
           "arboles --ejercicio --dot=arbol.dot --limite-dot=300");
@@ -1187,12 +1198,13 @@ prueba("Hoja and Soluciones: the recorded key, the sheet, a seed the program pic
   }, semilla);
   vista = await hoja("#ver-soluciones");
   comparar("the recorded key", vista.texto, Buffer.from(clave, "latin1"));
-  const { cabecera, preguntas } = preguntasDe(clave);
   await pagina.click("#cerrar-hoja");
+  await pagina.evaluate((s) => {
+    document.getElementById("semilla").value = s;
+  }, grabada.semilla);
   vista = await hoja("#ver-hoja");
-  iguales("the sheet's title", vista.titulo, `Hoja: arboles --ejercicio=${semilla} --hoja`);
-  comparar("the sheet", vista.texto,
-           Buffer.from(cabecera + preguntas.map((p) => `\n${p.texto}Respuesta:\n`).join(""), "latin1"));
+  iguales("the sheet's title", vista.titulo, `Hoja: arboles --ejercicio=${grabada.semilla} --hoja`);
+  comparar("the recorded sheet", vista.texto, Buffer.from(grabada.texto, "latin1"));
   // Printed, the page is the sheet alone.
   await pagina.emulateMediaType("print");
   try {
@@ -1210,7 +1222,8 @@ prueba("Hoja and Soluciones: the recorded key, the sheet, a seed the program pic
   });
   vista = await hoja("#ver-soluciones");
   iguales("a seed not taken", vista.texto,
-          "arboles: semilla no valida para --ejercicio: '4x'; debe ser un numero de 0 a 18446744073709551615\n" +
+          "arboles: semilla no valida para --ejercicio: '4x'; debe ser un numero de 0 a 18446744073709551615, " +
+          "o una lista como 1,5,9-12\n" +
           "Pruebe 'arboles --help' para mas informacion.\n(El programa terminó con el estado 2.)\n");
   await pagina.click("#cerrar-hoja");
   await pagina.evaluate(() => {
@@ -1282,38 +1295,47 @@ async function impreso(pagina) {
 }
 
 // A sheet's or key's questions as printed: each from its "PREGUNTA N DE M" line to the end of its
-// answer room (the "Respuesta:" line and the lines after it up to an empty one), sinBlancos.
+// answer room (the "Respuesta:" line and the lines after it up to an empty one or a new page),
+// sinBlancos.
 function preguntasImpresas(texto) {
-  const lineas = texto.replaceAll("\f", "").split("\n");
+  const lineas = texto.split("\n");
   const preguntas = [];
   for (let i = 0; i < lineas.length; i++) {
-    if (!/^PREGUNTA \d+ DE \d+$/.test(lineas[i])) continue;
-    let fin = lineas.findIndex((l, j) => j > i && l.startsWith("Respuesta:"));
-    if (fin < 0) throw new Error(`no "Respuesta:" after ${lineas[i]}`);
-    while (fin + 1 < lineas.length && lineas[fin + 1].trim()) fin++;
-    preguntas.push({ titulo: lineas[i], lineas: sinBlancos(lineas.slice(i, fin + 1).join("\n")) });
+    const titulo = /^\f?(PREGUNTA \d+ DE \d+)$/.exec(lineas[i]);
+    if (!titulo) continue;
+    let fin = lineas.findIndex((l, j) => j > i && l.replace(/^\f/, "").startsWith("Respuesta:"));
+    if (fin < 0) throw new Error(`no "Respuesta:" after ${titulo[1]}`);
+    while (fin + 1 < lineas.length && lineas[fin + 1].trim() && !lineas[fin + 1].startsWith("\f")) fin++;
+    preguntas.push({ titulo: titulo[1], lineas: sinBlancos(lineas.slice(i, fin + 1).join("\n")) });
   }
+  const hojas = lineas.filter((l) => /^\f?EJERCICIO \d+ /.test(l)).length;
+  iguales("the questions printed", preguntas.map((p) => p.titulo),
+          Array.from({ length: 10 * hojas }, (_, k) => `PREGUNTA ${(k % 10) + 1} DE 10`));
   return preguntas;
 }
 
 // The dialog's pages printed, each a page of A4 (a text page of 64 lines of 80 columns, the most
 // the program writes, whole and unwrapped), and on screen one after another, with no form feed
-// shown: a page made by hand that fills them, then the sheet and the key of the recorded seed,
-// whose every question is whole on one printed page.
+// shown: pages made by hand that fill them, then the sheet and the key of the recorded seed and
+// the sheets of a list of two seeds, whose every question is whole on one printed page.
 prueba("the sheet and the key printed: a text page on a page of A4, no question split", async (pagina) => {
   const { semilla } = ejercicioGrabado();
   const llena = (k) => Array.from({ length: 64 }, (_, i) =>
     `${k}.${String(i + 1).padStart(2, "0")} ${"-|".repeat(33)}-+--- FIN\n`).join("");
   const aMano = `${llena(1)}\f${llena(2)}\fLa ultima, corta.\n`;
-  await pagina.evaluate((s) => {
-    document.getElementById("semilla").value = s;
-  }, semilla);
+  const conSemilla = (semillas, boton) => async () => {
+    await pagina.evaluate((s) => {
+      document.getElementById("semilla").value = s;
+    }, semillas);
+    await verHoja(pagina, boton);
+  };
   try {
-    for (const [que, mostrar] of [
+    for (const [que, mostrar, conPreguntas] of [
       ["two full pages and a short one made by hand",
-       () => pagina.evaluate((t) => window.arboles.mostrarHoja("A mano", t), aMano)],
-      ["the sheet", () => verHoja(pagina, "#ver-hoja")],
-      ["the key", () => verHoja(pagina, "#ver-soluciones")]]) {
+       () => pagina.evaluate((t) => window.arboles.mostrarHoja("A mano", t), aMano), false],
+      ["the sheet", conSemilla(semilla, "#ver-hoja"), true],
+      ["the key", conSemilla(semilla, "#ver-soluciones"), true],
+      ["the sheets of two seeds", conSemilla(`${semilla},${BigInt(semilla) + 1n}`, "#ver-hoja"), true]]) {
       await mostrar();
       const { texto, enPantalla } = await pagina.evaluate(() => {
         const paginas = [...document.getElementById("texto-hoja").children];
@@ -1341,13 +1363,10 @@ prueba("the sheet and the key printed: a text page on a page of A4, no question 
       iguales(`${que}: the paper`, papel, "A4");
       iguales(`${que}: the printed pages`, paginas.length, deTexto.length);
       for (const [k, p] of deTexto.entries()) iguales(`${que}: printed page ${k + 1}`, paginas[k], sinBlancos(p));
-      for (const pregunta of preguntasImpresas(texto)) {
-        const k = paginas.findIndex((p) => p.includes(pregunta.lineas[0]));
-        const desde = k < 0 ? -1 : paginas[k].indexOf(pregunta.lineas[0]);
-        const alli = k < 0 ? [] : paginas[k].slice(desde, desde + pregunta.lineas.length);
-        if (JSON.stringify(alli) !== JSON.stringify(pregunta.lineas)) {
-          throw new Error(`${que}: ${pregunta.titulo} is not whole on printed page ${k + 1}`);
-        }
+      const enUna = (lineas) => paginas.some((p) => p.some((_, i) =>
+        lineas.every((l, j) => p[i + j] === l)));
+      for (const [k, pregunta] of (conPreguntas ? preguntasImpresas(texto) : []).entries()) {
+        if (!enUna(pregunta.lineas)) throw new Error(`${que}: question ${k + 1}, ${pregunta.titulo}, is not whole on a printed page`);
       }
       await pagina.click("#cerrar-hoja");
     }
@@ -1371,7 +1390,7 @@ const TIPOS = [[/recorrido en preorden del arbol que forman/, "construir"], [/re
 // formed one typed before the right one. The lines to type, and of each question its kind and
 // whether its answer is right.
 function planDePrueba(clave) {
-  const { preguntas } = preguntasDe(clave.replaceAll("\f", ""));
+  const { preguntas } = preguntasDe(clave);
   iguales("the key's questions", preguntas.length, 10);
   const mala = preguntas.findIndex((p) => /^\d+( \d+)+$/.test(p.respuesta) &&
                                    p.respuesta.split(" ").at(-1) !== p.respuesta.split(" ")[0]);
