@@ -1,8 +1,9 @@
 // The page's glue: the options' check boxes and balance choice, and the command line they make;
 // the exercise's control (a seed, whether it is run as an exam, and its sheet and key, in pages
-// to print); starting a run, and the session it replays; what an exam turns off while it goes on; joining each run to the picture (Dibujo), the step strip (Pasos), the address
-// (Direccion) and the tree without balance beside it (Comparacion); Deshacer; the buttons that
-// save the picture; the api the tests read (window.arboles, begun by Linea).
+// to print); starting a run, and the session it replays; what an exam turns off while it goes
+// on; joining each run to the picture (Dibujo), the step strip (Pasos), the address (Direccion)
+// and the tree without balance beside it (Comparacion); Deshacer; the buttons that save the
+// picture; the api the tests read (window.arboles, begun by Linea).
 (() => {
   "use strict";
   const { api, Ejecucion, conectar, latin1, terminal } = Linea;
@@ -120,7 +121,8 @@
 
   // An exam going on: its answers are taken once and its questions and key are not to be seen
   // until the program has written its code and ended. Deshacer, Hoja and Soluciones are off
-  // meanwhile, their titles saying why.
+  // meanwhile, their titles saying why, and a sheet still shown (an exam begun from an address
+  // typed meanwhile) goes.
   const EN_PRUEBA = {
     deshacer: "En una prueba cada respuesta se toma una sola vez: no se deshace",
     "ver-hoja": "Durante la prueba no se ven las preguntas aparte: vuelve cuando la prueba da su código",
@@ -133,6 +135,7 @@
     for (const id of Object.keys(EN_PRUEBA)) $(id).title = ahora ? EN_PRUEBA[id] : titulos[id];
     $("ver-hoja").disabled = $("ver-soluciones").disabled = ahora;
     $("deshacer").disabled = ahora || !sesion || sesion.piezas === 0;
+    if (ahora && $("hoja").open) $("hoja").close();
   }
 
   // What can be done with the session; and the session in the address, once the page is idle

@@ -1518,7 +1518,7 @@ prueba("an exam: answers noted once, controls off until its code, every answer i
   iguales("the address after the exam", await direccion(pagina), `#p=${semilla}&e=${plan.lineas.map(enDireccion).join("")}`);
   const fin = finDePrueba(await pagina.evaluate(() => window.arboles.pantalla()));
   fs.mkdirSync(opciones.capturas, { recursive: true });
-  await pagina.screenshot({ path: path.join(opciones.capturas, "prueba.png") });
+  await pagina.screenshot({ path: path.join(opciones.capturas, "prueba.png"), fullPage: true });
   iguales("the exam's marks", [fin.resultado, fin.marcas, fin.aciertos],
           [true, plan.preguntas.map((p) => (p.correcta ? "correcta" : "incorrecta")), "Aciertos: 9 de 10"]);
   // The grader, on the code typed into the page's terminal.
