@@ -776,7 +776,7 @@ void escribirCabecera(Consola& consola, std::uint64_t semilla, Modo modo) {
   consola.escribir(std::to_string(semilla));
   consola.escribir(" (--ejercicio=");
   consola.escribir(std::to_string(semilla));
-  consola.escribir(" lo repite)\n");
+  consola.escribir(modo == Modo::prueba ? " --prueba lo repite)\n" : " lo repite)\n");
   if (modo == Modo::hoja) {
     consola.escribir("Nombre: " + std::string(40, '_') + "   Grupo: " + std::string(12, '_') +
                      "\n");
@@ -892,6 +892,54 @@ std::uint64_t semillaNueva() {
       std::chrono::high_resolution_clock::now().time_since_epoch().count());
   Azar azar(ahora ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&enLaPila)));
   return 1 + azar.siguiente() % 999999;
+}
+
+const char* nombre(Tipo tipo) {
+  static constexpr const char* kNombres[kTipos] = {
+      "preorden", "posorden", "enorden",       "niveles",  "altura",
+      "nivel",    "colgar",   "comparaciones", "eliminar", "construir"};
+  return kNombres[static_cast<std::size_t>(tipo)];
+}
+
+Textos textos(const Pregunta& p) {
+  Bloque bloque;
+  Consola& en = bloque.consola();
+  auto tomar = [&]() {
+    std::string texto = bloque.tomar();
+    while (!texto.empty() && texto.back() == '\n') texto.pop_back();
+    return texto;
+  };
+  Textos t;
+  escribirValores(en, p.valores);
+  t.valores = tomar();
+  if (p.tipo != Tipo::construir) {
+    Arbol arbol(p.valores);
+    dibujar(arbol->raiz(), en, nullptr, false);
+    t.dibujo = tomar();
+    // The drawing opens with a blank line, for the console.
+    while (!t.dibujo.empty() && t.dibujo.front() == '\n') t.dibujo.erase(0, 1);
+  }
+  escribirEnunciado(en, p);
+  t.enunciado = tomar();
+  escribirSolucion(en, p);
+  t.solucion = tomar();
+  escribirRazon(en, p);
+  t.razon = tomar();
+  return t;
+}
+
+std::vector<std::uint64_t> variantes(std::uint64_t semilla, std::size_t cuantas) {
+  std::vector<std::uint64_t> semillas;
+  Azar azar(semilla);
+  for (std::size_t i = 0; i < cuantas; ++i) {
+    std::uint64_t otra = i == 0 ? semilla : 1 + azar.siguiente() % 999999;
+    // Two variants of one class are never the same exercise.
+    while (std::find(semillas.begin(), semillas.end(), otra) != semillas.end()) {
+      otra = 1 + azar.siguiente() % 999999;
+    }
+    semillas.push_back(otra);
+  }
+  return semillas;
 }
 
 entrega::Respuesta leerRespuesta(const Pregunta& p, std::string_view linea) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,21 @@ std::vector<Pregunta> preparar(std::uint64_t semilla);
 
 // A seed for a run that names none: 1 to 999999, short enough to say aloud to a class.
 std::uint64_t semillaNueva();
+
+// A kind's name, one word: "preorden", "colgar"...
+const char* nombre(Tipo tipo);
+
+// A question's texts as the exercise writes them, each without its final line break: the
+// values in insertion order, the tree drawn (empty where the question asks for it), the
+// statement, the right answer and the line on why (empty for a listing).
+struct Textos {
+  std::string valores, dibujo, enunciado, solucion, razon;
+};
+Textos textos(const Pregunta& p);
+
+// The seeds of cuantas variants of an exercise: its own first, then others made from it, from 1
+// to 999999 each, as short as a seed a run picks. The same on every platform.
+std::vector<std::uint64_t> variantes(std::uint64_t semilla, std::size_t cuantas);
 
 // An answer as a line gives it: none for an empty line, not well formed, or its values. Taken
 // as the exercise takes it (values separated by blanks or commas, the side in any of its

@@ -213,8 +213,9 @@ bool Lector::respuestas(const std::vector<Referencia>& referencias,
           std::sort(quedan.begin(), quedan.end());
           while (!quedan.empty()) {
             if (!bits(anchura(quedan.size()), x) || x >= quedan.size()) return false;
-            r.valores.push_back(quedan[x]);
-            quedan.erase(quedan.begin() + static_cast<std::ptrdiff_t>(x));
+            const auto k = static_cast<std::size_t>(x);
+            r.valores.push_back(quedan[k]);
+            quedan.erase(quedan.begin() + static_cast<std::ptrdiff_t>(k));
           }
         } else {
           std::uint64_t cuantos = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ejercicio.h"
+#include "exportar.h"
 #include "grafo.h"
 #include "opciones.h"
 #include "prueba_consola.h"
@@ -68,10 +69,21 @@ TEST(Sesion, CadaSesionGrabada) {
       vistas.camino = o.camino;
       caso.replace_extension(".entrada");
       ConsolaDePrueba prueba(leerFichero(caso.string()));
+      const std::vector<std::uint64_t> semillas = o.variantes != 0
+                                                      ? ejercicio::variantes(o.semilla, o.variantes)
+                                                      : std::vector<std::uint64_t>{o.semilla};
       const int estado =
           !o.ejercicio ? sesion(prueba.consola, vistas, o.ampliado, o.equilibrio)
-                       : ejercicio::ejecutar(prueba.consola, o.semilla,
-                                             ejercicio::modoDe(o.prueba, o.hoja, o.soluciones));
+          : o.exportar != Opciones::Exportar::nada
+              ? exportar::escribir(prueba.consola, semillas,
+                                   o.exportar == Opciones::Exportar::gift
+                                       ? exportar::Formato::gift
+                                       : exportar::Formato::moodle)
+          : semillas.size() > 1
+              ? ejercicio::escribirHojas(prueba.consola, semillas,
+                                         ejercicio::modoDe(o.prueba, o.hoja, o.soluciones))
+              : ejercicio::ejecutar(prueba.consola, o.semilla,
+                                    ejercicio::modoDe(o.prueba, o.hoja, o.soluciones));
       caso.replace_extension(".estado");
       EXPECT_EQ(estado, std::filesystem::exists(caso) ? std::stoi(leerFichero(caso.string())) : 0)
           << nombre;

@@ -18,12 +18,6 @@ namespace {
 
 // A class of a few hundred students takes a few tens of kilobytes; this is far beyond any.
 constexpr std::size_t kMaxFichero = 64u << 20;
-// The columns of the kinds of question, in the order of ejercicio::Tipo: each seed asks them in
-// an order of its own, and a class's columns must line up.
-constexpr const char* kColumnas[ejercicio::kTipos] = {
-    "preorden", "posorden", "enorden",       "niveles",  "altura",
-    "nivel",    "colgar",   "comparaciones", "eliminar", "construir"};
-
 // The whole file, from its descriptor; false with errno's value in error if a read failed or it
 // is past kMaxFichero.
 bool leerTodo(int fd, std::string& texto, int& error) {
@@ -310,7 +304,10 @@ int calificar(Consola& consola, const std::string& fichero) {
 
   const std::string sep(1, separador);
   consola.escribir("nombre" + sep + "semilla");
-  for (const char* columna : kColumnas) consola.escribir(sep + columna);
+  // A column for each kind of question: each seed asks them in an order of its own.
+  for (std::size_t k = 0; k < ejercicio::kTipos; ++k) {
+    consola.escribir(sep + ejercicio::nombre(static_cast<ejercicio::Tipo>(k)));
+  }
   consola.escribir(sep + "aciertos" + sep + "observacion");
   consola.finLinea();
   std::size_t porTipo[ejercicio::kTipos] = {}, total = 0, calificadas = 0;

@@ -19,10 +19,13 @@ constexpr int kSoluciones = 260;
 constexpr int kBalanceo = 261;
 constexpr int kPrueba = 262;
 constexpr int kNotas = 263;
+constexpr int kExportar = 264;
+constexpr int kVariantes = 265;
 
-// A new option's name starts with none of the others' first letters: an abbreviation that
-// works today keeps working. --hoja came after --help: "--h", which they now share, is kept for
-// --help (see leerLineaDeOrdenes).
+// A new option's name starts with none of the others' first letters where it can: an
+// abbreviation that works today keeps working. Where a name says it best, the old abbreviation
+// is kept for the old option (see leerLineaDeOrdenes): "--h" for --help (and not --hoja), "--e"
+// for --ejercicio (and not --exportar), "--v" for --version (and not --variantes).
 const option kLargas[] = {
     {"ampliado", no_argument, nullptr, 'a'},
     {"camino", no_argument, nullptr, 'c'},
@@ -35,6 +38,8 @@ const option kLargas[] = {
     {"balanceo", required_argument, nullptr, kBalanceo},
     {"prueba", no_argument, nullptr, kPrueba},
     {"notas", required_argument, nullptr, kNotas},
+    {"exportar", required_argument, nullptr, kExportar},
+    {"variantes", required_argument, nullptr, kVariantes},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -108,6 +113,26 @@ Lista leerSemillas(const char* texto, std::vector<std::uint64_t>& semillas) {
   }
 }
 
+// What --ejercicio[=TEXTO] asks for: an exercise, and its seed or seeds if texto is given; an
+// error line if they are none.
+LineaDeOrdenes tomarSemillas(const char* texto, Opciones& o) {
+  o.ejercicio = true;
+  o.semillaDada = texto != nullptr;
+  o.semillas.clear();
+  if (texto == nullptr) return {};
+  switch (leerSemillas(texto, o.semillas)) {
+    case Lista::valida:
+      break;
+    case Lista::malFormada:
+      return error("semilla no valida para --ejercicio: ", texto,
+                   "; debe ser un numero de 0 a 18446744073709551615, o una lista como 1,5,9-12");
+    case Lista::demasiadas:
+      return error("demasiadas semillas para --ejercicio: ", texto, "; a lo sumo 1000");
+  }
+  o.semilla = o.semillas.front();
+  return {};
+}
+
 bool sonCifras(std::string_view texto) {
   return !texto.empty() && texto.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -132,13 +157,33 @@ LineaDeOrdenes incompatibles(const Opciones& o) {
     if (o.limiteDado) return error("la opcion ", "--limite-dot", " solo se usa con '--dot'");
     return {};
   }
+  if (o.exportar != Opciones::Exportar::nada) {
+    if (!o.ejercicio) return error("la opcion ", "--exportar", " solo se usa con '--ejercicio'");
+    const char* const otra = o.prueba       ? "--prueba"
+                             : o.hoja       ? "--hoja"
+                             : o.soluciones ? "--soluciones"
+                             : o.grafo      ? "--dot"
+                                            : nullptr;
+    if (otra != nullptr) {
+      return error("la opcion ", "--exportar", std::string(" no se usa con '") + otra + "'");
+    }
+  }
+  if (o.variantes != 0) {
+    if (o.exportar == Opciones::Exportar::nada && !o.hoja && !o.soluciones) {
+      return error("la opcion ", "--variantes",
+                   " solo se usa con '--exportar', '--hoja' o '--soluciones'");
+    }
+    if (o.semillas.size() > 1) {
+      return error("la opcion ", "--variantes", " no se usa con varias semillas");
+    }
+  }
   if (o.prueba && (o.hoja || o.soluciones)) {
     return error("las opciones ", "--prueba",
                  std::string(" y '") + (o.hoja ? "--hoja" : "--soluciones") + "' se excluyen");
   }
   if (o.prueba && !o.ejercicio)
     return error("la opcion ", "--prueba", " solo se usa con '--ejercicio'");
-  if (o.semillas.size() > 1 && !o.hoja && !o.soluciones) {
+  if (o.semillas.size() > 1 && !o.hoja && !o.soluciones && o.exportar == Opciones::Exportar::nada) {
     return error("varias semillas en ", "--ejercicio",
                  " solo se usan con '--hoja' o '--soluciones'");
   }
@@ -294,6 +339,14 @@ std::string ayuda() {
          "                     lista, como 1,5,9-12: una hoja por semilla\n"
          "      --soluciones   con --ejercicio, escribe las preguntas con sus\n"
          "                     respuestas, sin leer nada; SEMILLA como con --hoja\n"
+         "      --exportar=FORMATO\n"
+         "                     con --ejercicio, escribe sus preguntas para el banco de\n"
+         "                     preguntas de un curso: FORMATO es gift o moodle (XML de\n"
+         "                     Moodle); cada tipo de pregunta en su categoria, con su\n"
+         "                     respuesta y su razon\n"
+         "      --variantes=N  con --exportar, --hoja o --soluciones, N ejercicios\n"
+         "                     hechos a partir de SEMILLA, cada uno con su semilla: uno\n"
+         "                     por alumno\n"
          "      --notas=FICHERO\n"
          "                     califica la clase de FICHERO ('-': la entrada\n"
          "                     estandar), una linea por alumno: 'nombre,semilla,\n"
@@ -355,27 +408,31 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
         }
         linea.opciones.limiteDado = true;
         break;
-      case kEjercicio:
-        linea.opciones.ejercicio = true;
-        linea.opciones.semillaDada = optarg != nullptr;
-        linea.opciones.semillas.clear();
-        if (optarg != nullptr) {
-          switch (leerSemillas(optarg, linea.opciones.semillas)) {
-            case Lista::valida:
-              break;
-            case Lista::malFormada:
-              return error("semilla no valida para --ejercicio: ", optarg,
-                           "; debe ser un numero de 0 a 18446744073709551615, o una lista "
-                           "como 1,5,9-12");
-            case Lista::demasiadas:
-              return error("demasiadas semillas para --ejercicio: ", optarg, "; a lo sumo 1000");
-          }
-          linea.opciones.semilla = linea.opciones.semillas.front();
-        }
+      case kEjercicio: {
+        LineaDeOrdenes mal = tomarSemillas(optarg, linea.opciones);
+        if (mal.que == LineaDeOrdenes::Que::error) return mal;
         break;
+      }
       case kPrueba:
         linea.opciones.prueba = true;
         break;
+      case kExportar:
+        if (std::strcmp(optarg, "gift") == 0) {
+          linea.opciones.exportar = Opciones::Exportar::gift;
+        } else if (std::strcmp(optarg, "moodle") == 0) {
+          linea.opciones.exportar = Opciones::Exportar::moodle;
+        } else {
+          return error("formato no valido para --exportar: ", optarg, "; debe ser gift o moodle");
+        }
+        break;
+      case kVariantes: {
+        std::size_t n = 0;
+        if (!leerNodos(optarg, n) || n == 0 || n > kMaxSemillas) {
+          return error("numero no valido para --variantes: ", optarg, "; debe ser de 1 a 1000");
+        }
+        linea.opciones.variantes = n;
+        break;
+      }
       case kNotas:
         linea.opciones.notas = true;
         linea.opciones.ficheroNotas = optarg;
@@ -417,9 +474,21 @@ LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv) {
         // misused long option) by the argument getopt has just passed. MinGW-w64's getopt_long
         // names no option for a '-' inside a group ("-d-"): the group it passed shows it.
         const std::string_view argumento = argv[optind - 1];
-        // "--h" meant --help before --hoja made it ambiguous, and still does.
+        // "--h" meant --help before --hoja made it ambiguous, and still does; "--v" --version
+        // before --variantes, "--e" and "--e=S" --ejercicio before --exportar.
         if (argumento == "--h") {
           linea.que = LineaDeOrdenes::Que::ayuda;
+          break;
+        }
+        if (argumento == "--v") {
+          if (linea.que != LineaDeOrdenes::Que::ayuda) linea.que = LineaDeOrdenes::Que::version;
+          break;
+        }
+        if (argumento == "--e" || argumento.substr(0, 4) == "--e=") {
+          const std::string semilla(argumento.substr(std::min<std::size_t>(argumento.size(), 4)));
+          LineaDeOrdenes mal =
+              tomarSemillas(argumento.size() > 3 ? semilla.c_str() : nullptr, linea.opciones);
+          if (mal.que == LineaDeOrdenes::Que::error) return mal;
           break;
         }
         if (optopt == 0 && esGrupo(argumento) && primeraNoOpcion(argumento) < argumento.size()) {

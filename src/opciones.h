@@ -22,7 +22,10 @@ struct Opciones {
   std::uint64_t semilla = 0;
   std::vector<std::uint64_t> semillas;  // --ejercicio=LISTA, with --hoja or --soluciones
   bool prueba = false;                  // --prueba
-  bool notas = false;                   // --notas=FICHERO
+  enum class Exportar { nada, gift, moodle };
+  Exportar exportar = Exportar::nada;  // --exportar=gift|moodle
+  std::size_t variantes = 0;           // --variantes=N (0: not given)
+  bool notas = false;                  // --notas=FICHERO
   std::string ficheroNotas;
   bool hoja = false;                            // --hoja
   bool soluciones = false;                      // --soluciones

@@ -22,7 +22,7 @@ CAPAS = [
     ["carboles.h"],
     ["dibujo.h", "grafo.h"],
     ["menu.h", "ejercicio.h"],
-    ["notas.h"],
+    ["notas.h", "exportar.h"],
     ["main.cpp"],
 ]
 NIVEL = {nombre: nivel for nivel, nombres in enumerate(CAPAS) for nombre in nombres}

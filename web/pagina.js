@@ -67,7 +67,8 @@
   const argumentosDe = (sesion) => sesion.semilla === null
     ? lineaDeOrdenes(sesion.opciones) : lineaDeEjercicio(sesion.semilla, sesion.prueba);
 
-  const semillaDicha = (linea) => (/^EJERCICIO (\d+) \(--ejercicio=\1 lo repite\)$/.exec(linea) || [])[1];
+  const semillaDicha = (linea) =>
+    (/^EJERCICIO (\d+) \(--ejercicio=\1(?: --prueba)? lo repite\)$/.exec(linea) || [])[1];
   // A seed the program picked fills an empty field: the sheet, key and exercise then share it.
   // eleccion: kept once the last sheet asked for with the field empty has its seed there.
   let eleccion = Promise.resolve();

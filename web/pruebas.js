@@ -1181,7 +1181,7 @@ prueba("Hoja and Soluciones: the recorded key and sheet, a seed the program pick
   iguales("command line", await pagina.evaluate(() => document.getElementById("orden").textContent),
           "arboles --ejercicio --dot=arbol.dot --limite-dot=300");
   const primera = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n")[0];
-  const elegida = /^EJERCICIO (\d+) \(--ejercicio=\1 lo repite\)$/.exec(primera);
+  const elegida = /^EJERCICIO (\d+) \(--ejercicio=\1(?: --prueba)? lo repite\)$/.exec(primera);
   if (!elegida) throw new Error(`the exercise's first line: ${primera}`);
   iguales("the address", await direccion(pagina), `#j=${elegida[1]}&e=`);
   iguales("the seed field", await pagina.evaluate(() => document.getElementById("semilla").value), elegida[1]);
