@@ -23,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+from xml.etree import ElementTree
 import threading
 import time
 
@@ -503,6 +504,21 @@ MENSAJES_DE_CLASE = (
     (["--notas=c.csv", "--ejercicio"], b"la opcion '--notas' no se usa con '--ejercicio'"),
     (["-d", "--notas=c.csv"], b"la opcion '--notas' no se usa con '-d'"),
     (["--notas="], b"la opcion '--notas' necesita un nombre de fichero"),
+    (["--exportar=gift"], b"la opcion '--exportar' solo se usa con '--ejercicio'"),
+    (["--ejercicio", "--exportar=pdf"],
+     b"formato no valido para --exportar: 'pdf'; debe ser gift o moodle"),
+    (["--ejercicio", "--exportar=gift", "--prueba"],
+     b"la opcion '--exportar' no se usa con '--prueba'"),
+    (["--ejercicio", "--exportar=moodle", "--dot=x"],
+     b"la opcion '--exportar' no se usa con '--dot'"),
+    (["--ejercicio", "--variantes=0"],
+     b"numero no valido para --variantes: '0'; debe ser de 1 a 1000"),
+    (["--ejercicio", "--hoja", "--variantes=1001"],
+     b"numero no valido para --variantes: '1001'; debe ser de 1 a 1000"),
+    (["--ejercicio", "--variantes=5"],
+     b"la opcion '--variantes' solo se usa con '--exportar', '--hoja' o '--soluciones'"),
+    (["--ejercicio=1,2", "--hoja", "--variantes=2"],
+     b"la opcion '--variantes' no se usa con varias semillas"),
 )
 
 
@@ -546,6 +562,12 @@ def opciones(programa):
                 comprobar(b'[label="7"' in f.read(), "graph")
         hecho = ejecutar([programa, "--"], b"5\n")
         comprobar(hecho.returncode == 0 and hecho.stdout == MENU + CIERRE + DESPEDIDA, "--")
+    # The abbreviations that named one option before a later one shared them still do.
+    for argumentos, empieza in ((["--v"], b"arboles "), (["--e=7", "--h"], b"Uso: "),
+                                (["--e=7", "--so"], b"EJERCICIO 7 "),
+                                (["--e", "--so"], b"EJERCICIO ")):
+        hecho = ejecutar([programa, *argumentos], b"")
+        comprobar(hecho.returncode == 0 and hecho.stdout.startswith(empieza), f"{argumentos}: {hecho!r}")
 
 
 def grafo_sin_carpeta(programa):
@@ -1285,6 +1307,58 @@ def clase(programa):
                   filas[2][:2] + filas[2][-2:-1] == ["Bea", "40", "2"] and
                   filas[2][-1].startswith("sin responder: ") and filas[3][0] == "media",
                   f"{hecho!r}")
+
+
+def exportar(programa):
+    # The Moodle XML of a class's variants, read by a real XML parser: ten categories, each with
+    # one question of its kind from every variant, named after its seed; numbers as numerical
+    # questions, the rest as short answers; every right answer (the key's) among the answers
+    # with fraction 100, in each of its accepted forms.
+    hecho = ejecutar([programa, "--ejercicio=2026", "--exportar=moodle", "--variantes=30"], b"")
+    comprobar(hecho.returncode == 0 and hecho.stderr == b"", f"{hecho.returncode} {hecho.stderr!r}")
+    raiz = ElementTree.fromstring(hecho.stdout)
+    comprobar(raiz.tag == "quiz", raiz.tag)
+    preguntas = list(raiz)
+    categorias = [q for q in preguntas if q.get("type") == "category"]
+    comprobar(len(preguntas) == 310 and len(categorias) == 10, f"{len(preguntas)} {len(categorias)}")
+    numericas = {"altura", "nivel", "comparaciones", "eliminar"}
+    claves = {}
+    formas = {}
+    categoria = None
+    for q in preguntas:
+        if q.get("type") == "category":
+            categoria = q.find("category/text").text.rsplit("/", 1)[1]
+            continue
+        tipo, semilla = re.fullmatch(r"(\w+), semilla (\d+)", q.find("name/text").text).groups()
+        comprobar(tipo == categoria, f"{tipo} in {categoria}")
+        comprobar(q.get("type") == ("numerical" if tipo in numericas else "shortanswer"),
+                  f"{tipo}: {q.get('type')}")
+        texto = q.find("questiontext/text").text
+        comprobar(f"arboles --ejercicio={semilla} la repite" in texto and
+                  ("<pre>" in texto) == (tipo != "construir"), texto)
+        if semilla not in claves:
+            claves[semilla] = {}
+            clave = ejecutar([programa, f"--ejercicio={semilla}", "--soluciones"], b"").stdout
+            bloques = clave.decode().split("PREGUNTA ")[1:]
+            for bloque in bloques:
+                respuesta = re.search(r"\nRespuesta: (.*)\n", bloque).group(1)
+                claves[semilla][bloque] = respuesta
+        respuestas = [a.find("text").text for a in q.findall("answer")
+                      if a.get("fraction") == "100"]
+        buscada = [r for b, r in claves[semilla].items()
+                   if b.split("\n")[2].strip() == texto.split("en este orden: ")[1].split("<")[0]]
+        comprobar(any(r in respuestas for r in buscada), f"{semilla} {tipo}: {respuestas} {buscada}")
+        numero = int(re.search(r"pregunta (\d+) de 10", texto).group(1))
+        formas.setdefault(semilla, {})[numero] = respuestas
+    comprobar(len(claves) == 30, f"{len(claves)} variants")
+    # Every form a question accepts is an answer the exercise itself takes as right.
+    for semilla in list(formas)[:3]:
+        for k in range(12):
+            entrada = b"".join(formas[semilla][n][k % len(formas[semilla][n])].encode() + b"\n"
+                               for n in range(1, 11))
+            hecho = ejecutar([programa, f"--ejercicio={semilla}"], entrada)
+            comprobar(hecho.stdout.endswith(b"\nAciertos: 10 de 10\n"),
+                      f"{semilla}, form {k}: {entrada!r} {hecho.stdout[-200:]!r}")
 
 
 def entrada_no_legible(programa):
