@@ -9,7 +9,10 @@
 
 namespace exportar {
 
-std::string html(std::string_view texto) {
+namespace {
+
+// The text with & < > as entities, and with the quotes too if comillas.
+std::string conEntidades(std::string_view texto, bool comillas) {
   std::string hecho;
   for (const char c : texto) {
     switch (c) {
@@ -22,12 +25,22 @@ std::string html(std::string_view texto) {
       case '>':
         hecho += "&gt;";
         break;
+      case '"':
+        hecho += comillas ? "&quot;" : "\"";
+        break;
+      case '\'':
+        hecho += comillas ? "&apos;" : "'";
+        break;
       default:
         hecho += c;
     }
   }
   return hecho;
 }
+
+}  // namespace
+
+std::string html(std::string_view texto) { return conEntidades(texto, false); }
 
 // A question stays on one line: a blank line would end it.
 std::string gift(std::string_view texto) {
@@ -43,31 +56,7 @@ std::string gift(std::string_view texto) {
   return hecho;
 }
 
-std::string xml(std::string_view texto) {
-  std::string hecho;
-  for (const char c : texto) {
-    switch (c) {
-      case '&':
-        hecho += "&amp;";
-        break;
-      case '<':
-        hecho += "&lt;";
-        break;
-      case '>':
-        hecho += "&gt;";
-        break;
-      case '"':
-        hecho += "&quot;";
-        break;
-      case '\'':
-        hecho += "&apos;";
-        break;
-      default:
-        hecho += c;
-    }
-  }
-  return hecho;
-}
+std::string xml(std::string_view texto) { return conEntidades(texto, true); }
 
 namespace {
 
