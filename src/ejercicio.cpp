@@ -60,6 +60,9 @@ std::vector<int> generar(Azar& azar) {
 }
 
 constexpr std::size_t kMaxValores = kMinimo + kDeMas - 1;
+// The most nodes a tree walked here has: a question's, or one with an insertion made twice (a
+// mistake that a correction names).
+constexpr std::size_t kMaxNodos = kMaxValores + 1;
 
 // Every order of a question's tree from one walk, and its height and first deepest node. Its
 // few nodes fit in fixed arrays: the shared walks' stacks and queues, made once per order, cost
@@ -75,7 +78,7 @@ struct Recorridos {
       const carboles::nodo* nodo;
       int paso;
     };
-    std::array<Pendiente, kMaxValores + 1> pila;
+    std::array<Pendiente, kMaxNodos + 1> pila;
     std::size_t alto = 0;
     if (raiz != nullptr) pila[alto++] = {raiz, 0};
     while (alto > 0) {
@@ -98,7 +101,7 @@ struct Recorridos {
       if (hijo != nullptr) pila[alto++] = {hijo, 0};
     }
     // Level by level: the queue is the level order itself, each level's end marked as it fills.
-    std::array<const carboles::nodo*, kMaxValores> cola;
+    std::array<const carboles::nodo*, kMaxNodos> cola;
     std::size_t fin = 0, finDelNivel = 0;
     if (raiz != nullptr) cola[fin++] = raiz;
     for (std::size_t i = 0; i < fin; ++i) {
