@@ -849,7 +849,14 @@ bool responder(Consola& consola, const Pregunta& p, std::size_t& linea, std::str
     Dicha dicha = leer(p, texto);
     if (dicha.motivo != nullptr && (terminal || dicha.motivo != kVacia))
       rechazar(consola, p, dicha);
-    if (dicha.motivo != nullptr && terminal) continue;
+    if (dicha.motivo != nullptr && terminal) {
+      // A listing of the wrong length may still be a mistake with a name, said before it is
+      // asked again.
+      if (esListado(p.tipo) && !dicha.respuesta.valores.empty()) {
+        escribirErrorFrecuente(consola, p, dicha.respuesta);
+      }
+      continue;
+    }
     respuesta = std::move(dicha.respuesta);
     return true;
   }

@@ -75,15 +75,13 @@ std::string parrafos(std::string_view texto) {
 }
 
 // The question's text in HTML: where it comes from, its values, its tree, what it asks.
-std::string enunciado(const Pregunta& p, const ejercicio::Textos& t, std::uint64_t semilla,
-                      std::size_t numero) {
+std::string enunciado(const ejercicio::Textos& t, std::uint64_t semilla, std::size_t numero) {
   const std::string s = std::to_string(semilla);
   std::string hecho = "<p>Ejercicio " + s + ", pregunta " + std::to_string(numero) +
                       " de 10 (arboles --ejercicio=" + s + " la repite).</p>";
   hecho += "<p>Valores incluidos, en este orden: " + html(t.valores) + "</p>";
   if (!t.dibujo.empty()) hecho += "<pre>" + html(t.dibujo) + "</pre>";
   hecho += parrafos(t.enunciado);
-  if (p.tipo == Tipo::eliminar) hecho += "<p>Escriba 0 si ninguno.</p>";
   return hecho;
 }
 
@@ -128,7 +126,7 @@ std::string razon(const ejercicio::Textos& t) {
 void escribirGift(Consola& consola, const Pregunta& p, std::uint64_t semilla, std::size_t numero) {
   const ejercicio::Textos t = ejercicio::textos(p);
   std::string linea = "::" + gift(nombreDe(p.tipo, semilla)) + "::[html]" +
-                      gift(enunciado(p, t, semilla, numero)) + "{";
+                      gift(enunciado(t, semilla, numero)) + "{";
   if (esNumero(p.tipo)) {
     linea += "#=" + std::to_string(p.numero) + ":0";
   } else {
@@ -145,7 +143,7 @@ void escribirMoodle(Consola& consola, const Pregunta& p, std::uint64_t semilla,
   std::string q = std::string("  <question type=\"") + (numerica ? "numerical" : "shortanswer") +
                   "\">\n    <name><text>" + xml(nombreDe(p.tipo, semilla)) +
                   "</text></name>\n    <questiontext format=\"html\"><text>" +
-                  xml(enunciado(p, t, semilla, numero)) +
+                  xml(enunciado(t, semilla, numero)) +
                   "</text></questiontext>\n    <generalfeedback format=\"html\"><text>" +
                   xml(razon(t)) +
                   "</text></generalfeedback>\n    <defaultgrade>1</defaultgrade>\n"
@@ -183,7 +181,7 @@ int escribir(Consola& consola, const std::vector<std::uint64_t>& semillas, Forma
   for (std::size_t k = 0; k < ejercicio::kTipos && !consola.terminada(); ++k) {
     const Tipo tipo = static_cast<Tipo>(k);
     if (formato == Formato::gift) {
-      consola.escribir("$CATEGORY: " + gift(categoria(primera, tipo)) + "\n\n");
+      consola.escribir("$CATEGORY: $course$/top/" + gift(categoria(primera, tipo)) + "\n\n");
     } else {
       consola.escribir("  <question type=\"category\">\n    <category><text>$course$/top/" +
                        xml(categoria(primera, tipo)) + "</text></category>\n  </question>\n");

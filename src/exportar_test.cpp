@@ -45,7 +45,7 @@ TEST(Exportar, LasVariantesSonEjerciciosDistintosEnCategoriasPorTipo) {
   ConsolaDePrueba prueba("");
   ASSERT_EQ(exportar::escribir(prueba.consola, semillas, exportar::Formato::gift), 0);
   const std::string texto = prueba.salida();
-  EXPECT_EQ(contar(texto, "\n$CATEGORY: arboles/ejercicio 2026/"), 10u);
+  EXPECT_EQ(contar(texto, "\n$CATEGORY: $course$/top/arboles/ejercicio 2026/"), 10u);
   EXPECT_EQ(contar(texto, "\n::"), 300u);
   for (const std::uint64_t s : semillas) {
     // Each variant's ten questions name its seed, and how to replay it.

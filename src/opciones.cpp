@@ -183,7 +183,7 @@ LineaDeOrdenes incompatibles(const Opciones& o) {
   }
   if (o.prueba && !o.ejercicio)
     return error("la opcion ", "--prueba", " solo se usa con '--ejercicio'");
-  if (o.semillas.size() > 1 && !o.hoja && !o.soluciones && o.exportar == Opciones::Exportar::nada) {
+  if (o.semillas.size() > 1 && !o.hoja && !o.soluciones) {
     return error("varias semillas en ", "--ejercicio",
                  " solo se usan con '--hoja' o '--soluciones'");
   }

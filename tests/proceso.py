@@ -519,6 +519,8 @@ MENSAJES_DE_CLASE = (
      b"la opcion '--variantes' solo se usa con '--exportar', '--hoja' o '--soluciones'"),
     (["--ejercicio=1,2", "--hoja", "--variantes=2"],
      b"la opcion '--variantes' no se usa con varias semillas"),
+    (["--ejercicio=1,2", "--exportar=gift"],
+     b"varias semillas en '--ejercicio' solo se usan con '--hoja' o '--soluciones'"),
 )
 
 
@@ -1245,6 +1247,20 @@ def clase(programa):
     terminal.esperar(respuestas[0] + b"\nCorrecto\n")
     terminal.escribir(b"\x04")
     terminal.esperar(b"Aciertos: 1 de 10; sin responder: 9\n")
+    terminal.terminar()
+    # A mistake with a name is said before the answer is asked again: the eighth question of
+    # seed 5 builds a tree, answered here as if its first value were not inserted.
+    terminal = Terminal(programa, "--ejercicio=5")
+    for respuesta in clave_de(programa, 5)[:7]:
+        terminal.esperar(b"\nRespuesta: ")
+        terminal.visto = b""
+        terminal.escribir(respuesta + b"\n")
+    terminal.esperar(b"PREGUNTA 8 DE 10")
+    terminal.esperar(b"\nRespuesta: ")
+    terminal.escribir(b"1 23 11 21 58 36 36 36 49 59 65 96\n")
+    terminal.esperar(b"\nError frecuente: es el arbol que forman los valores con el 59 sin "
+                     b"incluir: falta una inclusion.\nRespuesta: ")
+    terminal.escribir(b"\x04")
     terminal.terminar()
 
     # An exam's code, and each student's answers, graded as the exam and the exercise grade
