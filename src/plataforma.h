@@ -12,8 +12,9 @@
 namespace plataforma {
 
 // Makes a write to a closed pipe, or past the limit of a file's size, fail with an error instead
-// of killing the process, so that the loss of output is reported like any other write error.
-// Call once, before the first write.
+// of killing the process, so that the loss of output is reported like any other write error;
+// on Windows, has standard input read byte for byte unless it is the console. Call once, before
+// the first read or write.
 void prepararProceso();
 
 // Before a great many small blocks are released one after another (a tree's teardown): where

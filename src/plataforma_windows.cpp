@@ -96,7 +96,14 @@ std::vector<std::string> argumentos(int argc, char** argv) {
   return enUtf8;
 }
 
-void prepararProceso() {}
+// Standard input is read byte for byte unless it is the console, as on other systems: in the C
+// runtime's text mode a Ctrl-Z (0x1A) inside a file or a pipe would end the input there, the
+// rest lost and nothing said. CR LF needs no translation, as the readers take a CR for a blank
+// and drop one before a line break. The console keeps text mode: Ctrl-Z and Enter end its input.
+void prepararProceso() {
+  const HANDLE entrada = manejador(0);
+  if (entrada != INVALID_HANDLE_VALUE && !esConsola(entrada)) _setmode(0, _O_BINARY);
+}
 
 void antesDeLiberarMuchos() {}
 
