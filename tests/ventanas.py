@@ -24,10 +24,20 @@ def crlf(texto):
     return texto.replace(b"\n", b"\r\n")
 
 
-def ejecutar(orden, entrada):
-    """Runs the program; its output with the pause's own line taken out, after checking that the
-    pause came between the closing line and the teardown message."""
-    hecho = subprocess.run(orden, input=entrada, capture_output=True, timeout=800)
+def correr(orden, entrada, fichero):
+    """Runs the program with entrada on standard input, from a file or through a pipe."""
+    if not fichero:
+        return subprocess.run(orden, input=entrada, capture_output=True, timeout=800)
+    with tempfile.TemporaryFile() as f:
+        f.write(entrada)
+        f.seek(0)
+        return subprocess.run(orden, stdin=f, capture_output=True, timeout=800)
+
+
+def ejecutar(orden, entrada, fichero=False):
+    """Runs the program as correr does; its output with the pause's own line taken out, after
+    checking that the pause came between the closing line and the teardown message."""
+    hecho = correr(orden, entrada, fichero)
     salida = sin_pausa(hecho.stdout)
     # The status and standard error tell a missing prompt from a program that never ran.
     comprobar(salida != hecho.stdout,
@@ -38,10 +48,11 @@ def ejecutar(orden, entrada):
 
 def sesion_completa(*orden):
     # Every menu option, rejected input at both prompts, the extremes of the range, the drawing
-    # and the graph file (rewritten over itself), the pause.
+    # and the graph file (rewritten over itself), the pause. A Ctrl-Z byte in the pipe is a word
+    # that is not a number, as on Linux, not the end of the input.
     with tempfile.TemporaryDirectory() as carpeta:
         grafo = os.path.join(carpeta, "a.dot")
-        entrada = (b"abc 9 1 2147483647 -2147483648 2147483648 x 5 0\r\n"
+        entrada = (b"abc 9 1 2147483647 -2147483648 2147483648 x \x1a 5 0\r\n"
                    b"1 -5 0 2 3 4 5\r\n")
         hecho, salida = ejecutar([*orden, "--dibujar", "--dot=" + grafo], entrada)
         primera = (b"\nFORMA DEL ARBOL\n/-- -2147483648 *\n|   \\-- 5 *\n2147483647 *\n"
@@ -55,12 +66,13 @@ def sesion_completa(*orden):
                             + b"".join(b"Info: %d\n" % v for v in valores)
                             for nombre, valores in lista.items())
         esperado = (MENU + VALOR + b"Se incluyo un nuevo nodo en el arbol vacio.2147483647\n"
-                    + VALOR * 5 + primera + MENU + VALOR * 2 + segunda + listados + MENU
+                    + VALOR * 6 + primera + MENU + VALOR * 2 + segunda + listados + MENU
                     + CIERRE + DESPEDIDA)
         comprobar(salida == crlf(esperado), f"stdout {salida!r}")
         errores = (b"arboles: opcion descartada, no es un numero entero: 'abc'\n"
                    b"arboles: valor rechazado, fuera del rango de 32 bits: '2147483648'\n"
-                   b"arboles: valor rechazado, no es un numero entero: 'x'\n")
+                   b"arboles: valor rechazado, no es un numero entero: 'x'\n"
+                   b"arboles: valor rechazado, no es un numero entero: '\\x1a'\n")
         comprobar(hecho.stderr == crlf(errores), f"stderr {hecho.stderr!r}")
         comprobar(hecho.returncode == 0, f"exit status {hecho.returncode}")
         with open(grafo, "rb") as f:
@@ -70,12 +82,51 @@ def sesion_completa(*orden):
 
 
 def fin_en_valor(*orden):
-    # The end of input inside the value entry ends the run as option 5 does.
-    hecho, salida = ejecutar(list(orden), b"1 5 3")
-    esperado = (MENU + VALOR + b"Se incluyo un nuevo nodo en el arbol vacio.5\n" + VALOR * 2
+    # The end of input inside the value entry ends the run as option 5 does. The input is a
+    # file, and its Ctrl-Z byte a word that is not a number, as on Linux, not the end of it.
+    hecho, salida = ejecutar(list(orden), b"1 5 \x1a 3", fichero=True)
+    esperado = (MENU + VALOR + b"Se incluyo un nuevo nodo en el arbol vacio.5\n" + VALOR * 3
                 + CIERRE + DESPEDIDA)
     comprobar(salida == crlf(esperado), f"stdout {salida!r}")
-    comprobar(hecho.returncode == 0 and hecho.stderr == b"", f"{hecho!r}")
+    errores = crlf(b"arboles: valor rechazado, no es un numero entero: '\\x1a'\n")
+    comprobar((hecho.returncode, hecho.stderr) == (0, errores),
+              f"{hecho.returncode} {hecho.stderr!r}")
+
+
+# The key's answers to the exercise of seed 2026, one a line, as --soluciones gives them.
+RESPUESTAS_2026 = ["5", "4 36 17 87 63 50 47 60 63 86 64 68 74 95",
+                   "57 42 13 13 14 17 37 57 47 44 96 61 80 86 98", "5 17 17 30 41 56 56 64", "5",
+                   "3", "51 41 88 60 94 94", "11 izquierdo", "45", "17 43 49 94 84 68 43 94 17"]
+
+
+def bloc_de_notas(*orden):
+    # Files as Notepad saves them, each line ended by CR LF. The key's answers to the exercise:
+    # UTF-8 with its byte order mark, and "Unicode" (UTF-16, little-endian, with its mark; no line
+    # break after the last answer).
+    texto = "\r\n".join(RESPUESTAS_2026)
+    for nombre, contenido in (("UTF-8", b"\xef\xbb\xbf" + (texto + "\r\n").encode()),
+                              ("UTF-16", b"\xff\xfe" + texto.encode("utf-16-le"))):
+        hecho = correr([*orden, "--ejercicio=2026"], contenido, fichero=True)
+        comprobar(crlf(b"\nAciertos: 10 de 10\n") in hecho.stdout,
+                  f"{nombre}: stdout {hecho.stdout[-600:]!r}")
+        comprobar((hecho.returncode, hecho.stderr) == (0, b""),
+                  f"{nombre}: {hecho.returncode} {hecho.stderr!r}")
+    # A class in "Unicode" for the grader, from standard input: the first name's Cyrillic letter
+    # is the bytes 1A 04, whose 0x1A must end nothing, as on Linux (in text mode the input ended
+    # there, and an empty class was graded).
+    kira = "\u041a\u0438\u0440\u0430"
+    clase = ["nombre;semilla;" + ";".join("r%d" % i for i in range(1, 11)),
+             kira + ";2026;" + ";".join(RESPUESTAS_2026),
+             "Luis;2026;4;" + ";".join(RESPUESTAS_2026[1:]), ""]
+    hecho = correr([*orden, "--notas=-"], b"\xff\xfe" + "\r\n".join(clase).encode("utf-16-le"),
+                   fichero=True)
+    esperado = ("nombre;semilla;preorden;posorden;enorden;niveles;altura;nivel;colgar;"
+                "comparaciones;eliminar;construir;aciertos;observacion\n"
+                + kira + ";2026;1;1;1;1;1;1;1;1;1;1;10;\n"
+                "Luis;2026;1;1;1;1;1;0;1;1;1;1;9;\n"
+                "media;;1,00;1,00;1,00;1,00;1,00;0,50;1,00;1,00;1,00;1,00;9,50;2 alumnos\n")
+    comprobar((hecho.returncode, hecho.stdout, hecho.stderr) == (0, crlf(esperado.encode()), b""),
+              f"the class: {hecho!r}")
 
 
 def grafo_destinos(*orden):
