@@ -1,9 +1,9 @@
 // The page's glue: the options' check boxes and balance choice, and the command line they make;
 // the exercise's control (a seed, whether it is run as an exam, and its sheet and key, in pages
 // to print); starting a run, and the session it replays; what an exam turns off while it goes
-// on; joining each run to the picture (Dibujo), the step strip (Pasos), the address (Direccion)
-// and the tree without balance beside it (Comparacion); Deshacer; the buttons that save the
-// picture; the api the tests read (window.arboles, begun by Linea).
+// on (and Deshacer after it); joining each run to the picture (Dibujo), the step strip (Pasos),
+// the address (Direccion) and the tree without balance beside it (Comparacion); Deshacer; the
+// buttons that save the picture; the api the tests read (window.arboles, begun by Linea).
 (() => {
   "use strict";
   const { api, Ejecucion, conectar, latin1, terminal } = Linea;
@@ -123,19 +123,26 @@
   // An exam going on: its answers are taken once and its questions and key are not to be seen
   // until the program has written its code and ended. Deshacer, Hoja and Soluciones are off
   // meanwhile, their titles saying why, and a sheet still shown (an exam begun from an address
-  // typed meanwhile) goes.
+  // typed meanwhile) goes. Once it has ended, Deshacer stays off until another run takes the
+  // terminal: undoing the last answer after the corrections would give a new code.
   const EN_PRUEBA = {
     deshacer: "En una prueba cada respuesta se toma una sola vez: no se deshace",
     "ver-hoja": "Durante la prueba no se ven las preguntas aparte: vuelve cuando la prueba da su código",
     "ver-soluciones": "Durante la prueba no se ven las respuestas: vuelve cuando la prueba da su código",
   };
+  const PRUEBA_HECHA = "La prueba ya dio su código de entrega: sus respuestas no se deshacen " +
+    "(vuelve al empezar otra ejecución)";
   const titulos = Object.fromEntries(Object.keys(EN_PRUEBA).map((id) => [id, $(id).title]));
   const enPrueba = () => Boolean(actual && actual.prueba && actual.viva);
+  const pruebaHecha = () => Boolean(actual && actual.prueba && !actual.viva);
   function avisarPrueba() {
     const ahora = enPrueba();
-    for (const id of Object.keys(EN_PRUEBA)) $(id).title = ahora ? EN_PRUEBA[id] : titulos[id];
-    $("ver-hoja").disabled = $("ver-soluciones").disabled = ahora;
-    $("deshacer").disabled = ahora || !sesion || sesion.piezas === 0;
+    for (const id of Object.keys(EN_PRUEBA)) {
+      $(id).title = ahora ? EN_PRUEBA[id] : titulos[id];
+      if (id !== "deshacer") $(id).disabled = ahora;
+    }
+    if (pruebaHecha()) $("deshacer").title = PRUEBA_HECHA;
+    $("deshacer").disabled = ahora || pruebaHecha() || !sesion || sesion.piezas === 0;
     if (ahora && $("hoja").open) $("hoja").close();
   }
 
@@ -208,7 +215,8 @@
     $("estado").textContent = entrada
       ? "En marcha, con la entrada de un fichero: la salida no se muestra aquí."
       : ejecucion.prueba
-        ? "Prueba en marcha: Deshacer, Hoja y Soluciones vuelven cuando la prueba da su código de entrega."
+        ? "Prueba en marcha: Hoja y Soluciones vuelven cuando la prueba da su código de entrega; " +
+          "Deshacer, cuando empiece otra ejecución."
         : "En marcha.";
     avisarOpciones();
     let estado;
@@ -225,7 +233,8 @@
     }
     anotarSesion();
     dibujar(ejecucion);
-    $("estado").textContent = `El programa terminó con el estado ${estado}.`;
+    $("estado").textContent = `El programa terminó con el estado ${estado}.` +
+      (ejecucion.prueba ? " Tras una prueba, Deshacer sigue apagado hasta otra ejecución." : "");
     api.estado = estado;
     // Once the key that ended the run has done with the terminal: a Space moved on at once
     // would scroll the page under the pointer.
@@ -269,9 +278,9 @@
   window.addEventListener("hashchange", () => Direccion.cambiada() && desdeLaDireccion());
 
   // Deshacer: the session less its last piece of input, replayed in a fresh run; never in an
-  // exam.
+  // exam, nor after it.
   function deshacer() {
-    if (!sesion || sesion.piezas === 0 || enPrueba()) return null;
+    if (!sesion || sesion.piezas === 0 || enPrueba() || pruebaHecha()) return null;
     const menos = sesion.sinUltima();
     $("aviso-direccion").textContent = `Deshecha la última línea de entrada; quedan ${menos.piezas}.`;
     terminal.focus();

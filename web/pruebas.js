@@ -1435,12 +1435,10 @@ async function responderPrueba(pagina, lineas, desde, hasta) {
     } else if (ahora !== anotadas + 1 || despues.some((l) => /^(Correcto|Incorrecto)/.test(l))) {
       throw new Error(`${JSON.stringify(linea)} was not just noted:\n${despues.slice(-4).join("\n")}`);
     }
-    await comprobarControles(pagina, true, null, `after ${JSON.stringify(linea)}`);
+    await comprobarControles(pagina, "durante", null, `after ${JSON.stringify(linea)}`);
   }
 }
 
-// An exam from the page's control with the seed of the recorded exercise: the command line, and
-// Deshacer, Hoja and Soluciones off (Alt+Z too) with their titles saying why.
 // The exam's box is left unticked after cuerpo.
 async function conPrueba(pagina, cuerpo) {
   try {
@@ -1452,6 +1450,8 @@ async function conPrueba(pagina, cuerpo) {
   }
 }
 
+// An exam from the page's control with the seed of the recorded exercise, its command line
+// checked: the seed, the plan of its answers, and the controls it turns off as they were before.
 async function empezarPrueba(pagina) {
   const { semilla } = ejercicioGrabado();
   const clave = await ejecutar(pagina, [`--ejercicio=${semilla}`, "--soluciones"], Buffer.alloc(0));
@@ -1467,19 +1467,29 @@ async function empezarPrueba(pagina) {
   return { semilla, plan, titulos };
 }
 
-// The controls an exam turns off: during it, off, each title saying it is an exam; after it, on
-// again with the titles they had before it (titulos).
-async function comprobarControles(pagina, durante, titulos, que) {
+// The controls an exam turns off (Deshacer, Hoja and Soluciones): "durante" it, off, each title
+// saying it is an exam; "despues", once it has given its code, on again with the titles they had
+// before it (titulos), but Deshacer, off, its title saying the exam is done; "fuera", once
+// another run has taken the terminal's place, all on again with those titles.
+async function comprobarControles(pagina, momento, titulos, que) {
   const controles = await controlesDePrueba(pagina);
-  if (!durante) {
-    iguales(`the controls ${que}`, controles, titulos.map(([id, , titulo]) => [id, false, titulo]));
+  if (momento === "durante") {
+    for (const [id, apagado, titulo] of controles) {
+      if (!apagado || !/prueba/.test(titulo)) {
+        throw new Error(`${id} ${que}: disabled ${apagado}, title ${JSON.stringify(titulo)}`);
+      }
+    }
     return;
   }
-  for (const [id, apagado, titulo] of controles) {
-    if (!apagado || !/prueba/.test(titulo)) {
-      throw new Error(`${id} ${que}: disabled ${apagado}, title ${JSON.stringify(titulo)}`);
+  const esperados = titulos.map(([id, , titulo]) => [id, false, titulo]);
+  if (momento === "despues") {
+    const [, apagado, titulo] = controles[0];
+    if (!apagado || !/prueba ya dio su código/.test(titulo)) {
+      throw new Error(`deshacer ${que}: disabled ${apagado}, title ${JSON.stringify(titulo)}`);
     }
+    esperados[0] = controles[0];
   }
+  iguales(`the controls ${que}`, controles, esperados);
 }
 
 // The end of an exam on the screen: each question's mark (RESULTADO), the score and the code.
@@ -1493,14 +1503,15 @@ function finDePrueba(pantalla) {
 }
 
 // An exam typed as a student would: noted answers, a badly formed one asked again; Deshacer, Hoja
-// and Soluciones off all along and back once the code is written; the address holds every line
+// and Soluciones off all along and back once the code is written, but Deshacer (Alt+Z too),
+// which stays off until another run starts; the address holds every line
 // typed; the marks as planned. Then the grader, run in the page's terminal (--notas=-) on the
 // class line "Ana,CODE" typed and the end of input: its row gives the seed and, by kind of
 // question, the marks that the exam showed.
 prueba("an exam: answers noted once, controls off until its code, every answer in the address, the grader agrees",
        (pagina) => conPrueba(pagina, async () => {
   const { semilla, plan, titulos } = await empezarPrueba(pagina);
-  await comprobarControles(pagina, true, titulos, "at the exam's start");
+  await comprobarControles(pagina, "durante", titulos, "at the exam's start");
   const n = await pagina.evaluate(() => window.arboles.ejecuciones);
   await pagina.keyboard.down("Alt");
   await pagina.keyboard.press("z");
@@ -1508,13 +1519,20 @@ prueba("an exam: answers noted once, controls off until its code, every answer i
   await pagina.focus(".xterm-helper-textarea");
   await responderPrueba(pagina, plan.lineas, 0, plan.lineas.length - 1);
   iguales("runs started by Alt+Z", await pagina.evaluate(() => window.arboles.ejecuciones), n);
-  await comprobarControles(pagina, true, titulos, "before the last answer");
+  await comprobarControles(pagina, "durante", titulos, "before the last answer");
   iguales("the address before the last answer", await direccion(pagina),
           `#p=${semilla}&e=${plan.lineas.slice(0, -1).map(enDireccion).join("")}`);
   await responder(pagina, `${plan.lineas.at(-1)}\r`);
   await esperar(pagina, () => window.arboles.estado !== null, "the end of the exam");
   iguales("the exam's status", await pagina.evaluate(() => window.arboles.estado), 0);
-  await comprobarControles(pagina, false, titulos, "after the exam");
+  await comprobarControles(pagina, "despues", titulos, "after the exam");
+  await pagina.keyboard.down("Alt");
+  await pagina.keyboard.press("z");
+  await pagina.keyboard.up("Alt");
+  iguales("runs started by Alt+Z and by Deshacer after the exam, and the status line",
+          await pagina.evaluate(async () => [await window.arboles.deshacer(), window.arboles.ejecuciones,
+                                             document.getElementById("estado").textContent]),
+          [null, n, "El programa terminó con el estado 0. Tras una prueba, Deshacer sigue apagado hasta otra ejecución."]);
   iguales("the address after the exam", await direccion(pagina), `#p=${semilla}&e=${plan.lineas.map(enDireccion).join("")}`);
   const fin = finDePrueba(await pagina.evaluate(() => window.arboles.pantalla()));
   fs.mkdirSync(opciones.capturas, { recursive: true });
@@ -1539,6 +1557,10 @@ prueba("an exam: answers noted once, controls off until its code, every answer i
   iguales("the grader's row: seed, marks by kind, score",
           [campos.semilla, ...TIPOS.map(([, t]) => campos[t]), campos.aciertos],
           [semilla, ...TIPOS.map(([, t]) => (plan.preguntas.find((p) => p.tipo === t).correcta ? "1" : "0")), "9"]);
+  // A run of the menu, a line typed: Deshacer is back.
+  await empezarEnTerminal(pagina);
+  await teclearYEsperar(pagina, "1\r");
+  await comprobarControles(pagina, "fuera", titulos, "in a run after the exam");
 }));
 
 // An exam's address opened elsewhere half way replays it as it was, still an exam (its box, its
@@ -1562,7 +1584,7 @@ prueba("an exam's address replayed, half way and reloaded at its end: the same t
     }
     iguales("what the other page says", await otra.evaluate(() => document.getElementById("aviso-direccion").textContent),
             `Empezada la prueba de la dirección, de semilla ${semilla}, con sus ${mitad} líneas de entrada.`);
-    await comprobarControles(otra, true, titulos, "in the replayed exam");
+    await comprobarControles(otra, "durante", titulos, "in the replayed exam");
     await otra.focus(".xterm-helper-textarea");
     await responderPrueba(otra, plan.lineas, mitad, mitad + 1);
   } finally {
@@ -1580,7 +1602,7 @@ prueba("an exam's address replayed, half way and reloaded at its end: the same t
   iguales("its status, box and address",
           [await pagina.evaluate(() => [window.arboles.estado, document.getElementById("prueba").checked]), await direccion(pagina)],
           [[0, true], hecha]);
-  await comprobarControles(pagina, false, titulos, "after the reloaded exam");
+  await comprobarControles(pagina, "despues", titulos, "after the reloaded exam");
 }));
 
 // Runs cuerpo(carpeta) with the page's downloads going to a temporary folder of its own.
