@@ -176,6 +176,7 @@ const Dibujo = (() => {
       new XMLSerializer().serializeToString(copia) + "\n";
   }
 
+  // Offers blob as a download named nombre (the page's other files saved use it too).
   function descargar(blob, nombre) {
     const enlace = document.createElement("a");
     enlace.href = URL.createObjectURL(blob);
@@ -229,5 +230,5 @@ const Dibujo = (() => {
     return null;
   }
 
-  return { LIMITE_DE_NODOS, FICHERO_DOT, empezar, leer, marcar, guardarSVG, guardarPNG, comparado };
+  return { LIMITE_DE_NODOS, FICHERO_DOT, empezar, leer, marcar, guardarSVG, guardarPNG, comparado, descargar };
 })();

@@ -1,8 +1,9 @@
 // The page's glue: the options' check boxes and balance choice, and the command line they make;
-// the exercise's control (a seed, whether it is run as an exam, and its sheet and key, in pages
-// to print); starting a run, and the session it replays; what an exam turns off while it goes
-// on (and Deshacer after it); joining each run to the picture (Dibujo), the step strip (Pasos),
-// the address (Direccion) and the tree without balance beside it (Comparacion); Deshacer; the
+// the exercise's control (a seed, whether it is run as an exam, its sheet and key, in pages to
+// print, and its questions saved for a course's quiz bank, of as many variants as asked for);
+// starting a run, and the session it replays; what an exam turns off while it goes on (and
+// Deshacer after it); joining each run to the picture (Dibujo), the step strip (Pasos), the
+// address (Direccion) and the tree without balance beside it (Comparacion); Deshacer; the
 // buttons that save the picture; the api the tests read (window.arboles, begun by Linea).
 (() => {
   "use strict";
@@ -121,14 +122,16 @@
   }
 
   // An exam going on: its answers are taken once and its questions and key are not to be seen
-  // until the program has written its code and ended. Deshacer, Hoja and Soluciones are off
-  // meanwhile, their titles saying why, and a sheet still shown (an exam begun from an address
-  // typed meanwhile) goes. Once it has ended, Deshacer stays off until another run takes the
-  // terminal: undoing the last answer after the corrections would give a new code.
+  // until the program has written its code and ended. Deshacer, Hoja, Soluciones and the saved
+  // questions are off meanwhile, their titles saying why, and a sheet still shown (an exam begun
+  // from an address typed meanwhile) goes. Once it has ended, Deshacer stays off until another
+  // run takes the terminal: undoing the last answer after the corrections would give a new code.
   const EN_PRUEBA = {
     deshacer: "En una prueba cada respuesta se toma una sola vez: no se deshace",
     "ver-hoja": "Durante la prueba no se ven las preguntas aparte: vuelve cuando la prueba da su código",
     "ver-soluciones": "Durante la prueba no se ven las respuestas: vuelve cuando la prueba da su código",
+    "guardar-gift": "Durante la prueba no se guardan las preguntas: vuelve cuando la prueba da su código",
+    "guardar-moodle": "Durante la prueba no se guardan las preguntas: vuelve cuando la prueba da su código",
   };
   const PRUEBA_HECHA = "La prueba ya dio su código de entrega: sus respuestas no se deshacen " +
     "(vuelve al empezar otra ejecución)";
@@ -215,8 +218,8 @@
     $("estado").textContent = entrada
       ? "En marcha, con la entrada de un fichero: la salida no se muestra aquí."
       : ejecucion.prueba
-        ? "Prueba en marcha: Hoja y Soluciones vuelven cuando la prueba da su código de entrega; " +
-          "Deshacer, cuando empiece otra ejecución."
+        ? "Prueba en marcha: Hoja, Soluciones y los ficheros vuelven cuando la prueba da su código de " +
+          "entrega; Deshacer, cuando empiece otra ejecución."
         : "En marcha.";
     avisarOpciones();
     let estado;
@@ -347,14 +350,20 @@
     if (!$("hoja").open) $("hoja").showModal();
   };
 
-  // The sheet (--hoja) or the key (--soluciones) of the seed typed, or else of the exercise
-  // going on, in a dialog to read and print: a run of its own, beside the terminal's, which
-  // reads nothing. Not while an exam goes on. A promise of the text shown.
-  let abridor = null; // the button that opened the dialog, which the focus goes back to
-  async function verHoja(modo, boton) {
-    if (enPrueba()) return null;
-    // With the field empty, a sheet or an exercise asked for while a sheet's run picks the seed
-    // waits for that seed, in the order they were asked for: two clicks in a row would
+  // The variants asked for: --variantes as typed (the program says what it does not take), none
+  // for one.
+  function conVariantes() {
+    const variantes = $("variantes").value.trim();
+    return variantes && variantes !== "1" ? [`--variantes=${variantes}`] : [];
+  }
+
+  // A run of the exercise's seed, or seeds, apart from the terminal's, which reads nothing: of
+  // the seed typed, or else of the exercise going on, or else of one the program picks, which
+  // then fills the field (dicha reads it from the output). Its command line, status, output (its
+  // bytes) and what it wrote on standard error.
+  async function aparte(opciones, dicha) {
+    // With the field empty, a run apart or an exercise asked for while another such run picks
+    // the seed waits for that seed, in the order they were asked for: two clicks in a row would
     // otherwise give two exercises.
     let elegido = () => {};
     if (!$("semilla").value.trim()) {
@@ -363,7 +372,7 @@
       await antes;
     }
     const semilla = $("semilla").value.trim() || (sesion && sesion.semilla) || "";
-    const argumentos = [semilla ? `--ejercicio=${semilla}` : "--ejercicio", modo];
+    const argumentos = [semilla ? `--ejercicio=${semilla}` : "--ejercicio", ...opciones];
     const ejecucion = new Ejecucion(argumentos, new Uint8Array(0));
     let estado;
     try {
@@ -371,19 +380,69 @@
     } catch (error) {
       estado = `error: ${error}`;
     }
-    const salida = latin1(ejecucion.salida[1]);
-    const elegida = !semilla && semillaDicha(salida.slice(0, salida.indexOf("\n")));
+    const salida = ejecucion.salida[1];
+    let principio = 0; // the pieces that hold the output's first 300 bytes, where the seed is said
+    for (let n = 0; principio < salida.length && n < 300; principio++) n += salida[principio].length;
+    const elegida = !semilla && estado === 0 && dicha(latin1(salida.slice(0, principio)).slice(0, 300));
     if (elegida) tomarSemilla(elegida);
     elegido();
-    const texto = estado === 0 ? salida
-      : `${salida}${latin1(ejecucion.salida[2])}(El programa terminó con el estado ${estado}.)\n`;
-    mostrarHoja(`${modo === "--hoja" ? "Hoja" : "Soluciones"}: ${["arboles", ...argumentos].join(" ")}`, texto);
+    const errores = estado === 0 ? ""
+      : `${latin1(ejecucion.salida[2])}(El programa terminó con el estado ${estado}.)\n`;
+    return { argumentos, semilla: semilla || elegida || "", estado, salida, errores };
+  }
+
+  // The sheet (--hoja) or the key (--soluciones), of as many variants as asked for, in a dialog
+  // to read and print. Not while an exam goes on. A promise of the text shown.
+  let abridor = null; // the button that opened the dialog, which the focus goes back to
+  async function verHoja(modo, boton) {
+    if (enPrueba()) return null;
+    const hecho = await aparte([modo, ...conVariantes()],
+                               (principio) => semillaDicha(principio.slice(0, principio.indexOf("\n"))));
+    const texto = `${latin1(hecho.salida)}${hecho.errores}`;
+    mostrarHoja(`${modo === "--hoja" ? "Hoja" : "Soluciones"}: ${["arboles", ...hecho.argumentos].join(" ")}`, texto);
     abridor = boton;
     document.body.classList.add("con-hoja");
     if (!$("hoja").open) $("hoja").showModal();
     $("texto-hoja").focus();
     return texto;
   }
+
+  // The questions for a course's quiz bank (--exportar=gift or moodle), of as many variants as
+  // asked for, saved as the program wrote them, in a file named after the seed (or the list of
+  // seeds) and the number of variants: arboles_2026_30.gift. Not while an exam goes on. The line
+  // beside the buttons says what was saved, or the program's words. A promise of the file's name,
+  // or of null.
+  const EXPORTACIONES = {
+    gift: { extension: "gift", tipo: "text/plain;charset=utf-8" },
+    moodle: { extension: "xml", tipo: "application/xml" },
+  };
+  async function exportar(formato) {
+    if (enPrueba()) return null;
+    const { extension, tipo } = EXPORTACIONES[formato];
+    const aviso = $("aviso-exportar");
+    const variantes = conVariantes();
+    aviso.textContent = "Preparando el fichero...";
+    // The seed the program picked, as both formats name their categories after it.
+    const hecho = await aparte([`--exportar=${formato}`, ...variantes],
+                               (principio) => (/arboles\/ejercicio (\d+)\//.exec(principio) || [])[1]);
+    const orden = ["arboles", ...hecho.argumentos].join(" ");
+    if (hecho.estado !== 0) {
+      aviso.textContent = `${orden}: ${hecho.errores.trim().replaceAll("\n", " ")}`;
+      return null;
+    }
+    // A seed as the program takes it, without its leading zeros, or a list as typed.
+    const semilla = /^\d+$/.test(hecho.semilla) ? String(BigInt(hecho.semilla)) : hecho.semilla;
+    const cuantas = variantes.length ? `_${Number(variantes[0].split("=")[1])}` : "";
+    const nombre = `arboles_${semilla}${cuantas}.${extension}`;
+    const blob = new Blob(hecho.salida, { type: tipo });
+    Dibujo.descargar(blob, nombre);
+    aviso.textContent = `Guardado ${nombre} (${blob.size.toLocaleString("es")} bytes): ${orden}.`;
+    return nombre;
+  }
+  api.exportar = exportar;
+  $("guardar-gift").addEventListener("click", () => exportar("gift"));
+  $("guardar-moodle").addEventListener("click", () => exportar("moodle"));
+
   api.hoja = (modo) => verHoja(modo, null);
   $("ver-hoja").addEventListener("click", () => verHoja("--hoja", $("ver-hoja")));
   $("ver-soluciones").addEventListener("click", () => verHoja("--soluciones", $("ver-soluciones")));

@@ -9,6 +9,7 @@ const path = require("path");
 const { execFileSync } = require("child_process");
 const { pathToFileURL } = require("url");
 const puppeteer = require("puppeteer-core");
+const giftPegjs = require("gift-pegjs");
 
 const opciones = {};
 for (let i = 2; i < process.argv.length; i += 2) {
@@ -1412,7 +1413,8 @@ const enDireccion = (linea) =>
   `${linea.replace(/[^A-Za-z0-9 -]/g, (c) => `%${c.charCodeAt(0).toString(16).toUpperCase()}`).replaceAll(" ", "_")}.`;
 
 // Of the controls an exam turns off, whether each is disabled, and its title.
-const controlesDePrueba = (pagina) => pagina.evaluate(() => ["deshacer", "ver-hoja", "ver-soluciones"].map((id) => {
+const controlesDePrueba = (pagina) => pagina.evaluate(() => ["deshacer", "ver-hoja", "ver-soluciones", "guardar-gift",
+                                                             "guardar-moodle"].map((id) => {
   const boton = document.getElementById(id);
   return [id, boton.disabled, boton.title];
 }));
@@ -1467,10 +1469,10 @@ async function empezarPrueba(pagina) {
   return { semilla, plan, titulos };
 }
 
-// The controls an exam turns off (Deshacer, Hoja and Soluciones): "durante" it, off, each title
-// saying it is an exam; "despues", once it has given its code, on again with the titles they had
-// before it (titulos), but Deshacer, off, its title saying the exam is done; "fuera", once
-// another run has taken the terminal's place, all on again with those titles.
+// The controls an exam turns off (Deshacer, Hoja, Soluciones and the questions saved): "durante"
+// it, off, each title saying it is an exam; "despues", once it has given its code, on again with
+// the titles they had before it (titulos), but Deshacer, off, its title saying the exam is done;
+// "fuera", once another run has taken the terminal's place, all on again with those titles.
 async function comprobarControles(pagina, momento, titulos, que) {
   const controles = await controlesDePrueba(pagina);
   if (momento === "durante") {
@@ -1502,9 +1504,9 @@ function finDePrueba(pantalla) {
   return { marcas, aciertos: lineas.at(-2), codigo: codigo[1], resultado: lineas.includes("RESULTADO") };
 }
 
-// An exam typed as a student would: noted answers, a badly formed one asked again; Deshacer, Hoja
-// and Soluciones off all along and back once the code is written, but Deshacer (Alt+Z too),
-// which stays off until another run starts; the address holds every line
+// An exam typed as a student would: noted answers, a badly formed one asked again; Deshacer, Hoja,
+// Soluciones and the questions saved off all along and back once the code is written, but
+// Deshacer (Alt+Z too), which stays off until another run starts; the address holds every line
 // typed; the marks as planned. Then the grader, run in the page's terminal (--notas=-) on the
 // class line "Ana,CODE" typed and the end of input: its row gives the seed and, by kind of
 // question, the marks that the exam showed.
@@ -1708,6 +1710,191 @@ prueba("the PNG of a picture too large to double: as large as the browser makes 
     iguales("the files saved then", fs.readdirSync(carpeta), []);
   }));
 
+// The keys of the exercises of one text (--soluciones --variantes=N): by seed, by kind of
+// question, its number in the exercise and its answer.
+function clavesDe(texto) {
+  const claves = new Map();
+  for (const parte of texto.split(/^\f?(?=EJERCICIO \d+ \()/m).filter(Boolean)) {
+    const semilla = /^EJERCICIO (\d+) \(--ejercicio=\1 lo repite\)\n/.exec(parte)?.[1];
+    if (!semilla) throw new Error(`a key's first line: ${parte.split("\n")[0]}`);
+    claves.set(semilla, new Map(preguntasDe(parte).preguntas.map((p, k) => {
+      const tipo = TIPOS.find(([palabras]) => palabras.test(p.texto));
+      if (!tipo) throw new Error(`the kind of question ${k + 1} of ${semilla}:\n${p.texto}`);
+      return [tipo[1], { numero: k + 1, respuesta: p.respuesta }];
+    })));
+  }
+  return claves;
+}
+
+// The kinds of question whose answer is a number: numerical questions in a quiz bank; the others,
+// short answers.
+const NUMERICAS = ["altura", "nivel", "comparaciones", "eliminar"];
+
+// A GIFT file read by gift-pegjs, a reader of the format of its own: its questions and categories,
+// or the reader's error with the text where it stopped.
+function leerGift(texto) {
+  try {
+    return giftPegjs.parse(texto);
+  } catch (error) {
+    const donde = error.location ? error.location.start.offset : 0;
+    throw new Error(`gift-pegjs: ${error.message} (line ${error.location?.start.line}):\n` +
+                    `  ${JSON.stringify(texto.slice(Math.max(0, donde - 300), donde + 100))}`);
+  }
+}
+
+// A Moodle XML file read by the browser's XML parser: whether it is well formed, how many
+// question elements its quiz holds, and by name each question's type, text, general feedback,
+// and answers (text, fraction, tolerance).
+function leerMoodle(pagina, texto) {
+  return pagina.evaluate((texto) => {
+    const documento = new DOMParser().parseFromString(texto, "application/xml");
+    const error = documento.querySelector("parsererror");
+    if (error) return { error: error.textContent };
+    const preguntas = [...documento.querySelectorAll("quiz > question")];
+    const hijo = (nodo, ruta) => nodo.querySelector(`:scope > ${ruta}`)?.textContent ?? null;
+    return {
+      elementos: preguntas.length,
+      preguntas: Object.fromEntries(preguntas.filter((q) => q.getAttribute("type") !== "category").map((q) => [
+        hijo(q, "name > text"),
+        { tipo: q.getAttribute("type"), texto: hijo(q, "questiontext > text"), razon: hijo(q, "generalfeedback > text"),
+          respuestas: [...q.querySelectorAll(":scope > answer")].map((a) =>
+            [hijo(a, "text"), a.getAttribute("fraction"), hijo(a, "tolerance")]) }])),
+    };
+  }, texto);
+}
+
+// Clears the line beside the buttons that save the questions, clicks one (boton, its selector),
+// and waits for what the line then says.
+async function guardarPreguntas(pagina, boton) {
+  await pagina.evaluate(() => {
+    document.getElementById("aviso-exportar").textContent = "";
+  });
+  await pagina.click(boton);
+  await esperar(pagina, () => !["", "Preparando el fichero..."].includes(document.getElementById("aviso-exportar").textContent),
+                `the word beside the buttons after ${boton}`);
+  return pagina.evaluate(() => document.getElementById("aviso-exportar").textContent);
+}
+
+const rellenar = (pagina, valores) => pagina.evaluate((valores) => {
+  for (const [id, valor] of Object.entries(valores)) document.getElementById(id).value = valor;
+}, valores);
+
+// The questions of a seed and its 29 variants saved for a course's quiz bank, with the page's
+// buttons: each file named after the seed and the variants, byte for byte what the program
+// prints for --exportar. The GIFT file read back by gift-pegjs: ten categories, one a kind of
+// question, of thirty questions, each named after its seed and kind, of the type its answer
+// calls for, accepting (at 100%, and a number with tolerance 0) the answer of its seed's key,
+// and saying which question of which exercise it is. The Moodle XML well formed, its 310
+// question elements the same questions as the GIFT file's, with the same text, feedback and
+// answers. Then Hoja of two variants, a seed the program picks when the field is empty (the
+// field takes it, the file is named after it), and a number of variants refused: the
+// program's words, and no file.
+prueba("the questions saved for a quiz bank: GIFT and Moodle XML of 30 variants, read back", (pagina) =>
+  conDescargas(pagina, async (carpeta) => {
+    const [semilla, variantes] = ["2026", 30];
+    const nombres = [];
+    const guardados = {};
+    const bytes = (n) => pagina.evaluate((n) => n.toLocaleString("es"), n);
+    try {
+      await rellenar(pagina, { semilla, variantes: String(variantes) });
+      for (const [formato, extension] of [["gift", "gift"], ["moodle", "xml"]]) {
+        const argumentos = [`--ejercicio=${semilla}`, `--exportar=${formato}`, `--variantes=${variantes}`];
+        const aviso = await guardarPreguntas(pagina, `#guardar-${formato}`);
+        const nombre = `arboles_${semilla}_${variantes}.${extension}`;
+        nombres.push(nombre);
+        await esperarFicheros(carpeta, nombres);
+        guardados[formato] = fs.readFileSync(path.join(carpeta, nombre));
+        iguales(`the word after saving ${nombre}`, aviso,
+                `Guardado ${nombre} (${await bytes(guardados[formato].length)} bytes): arboles ${argumentos.join(" ")}.`);
+        const impreso = await ejecutar(pagina, argumentos, Buffer.alloc(0));
+        iguales(`the status and errors of ${argumentos.join(" ")}`, [impreso.estado, impreso.errores], [0, ""]);
+        comparar(`${nombre}, against what the program printed`, impreso.salida, guardados[formato]);
+      }
+      const clave = await ejecutar(pagina, [`--ejercicio=${semilla}`, "--soluciones", `--variantes=${variantes}`],
+                                   Buffer.alloc(0));
+      const claves = clavesDe(clave.salida);
+      iguales("the keys: how many, the first seed, the kinds in each",
+              [claves.size, [...claves.keys()][0], [...claves.values()].every((c) => c.size === TIPOS.length)],
+              [variantes, semilla, true]);
+
+      const leidas = leerGift(guardados.gift.toString("utf8"));
+      iguales("the categories read", leidas.filter((q) => q.type === "Category").map((q) => q.title).sort(),
+              TIPOS.map(([, tipo]) => `arboles/ejercicio ${semilla}/${tipo}`).sort());
+      const moodle = await leerMoodle(pagina, guardados.moodle.toString("utf8"));
+      if (moodle.error) throw new Error(`the Moodle XML file: ${moodle.error}`);
+      iguales("the Moodle XML file's question elements", moodle.elementos, 310);
+      let categoria = null;
+      const vistas = new Set();
+      for (const q of leidas) {
+        if (q.type === "Category") {
+          categoria = q.title.split("/").at(-1);
+          continue;
+        }
+        const [, tipo, de] = /^(\w+), semilla (\d+)$/.exec(q.title) || [];
+        const respuesta = claves.get(de)?.get(tipo);
+        if (!respuesta || tipo !== categoria || vistas.has(q.title)) {
+          throw new Error(`the question ${JSON.stringify(q.title)} in the category ${categoria}`);
+        }
+        vistas.add(q.title);
+        const numerica = NUMERICAS.includes(tipo);
+        iguales(`${q.title}: its type`, q.type, numerica ? "Numerical" : "Short");
+        const origen = `<p>Ejercicio ${de}, pregunta ${respuesta.numero} de 10 (arboles --ejercicio=${de} la repite).</p>`;
+        if (q.stem.format !== "html" || !q.stem.text.startsWith(origen)) {
+          throw new Error(`${q.title}: its text starts ${JSON.stringify(q.stem.text.slice(0, 120))}, not ${origen}`);
+        }
+        const todas = q.choices.every((c) => c.isCorrect && (c.weight === null || c.weight === 100));
+        const aceptada = q.choices.some((c) => (numerica
+          ? c.text.number === Number(respuesta.respuesta) && (c.text.type === "simple" || c.text.range === 0)
+          : c.text.text === respuesta.respuesta));
+        if (!todas || !aceptada) {
+          throw new Error(`${q.title}: the key's answer ${JSON.stringify(respuesta.respuesta)}, ` +
+                          `the answers read ${JSON.stringify(q.choices)}`);
+        }
+        // The same question in the Moodle XML file.
+        const enXml = moodle.preguntas[q.title];
+        const respuestas = numerica
+          ? q.choices.map((c) => [String(c.text.number), "100", String(c.text.range ?? 0)])
+          : q.choices.map((c) => [c.text.text, "100", null]);
+        iguales(`${q.title} in the Moodle XML file`, enXml,
+                { tipo: numerica ? "numerical" : "shortanswer", texto: q.stem.text, razon: q.globalFeedback.text,
+                  respuestas });
+      }
+      iguales("the questions read", [leidas.length, vistas.size], [310, 300]);
+
+      // Hoja of two variants: the sheets of the first two seeds.
+      const hojas = await ejecutar(pagina, [`--ejercicio=${semilla}`, "--hoja", "--variantes=2"], Buffer.alloc(0));
+      await rellenar(pagina, { variantes: "2" });
+      const vista = await verHoja(pagina, "#ver-hoja");
+      await pagina.click("#cerrar-hoja");
+      iguales("the sheets' title and seeds",
+              [vista.titulo, [...vista.texto.matchAll(/^\f?EJERCICIO (\d+) /gm)].map((m) => m[1])],
+              [`Hoja: arboles --ejercicio=${semilla} --hoja --variantes=2`, [...claves.keys()].slice(0, 2)]);
+      comparar("the sheets of two variants", vista.texto, Buffer.from(hojas.salida, "latin1"));
+
+      // The field empty: the program picks the seed, which fills the field and names the file.
+      await rellenar(pagina, { semilla: "", variantes: "1" });
+      const aviso = await guardarPreguntas(pagina, "#guardar-gift");
+      const elegida = await pagina.evaluate(() => document.getElementById("semilla").value);
+      nombres.push(`arboles_${elegida}.gift`);
+      await esperarFicheros(carpeta, nombres);
+      const texto = fs.readFileSync(path.join(carpeta, nombres.at(-1)), "latin1");
+      iguales("the seed picked: in the file, in the word beside the buttons",
+              [/^\$CATEGORY: arboles\/ejercicio (\d+)\/preorden$/m.exec(texto)?.[1], aviso],
+              [elegida, `Guardado ${nombres.at(-1)} (${await bytes(texto.length)} bytes): arboles --ejercicio --exportar=gift.`]);
+      await rellenar(pagina, { variantes: "0" });
+      iguales("a number of variants refused", await guardarPreguntas(pagina, "#guardar-moodle"),
+              `arboles --ejercicio=${elegida} --exportar=moodle --variantes=0: arboles: numero no valido para ` +
+              "--variantes: '0'; debe ser de 1 a 1000 Pruebe 'arboles --help' para mas informacion. " +
+              "(El programa terminó con el estado 2.)");
+      iguales("the files saved after it", fs.readdirSync(carpeta).sort(), [...nombres].sort());
+    } finally {
+      await rellenar(pagina, { semilla: "", variantes: "1" });
+      await pagina.evaluate(() => {
+        document.getElementById("aviso-exportar").textContent = "";
+      });
+    }
+  }));
+
 // Past the picture's limit the strip still works: an insertion's way down unnamed, then a
 // listing of 10^5 steps that makes rows only for what is in view, and scrolls to its end.
 prueba("past the picture's limit: the strip, and 10^5 steps made as they come into view", async (pagina) => {
@@ -1800,8 +1987,8 @@ prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
     orden.push(await pagina.evaluate(() => document.activeElement.id || document.activeElement.className));
   }
   for (const id of ["ampliado", "camino", "dibujar", "dot", "balanceo", "comparar", "semilla", "prueba", "empezar-ejercicio",
-                    "ver-hoja", "ver-soluciones", "lector", "empezar", "deshacer", "copiar", "xterm-helper-textarea",
-                    "dibujo", "guardar-svg", "guardar-png", "paso-primero", "paso-atras", "paso-reproducir",
+                    "ver-hoja", "ver-soluciones", "variantes", "guardar-gift", "guardar-moodle", "lector", "empezar",
+                    "deshacer", "copiar", "xterm-helper-textarea", "dibujo", "guardar-svg", "guardar-png", "paso-primero", "paso-atras", "paso-reproducir",
                     "paso-adelante", "paso-ultimo", "paso-velocidad", "tira"]) {
     if (!orden.some((o) => o.includes(id))) throw new Error(`Tab never reaches ${id}: ${orden}`);
   }
