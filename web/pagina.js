@@ -448,7 +448,10 @@
   $("ver-soluciones").addEventListener("click", () => verHoja("--soluciones", $("ver-soluciones")));
   $("imprimir-hoja").addEventListener("click", () => window.print());
   $("cerrar-hoja").addEventListener("click", () => $("hoja").close());
+  // The close event comes in a task of its own: the dialog may have been opened again, with
+  // another sheet, by then, and printing it would print the whole page.
   $("hoja").addEventListener("close", () => {
+    if ($("hoja").open) return;
     document.body.classList.remove("con-hoja");
     if (abridor) abridor.focus();
   });
