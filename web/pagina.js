@@ -408,8 +408,8 @@
   }
 
   // The questions for a course's quiz bank (--exportar=gift or moodle), of as many variants as
-  // asked for, saved as the program wrote them, in a file named after the seed (or the list of
-  // seeds) and the number of variants: arboles_2026_30.gift. Not while an exam goes on. The line
+  // asked for, saved as the program wrote them, in a file named after the seed and the number of
+  // variants: arboles_2026_30.gift (a list of seeds the program refuses here). Not while an exam goes on. The line
   // beside the buttons says what was saved, or the program's words. A promise of the file's name,
   // or of null.
   const EXPORTACIONES = {
@@ -430,7 +430,7 @@
       aviso.textContent = `${orden}: ${hecho.errores.trim().replaceAll("\n", " ")}`;
       return null;
     }
-    // A seed as the program takes it, without its leading zeros, or a list as typed.
+    // The seed as the program takes it, without its leading zeros.
     const semilla = /^\d+$/.test(hecho.semilla) ? String(BigInt(hecho.semilla)) : hecho.semilla;
     const cuantas = variantes.length ? `_${Number(variantes[0].split("=")[1])}` : "";
     const nombre = `arboles_${semilla}${cuantas}.${extension}`;

@@ -1819,7 +1819,7 @@ prueba("the questions saved for a quiz bank: GIFT and Moodle XML of 30 variants,
 
       const leidas = leerGift(guardados.gift.toString("utf8"));
       iguales("the categories read", leidas.filter((q) => q.type === "Category").map((q) => q.title).sort(),
-              TIPOS.map(([, tipo]) => `arboles/ejercicio ${semilla}/${tipo}`).sort());
+              TIPOS.map(([, tipo]) => `$course$/top/arboles/ejercicio ${semilla}/${tipo}`).sort());
       const moodle = await leerMoodle(pagina, guardados.moodle.toString("utf8"));
       if (moodle.error) throw new Error(`the Moodle XML file: ${moodle.error}`);
       iguales("the Moodle XML file's question elements", moodle.elementos, 310);
@@ -1879,7 +1879,7 @@ prueba("the questions saved for a quiz bank: GIFT and Moodle XML of 30 variants,
       await esperarFicheros(carpeta, nombres);
       const texto = fs.readFileSync(path.join(carpeta, nombres.at(-1)), "latin1");
       iguales("the seed picked: in the file, in the word beside the buttons",
-              [/^\$CATEGORY: arboles\/ejercicio (\d+)\/preorden$/m.exec(texto)?.[1], aviso],
+              [/^\$CATEGORY: \$course\$\/top\/arboles\/ejercicio (\d+)\/preorden$/m.exec(texto)?.[1], aviso],
               [elegida, `Guardado ${nombres.at(-1)} (${await bytes(texto.length)} bytes): arboles --ejercicio --exportar=gift.`]);
       await rellenar(pagina, { variantes: "0" });
       iguales("a number of variants refused", await guardarPreguntas(pagina, "#guardar-moodle"),
