@@ -1277,19 +1277,20 @@ prueba("Hoja, Soluciones and the exercise with the seed field empty: one seed fo
 const sinBlancos = (texto) => texto.split(/[\n\f]/).map((l) => l.replace(/\s+/g, "")).filter(Boolean);
 
 // What the page prints now, as Chromium prints it to PDF on A4 (print media): each printed page's
-// text as pdftotext (poppler-utils) reads it, sinBlancos, and the paper's size.
+// text as pdftotext (poppler-utils) reads it, sinBlancos, and the paper's size. pdftotext reads
+// the whole file at once, ending each page with a form feed: a class's sheets are over a hundred
+// pages, and a run a page took seven times as long.
 async function impreso(pagina) {
   const carpeta = fs.mkdtempSync(path.join(os.tmpdir(), "arboles-pdf-"));
   try {
     const pdf = path.join(carpeta, "hoja.pdf");
     await pagina.pdf({ path: pdf, format: "A4" });
     const info = execFileSync("pdfinfo", [pdf], { encoding: "latin1" });
-    const paginas = Number(/^Pages:\s+(\d+)$/m.exec(info)[1]);
-    return {
-      papel: /^Page size:.*\((\w+)\)$/m.exec(info)?.[1],
-      paginas: Array.from({ length: paginas }, (_, k) => sinBlancos(execFileSync(
-        "pdftotext", ["-layout", "-enc", "Latin1", "-f", `${k + 1}`, "-l", `${k + 1}`, pdf, "-"], { encoding: "latin1" }))),
-    };
+    const paginas = execFileSync("pdftotext", ["-layout", "-enc", "Latin1", pdf, "-"],
+                                 { encoding: "latin1", maxBuffer: 64 << 20 }).split("\f");
+    iguales("what pdftotext gives after the last page's form feed", paginas.pop(), "");
+    iguales("pdfinfo's pages and pdftotext's", paginas.length, Number(/^Pages:\s+(\d+)$/m.exec(info)[1]));
+    return { papel: /^Page size:.*\((\w+)\)$/m.exec(info)?.[1], paginas: paginas.map(sinBlancos) };
   } finally {
     fs.rmSync(carpeta, { recursive: true, force: true });
   }
@@ -1318,9 +1319,11 @@ function preguntasImpresas(texto) {
 // The dialog's pages printed, each a page of A4 (a text page of 64 lines of 80 columns, the most
 // the program writes, whole and unwrapped), and on screen one after another, with no form feed
 // shown: pages made by hand that fill them, then the sheet and the key of the recorded seed and
-// the sheets of a list of two seeds, whose every question is whole on one printed page.
+// the sheets of a class (a range of 30 seeds typed in the field), whose every question is whole
+// on one printed page, and each sheet of the class from a printed page of its own.
 prueba("the sheet and the key printed: a text page on a page of A4, no question split", async (pagina) => {
   const { semilla } = ejercicioGrabado();
+  const clase = Array.from({ length: 30 }, (_, k) => String(2026 + k));
   const llena = (k) => Array.from({ length: 64 }, (_, i) =>
     `${k}.${String(i + 1).padStart(2, "0")} ${"-|".repeat(33)}-+--- FIN\n`).join("");
   const aMano = `${llena(1)}\f${llena(2)}\fLa ultima, corta.\n`;
@@ -1330,13 +1333,19 @@ prueba("the sheet and the key printed: a text page on a page of A4, no question 
     }, semillas);
     await verHoja(pagina, boton);
   };
+  const tecleada = (semillas) => async () => {
+    await pagina.click("#semilla", { clickCount: 3 });
+    await pagina.keyboard.press("Backspace");
+    await pagina.keyboard.type(semillas);
+    await verHoja(pagina, "#ver-hoja");
+  };
   try {
-    for (const [que, mostrar, conPreguntas] of [
+    for (const [que, mostrar, conPreguntas, hojas] of [
       ["two full pages and a short one made by hand",
        () => pagina.evaluate((t) => window.arboles.mostrarHoja("A mano", t), aMano), false],
       ["the sheet", conSemilla(semilla, "#ver-hoja"), true],
       ["the key", conSemilla(semilla, "#ver-soluciones"), true],
-      ["the sheets of two seeds", conSemilla(`${semilla},${BigInt(semilla) + 1n}`, "#ver-hoja"), true]]) {
+      ["the sheets of a class", tecleada(`${clase[0]}-${clase.at(-1)}`), true, clase]]) {
       await mostrar();
       const { texto, enPantalla } = await pagina.evaluate(() => {
         const paginas = [...document.getElementById("texto-hoja").children];
@@ -1368,6 +1377,14 @@ prueba("the sheet and the key printed: a text page on a page of A4, no question 
         lineas.every((l, j) => p[i + j] === l)));
       for (const [k, pregunta] of (conPreguntas ? preguntasImpresas(texto) : []).entries()) {
         if (!enUna(pregunta.lineas)) throw new Error(`${que}: question ${k + 1}, ${pregunta.titulo}, is not whole on a printed page`);
+      }
+      if (hojas) {
+        // Each sheet's first line, and where it is: the first line of a printed page.
+        const primeras = paginas.flatMap((p) => p.flatMap((l, i) => {
+          const hoja = /^EJERCICIO(\d+)\(/.exec(l);
+          return hoja ? [[hoja[1], i]] : [];
+        }));
+        iguales(`${que}: each sheet's seed and its line on its printed page`, primeras, hojas.map((s) => [s, 0]));
       }
       await pagina.click("#cerrar-hoja");
     }
