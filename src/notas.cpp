@@ -10,6 +10,7 @@
 #include "consola.h"
 #include "ejercicio.h"
 #include "entrega.h"
+#include "opciones.h"
 #include "plataforma.h"
 
 namespace notas {
@@ -106,18 +107,6 @@ bool esCabecera(const std::vector<std::string>& f) {
   return segundo == "semilla" || segundo == "codigo";
 }
 
-bool leerSemilla(std::string_view texto, std::uint64_t& semilla) {
-  if (texto.empty() || texto.size() > 20) return false;
-  semilla = 0;
-  for (const char c : texto) {
-    if (c < '0' || c > '9') return false;
-    const auto cifra = static_cast<std::uint64_t>(c - '0');
-    if (semilla > (UINT64_MAX - cifra) / 10) return false;
-    semilla = semilla * 10 + cifra;
-  }
-  return true;
-}
-
 // A field as CSV writes it: quoted when it holds the separator, a quote or a line break.
 std::string csv(std::string_view campo, char separador) {
   if (campo.find_first_of(std::string("\"\r\n") + separador) == std::string_view::npos) {
@@ -158,10 +147,6 @@ const char* leerCodigo(const std::string& codigo, std::uint64_t& semilla,
     return "codigo no valido: no es de un ejercicio de esta version";
   }
   return nullptr;
-}
-
-bool sonCifras(std::string_view texto) {
-  return !texto.empty() && texto.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // Grades one student: the answers given in fields, or those a code holds. A second field of

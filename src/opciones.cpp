@@ -71,19 +71,6 @@ bool leerNodos(const char* texto, std::size_t& nodos) {
   return true;
 }
 
-// A seed: decimal digits, at most UINT64_MAX. False if texto is no such number.
-bool leerSemilla(const char* texto, std::uint64_t& semilla) {
-  if (*texto == '\0') return false;
-  semilla = 0;
-  for (; *texto != '\0'; ++texto) {
-    if (*texto < '0' || *texto > '9') return false;
-    const auto cifra = static_cast<std::uint64_t>(*texto - '0');
-    if (semilla > (UINT64_MAX - cifra) / 10) return false;
-    semilla = semilla * 10 + cifra;
-  }
-  return true;
-}
-
 // The seeds of sheets to be printed together: one, or a list of seeds and ranges such as
 // "1,5,9-12". Past kMaxSemillas is an error, found before any range is walked.
 constexpr std::uint64_t kMaxSemillas = 1000;
@@ -96,10 +83,10 @@ Lista leerSemillas(const char* texto, std::vector<std::uint64_t>& semillas) {
     const std::string_view parte = resto.substr(0, coma);
     const std::size_t guion = parte.find('-');
     std::uint64_t desde = 0, hasta = 0;
-    if (!leerSemilla(std::string(parte.substr(0, guion)).c_str(), desde)) return Lista::malFormada;
+    if (!leerSemilla(parte.substr(0, guion), desde)) return Lista::malFormada;
     hasta = desde;
     if (guion != std::string_view::npos &&
-        (!leerSemilla(std::string(parte.substr(guion + 1)).c_str(), hasta) || hasta < desde)) {
+        (!leerSemilla(parte.substr(guion + 1), hasta) || hasta < desde)) {
       return Lista::malFormada;
     }
     if (hasta - desde >= kMaxSemillas - cuantas) return Lista::demasiadas;
@@ -131,10 +118,6 @@ LineaDeOrdenes tomarSemillas(const char* texto, Opciones& o) {
   }
   o.semilla = o.semillas.front();
   return {};
-}
-
-bool sonCifras(std::string_view texto) {
-  return !texto.empty() && texto.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // What may not be asked together: options that need another, and what an exercise may not be
@@ -269,6 +252,22 @@ LineaDeOrdenes opcionLargaNoValida(const std::string& argumento) {
 }
 
 }  // namespace
+
+bool leerSemilla(std::string_view texto, std::uint64_t& semilla) {
+  if (texto.empty()) return false;
+  semilla = 0;
+  for (const char c : texto) {
+    if (c < '0' || c > '9') return false;
+    const auto cifra = static_cast<std::uint64_t>(c - '0');
+    if (semilla > (UINT64_MAX - cifra) / 10) return false;
+    semilla = semilla * 10 + cifra;
+  }
+  return true;
+}
+
+bool sonCifras(std::string_view texto) {
+  return !texto.empty() && texto.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 const char kVersion[] = "arboles " ARBOLES_VERSION "\n";
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "equilibrio.h"
@@ -44,6 +45,12 @@ struct LineaDeOrdenes {
 // shortened while it stays unambiguous and takes its value as --dot=F or --dot F, and "--" ends
 // the options. Any operand is an error. O(argc).
 LineaDeOrdenes leerLineaDeOrdenes(int argc, char** argv);
+
+// A seed as the command line and a class's file write it: decimal digits, at most UINT64_MAX.
+// False if texto is no such number.
+bool leerSemilla(std::string_view texto, std::uint64_t& semilla);
+// Whether texto is decimal digits and nothing else.
+bool sonCifras(std::string_view texto);
 
 // The text of --help, with this platform's keys and rules, and the line of --version.
 std::string ayuda();
