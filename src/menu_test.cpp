@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ejercicio.h"
-#include "exportar.h"
 #include "grafo.h"
 #include "opciones.h"
+#include "ordenes.h"
 #include "prueba_consola.h"
 
 namespace {
@@ -63,27 +62,10 @@ TEST(Sesion, CadaSesionGrabada) {
       const LineaDeOrdenes linea =
           leerLineaDeOrdenes(static_cast<int>(argumentos.size()), argv.data());
       ASSERT_TRUE(linea.que == LineaDeOrdenes::Que::sesion && !linea.opciones.grafo) << nombre;
-      const Opciones& o = linea.opciones;
-      Vistas vistas;
-      vistas.dibujar = o.dibujar;
-      vistas.camino = o.camino;
       caso.replace_extension(".entrada");
       ConsolaDePrueba prueba(leerFichero(caso.string()));
-      const std::vector<std::uint64_t> semillas = o.variantes != 0
-                                                      ? ejercicio::variantes(o.semilla, o.variantes)
-                                                      : std::vector<std::uint64_t>{o.semilla};
-      const int estado =
-          !o.ejercicio ? sesion(prueba.consola, vistas, o.ampliado, o.equilibrio)
-          : o.exportar != Opciones::Exportar::nada
-              ? exportar::escribir(prueba.consola, semillas,
-                                   o.exportar == Opciones::Exportar::gift
-                                       ? exportar::Formato::gift
-                                       : exportar::Formato::moodle)
-          : semillas.size() > 1
-              ? ejercicio::escribirHojas(prueba.consola, semillas,
-                                         ejercicio::modoDe(o.prueba, o.hoja, o.soluciones))
-              : ejercicio::ejecutar(prueba.consola, o.semilla,
-                                    ejercicio::modoDe(o.prueba, o.hoja, o.soluciones));
+      // What the program itself does with those options.
+      const int estado = ejecutarOrdenes(prueba.consola, linea.opciones);
       caso.replace_extension(".estado");
       EXPECT_EQ(estado, std::filesystem::exists(caso) ? std::stoi(leerFichero(caso.string())) : 0)
           << nombre;

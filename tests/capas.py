@@ -23,6 +23,7 @@ CAPAS = [
     ["dibujo.h", "grafo.h"],
     ["menu.h", "ejercicio.h"],
     ["notas.h", "exportar.h"],
+    ["ordenes.h"],
     ["main.cpp"],
 ]
 NIVEL = {nombre: nivel for nivel, nombres in enumerate(CAPAS) for nombre in nombres}
