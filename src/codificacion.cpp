@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 
 namespace {
 
@@ -116,3 +117,11 @@ EnUtf8::int_type EnUtf8::underflow() {
 }
 
 std::streamsize EnUtf8::showmanyc() { return pendiente_ >= 0 || hayListo() ? 1 : 0; }
+
+std::string enUtf8(const std::string& crudo) {
+  std::stringbuf fuente(crudo);
+  EnUtf8 filtro(fuente);
+  std::ostringstream hecho;
+  hecho << &filtro;
+  return hecho.str();
+}

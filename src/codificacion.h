@@ -5,6 +5,7 @@
 
 #include <array>
 #include <streambuf>
+#include <string>
 
 // Reads fuente and gives its text in UTF-8: a leading UTF-8 mark (EF BB BF) is dropped; input
 // that starts with a UTF-16 mark (FF FE, little-endian; FE FF, big-endian) is decoded, each
@@ -31,5 +32,8 @@ class EnUtf8 : public std::streambuf {
   long pendiente_ = -1;  // a unit read after a high surrogate that did not pair with it
   std::array<char, 4096> buffer_{};
 };
+
+// A whole text as EnUtf8 reads it: a file read at once, saved by any editor.
+std::string enUtf8(const std::string& crudo);
 
 #endif

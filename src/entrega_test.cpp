@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -119,14 +118,6 @@ TEST(Entrega, UnCaracterMalCopiadoSeDetecta) {
   }
 }
 
-std::string leido(const std::string& crudo) {
-  std::stringbuf fuente(crudo);
-  EnUtf8 filtro(fuente);
-  std::ostringstream hecho;
-  hecho << &filtro;
-  return hecho.str();
-}
-
 // Text as editors save it: UTF-8 with or without its mark, UTF-16 either way round with its
 // mark (surrogate pairs joined, a lone one or a last odd byte made U+FFFD), and bytes that only
 // start like a mark given as they are.
@@ -170,12 +161,12 @@ TEST(Codificacion, LaEntradaSeLeeEnUtf8) {
       {"", ""},
   };
   for (const auto& [crudo, esperado] : casos) {
-    EXPECT_EQ(leido(crudo), esperado) << ::testing::PrintToString(crudo);
+    EXPECT_EQ(enUtf8(crudo), esperado) << ::testing::PrintToString(crudo);
   }
   // Past one buffer's worth.
   std::string largo = "\xFF\xFE";
   for (int i = 0; i < 5000; ++i) largo += std::string("7\0 \0", 4);
-  EXPECT_EQ(leido(largo).size(), 10000u);
+  EXPECT_EQ(enUtf8(largo).size(), 10000u);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -36,15 +35,6 @@ bool leerTodo(int fd, std::string& texto, int& error) {
     }
     texto.append(trozo, static_cast<std::size_t>(leidos));
   }
-}
-
-// The text in UTF-8, as EnUtf8 reads it: a file saved by any editor.
-std::string enUtf8(const std::string& crudo) {
-  std::stringbuf fuente(crudo);
-  EnUtf8 filtro(fuente);
-  std::ostringstream hecho;
-  hecho << &filtro;
-  return hecho.str();
 }
 
 bool esBlanco(char c) { return c == ' ' || c == '\t' || c == '\r'; }
