@@ -2103,6 +2103,91 @@ prueba("text from input events and from keys arrives once, with the screen-reade
   if (!(await lector())) await pagina.click("#lector");
 });
 
+// axe-core's own source, put into the page for each audit: the page carries no copy of it.
+const AXE = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+const WCAG21_A_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
+// Rules of those tags turned off, each with its reason. None.
+const REGLAS_APAGADAS = {};
+
+// axe-core's WCAG 2.1 A and AA violations on the page as it stands: a line each, rule, impact,
+// and the elements it names.
+async function auditar(pagina) {
+  if (!(await pagina.evaluate(() => Boolean(window.axe)))) await pagina.addScriptTag({ content: AXE });
+  return pagina.evaluate(async (etiquetas, apagadas) => {
+    const { violations } = await window.axe.run(document, {
+      runOnly: { type: "tag", values: etiquetas },
+      rules: Object.fromEntries(Object.keys(apagadas).map((r) => [r, { enabled: false }])),
+      resultTypes: ["violations"],
+    });
+    return violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  }, WCAG21_A_AA, REGLAS_APAGADAS);
+}
+
+// Each state a user meets, audited: no violation of WCAG 2.1 A and AA in any.
+prueba("axe-core: no WCAG 2.1 A or AA violation in any state of the page", async (pagina) => {
+  const hallado = [];
+  const estado = async (nombre) => {
+    for (const v of await auditar(pagina)) hallado.push(`${nombre}: ${v}`);
+  };
+  const lector = async (si) => {
+    if ((await pagina.evaluate(() => document.getElementById("lector").checked)) !== si) await pagina.click("#lector");
+  };
+  const entrar = async (lineas, opciones) => {
+    await empezarEnTerminal(pagina, opciones);
+    for (const linea of lineas) await teclearYEsperar(pagina, linea);
+  };
+  try {
+    await pagina.select("#paso-velocidad", "1500");
+    for (const conLector of [false, true]) {
+      await lector(conLector);
+      const caja = conLector ? "con el lector" : "sin el lector";
+      await entrar([], { dot: true });
+      await estado(`vacío, ${caja}`);
+      await entrar(["1 50 30 70 20 40 60 80 35 0\r"], { camino: true, dot: true, ampliado: true });
+      await estado(`un árbol con su camino, ${caja}`);
+    }
+    await lector(false);
+    await pagina.focus(".xterm-helper-textarea");
+    await teclearYEsperar(pagina, "6 40 0\r");
+    await estado("tras una búsqueda");
+    await teclearYEsperar(pagina, "2\r");
+    await estado("un listado numerado");
+    await pagina.click("#paso-primero");
+    await pagina.click("#paso-reproducir");
+    await estado("la tira reproduciéndose");
+    if (!(await pagina.evaluate(() => window.arboles.pasos().reproduciendo))) throw new Error("the strip stopped playing before its audit");
+    await pagina.click("#paso-reproducir");
+    await pagina.focus("#dibujo");
+    await estado("el foco en el dibujo");
+    for (const balanceo of ["avl", "rojinegro"]) {
+      await entrar(["1 50 30 70 20 40 35 0\r"], { camino: true, dot: true, balanceo });
+      await pagina.click("#paso-primero");
+      await estado(`un árbol ${balanceo}, en su primer paso`);
+    }
+    await empezarEjercicio(pagina, "2026");
+    await estado("el ejercicio");
+    for (const boton of ["#ver-hoja", "#ver-soluciones"]) {
+      await verHoja(pagina, boton);
+      await estado(`el ejercicio con ${boton}`);
+      await pagina.click("#cerrar-hoja");
+    }
+    await pagina.setViewport({ width: 390, height: 844 });
+    await entrar(["1 50 30 70 20 40 0\r"], { camino: true, dot: true });
+    await estado("el móvil");
+    await pagina.setViewport({ width: 1280, height: 800 });
+    const limite = await pagina.evaluate(() => window.arboles.limiteDeNodos);
+    await entrar(["1\r"], { dot: true });
+    const l = await pagina.evaluate(() => window.arboles.lecturas);
+    await pegar(pagina, Array.from({ length: limite + 1 }, (_, i) => i + 1).join(" ") + " 0\n");
+    await esperar(pagina, (l) => window.arboles.lecturas > l && window.arboles.esperando, "the tree past the limit", l);
+    await estado("pasado el límite del dibujo");
+  } finally {
+    await pagina.setViewport({ width: 1280, height: 800 });
+    await lector(false);
+  }
+  if (hallado.length) throw new Error(`axe-core found:\n  ${hallado.join("\n  ")}`);
+});
+
 async function main() {
   const perfil = fs.mkdtempSync(path.join(os.tmpdir(), "arboles-chromium-"));
   const navegador = await puppeteer.launch({
