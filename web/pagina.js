@@ -309,6 +309,7 @@
   }
 
   Pasos.alMarcar(Dibujo.marcar);
+  Paseo.alPasar((cuantos) => Pasos.ir(Pasos.estado().actual + cuantos));
   conectar(() => actual);
   $("empezar").addEventListener("click", () => {
     $("aviso-direccion").textContent = "";

@@ -566,7 +566,7 @@ prueba("a listing's numbers in the picture are its values in order, until the tr
     iguales(`the steps after ${titulo}`,
             (await pagina.evaluate(() => window.arboles.palabrasDePasos())).map((p) => Number(p.palabras)), lista);
     iguales("the strip's heading", (await pagina.evaluate(() => window.arboles.pasos())).operacion, titulo);
-    const rotulo = await pagina.evaluate(() => document.querySelector("#dibujo svg").getAttribute("aria-label"));
+    const rotulo = await pagina.evaluate(() => document.querySelector("#dibujo svg > title").textContent);
     if (!rotulo.includes(titulo.toLowerCase())) throw new Error(`the picture's label: ${rotulo}`);
   }
   await teclearYEsperar(pagina, "1 0\r");
@@ -2102,6 +2102,187 @@ prueba("text from input events and from keys arrives once, with the screen-reade
   iguales("the screen with the box on and off", pantallas[0], pantallas[1]);
   if (!(await lector())) await pagina.click("#lector");
 });
+
+// What a screen reader is told, from the accessibility tree: the node that has the focus (its
+// role, name, description, level, state), and the first node that cumple(node) holds for.
+async function enElArbolAccesible(pagina, cumple) {
+  const pila = [await pagina.accessibility.snapshot()];
+  while (pila.length) {
+    const n = pila.pop();
+    if (cumple(n)) return n;
+    pila.push(...[...(n.children || [])].reverse());
+  }
+  return null;
+}
+const alFoco = (pagina) => enElArbolAccesible(pagina, (n) => n.focused && n.role !== "RootWebArea");
+
+// Presses a key, with modifiers joined by '+' ("Shift+ArrowLeft").
+async function pulsar(pagina, tecla) {
+  const partes = tecla.split("+");
+  for (const p of partes.slice(0, -1)) await pagina.keyboard.down(p);
+  await pagina.keyboard.press(partes.at(-1));
+  for (const p of partes.slice(0, -1).reverse()) await pagina.keyboard.up(p);
+}
+
+// Presses Tab (Shift+Tab, atras) until the focus is on a node that cumple(node) holds for; its
+// node. At most 80 presses.
+async function tabularHasta(pagina, cumple, que, atras = false) {
+  for (let i = 0; i < 80; i++) {
+    await pulsar(pagina, atras ? "Shift+Tab" : "Tab");
+    const n = await alFoco(pagina);
+    if (n && cumple(n)) return n;
+  }
+  throw new Error(`Tab never reached ${que}`);
+}
+
+// The picture as a screen reader has it: its image's name and description, and the text of the
+// live region that says a move the keys could not make.
+async function imagenDelDibujo(pagina) {
+  const grupo = await enElArbolAccesible(pagina, (n) => n.role === "group" && n.name === "dibujo del árbol");
+  const imagen = (grupo.children || []).find((n) => n.role === "image");
+  return imagen && { nombre: imagen.name, descripcion: imagen.description || "" };
+}
+const dichoDelDibujo = (pagina) => pagina.evaluate(() => document.getElementById("anuncio-dibujo").textContent);
+
+// Walks the picture with keys: each [key, the focused node's name that the key leads to (after
+// an impossible move, the same node), what the live region says ("" for nothing)]. The node
+// that has the focus is ringed in the picture, and no other.
+async function pasear(pagina, recorrido) {
+  for (const [tecla, nombre, dicho] of recorrido) {
+    if (tecla) await pulsar(pagina, tecla);
+    await esperar(pagina, (d) => document.getElementById("anuncio-dibujo").textContent === d, `what ${tecla} says`, dicho);
+    const foco = await alFoco(pagina);
+    iguales(`the node focused after ${tecla}`, [foco.role, foco.name], ["treeitem", nombre]);
+    iguales(`its level after ${tecla}`, foco.level, Number(/nivel (\d+)/.exec(nombre)[1]));
+    const anillado = await pagina.evaluate(() => [...document.querySelectorAll("#dibujo .anillo-foco")]
+      .map((a) => a.parentNode.querySelector("text").textContent));
+    iguales(`the node ringed after ${tecla}`, anillado, [nombre.split(":")[0]]);
+  }
+}
+
+// A whole lesson without a pointer, reading at each step what a screen reader is told: the
+// options and the start by Tab and Space, an entry, a listing, the picture walked to a leaf and
+// back, a search whose steps the focus follows, a delete, Alt+Z, and the picture saved.
+prueba("a lesson by keyboard alone, as a screen reader tells it", (pagina) => conDescargas(pagina, async (carpeta) => {
+  await pagina.evaluate(() => document.activeElement.blur());
+  for (const [nombre, si] of [["-a ", true], ["-c ", false], ["-d ", false], ["--dot ", true]]) {
+    const casilla = await tabularHasta(pagina, (n) => n.role === "checkbox" && n.name.startsWith(nombre), nombre);
+    if (casilla.checked !== si) await pulsar(pagina, "Space");
+    iguales(`the check box ${nombre}`, (await alFoco(pagina)).checked, si);
+  }
+  const balanceo = await tabularHasta(pagina, (n) => n.role === "combobox", "the balance");
+  if (balanceo.value !== "ninguno") await pulsar(pagina, "Home");
+  iguales("the balance", (await alFoco(pagina)).value, "ninguno");
+  const lector = await tabularHasta(pagina, (n) => n.role === "checkbox" && n.name === "Consola para lector de pantalla", "the box");
+  if (lector.checked !== true) await pulsar(pagina, "Space");
+  await tabularHasta(pagina, (n) => n.role === "button" && n.name === "Empezar de nuevo", "Empezar de nuevo");
+  const antes = await pagina.evaluate(() => window.arboles.ejecuciones);
+  await pulsar(pagina, "Enter");
+  await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando && window.arboles.lecturas > 0,
+                "the run started from the keyboard", antes);
+  iguales("the focus after Empezar de nuevo", (await alFoco(pagina)).role, "textbox");
+  iguales("the command line", await pagina.evaluate(() => document.getElementById("orden").textContent),
+          "arboles -a --dot=arbol.dot --limite-dot=300");
+
+  await teclearYEsperar(pagina, "1 50 30 70 20 40 0\r");
+  iguales("the picture after the entry", await imagenDelDibujo(pagina), {
+    nombre: "Árbol de 5 nodos, altura 3 (la mínima para 5 nodos)",
+    descripcion: "Última operación: incluir 40. Sus 3 pasos: 50 izquierda; 30 derecha; hijo derecho de 30, nivel 3.",
+  });
+  // The terminal's rows, as its screen-reader mode gives them.
+  await esperar(pagina, () => [...document.querySelectorAll(".xterm-accessibility-tree > div")]
+    .some((d) => d.textContent.includes("Se incluyo un nuevo nodo")), "the terminal's rows for a screen reader");
+  if (!(await enElArbolAccesible(pagina, (n) => n.role === "listitem" && (n.name || "").includes("Se incluyo un nuevo nodo") ||
+      (n.children || []).some((c) => (c.name || "").includes("Se incluyo un nuevo nodo"))))) {
+    throw new Error("the terminal's answer is not in the accessibility tree");
+  }
+
+  await teclearYEsperar(pagina, "2\r");
+  iguales("the picture after the listing", (await imagenDelDibujo(pagina)).nombre,
+          "Árbol de 5 nodos, numerados en su recorrido en preorden, altura 3 (la mínima para 5 nodos)");
+  await tabularHasta(pagina, (n) => n.role === "treeitem", "the picture");
+  const listado = (valor, resto, numero) => `${valor}: ${resto}; número ${numero} del recorrido en preorden`;
+  await pasear(pagina, [
+    [null, listado(50, "raíz, nivel 1; hijos 30 a la izquierda y 70 a la derecha", 1), ""],
+    ["ArrowLeft", listado(30, "hijo izquierdo de 50, nivel 2; hijos 20 a la izquierda y 40 a la derecha", 2), ""],
+    ["ArrowDown", listado(20, "hijo izquierdo de 30, nivel 3; hoja, sin hijos", 3), ""],
+    ["ArrowLeft", listado(20, "hijo izquierdo de 30, nivel 3; hoja, sin hijos", 3), "20 no tiene hijo izquierdo."],
+    ["Shift+ArrowRight", listado(40, "hijo derecho de 30, nivel 3; hoja, sin hijos", 4), ""],
+    ["Shift+ArrowRight", listado(40, "hijo derecho de 30, nivel 3; hoja, sin hijos", 4), "40 es el último de su nivel, el 3."],
+    ["ArrowUp", listado(30, "hijo izquierdo de 50, nivel 2; hijos 20 a la izquierda y 40 a la derecha", 2), ""],
+    ["Shift+ArrowRight", listado(70, "hijo derecho de 50, nivel 2; hoja, sin hijos", 5), ""],
+    ["ArrowUp", listado(50, "raíz, nivel 1; hijos 30 a la izquierda y 70 a la derecha", 1), ""],
+    ["ArrowUp", listado(50, "raíz, nivel 1; hijos 30 a la izquierda y 70 a la derecha", 1), "50 es la raíz: no tiene padre."],
+    ["ArrowRight", listado(70, "hijo derecho de 50, nivel 2; hoja, sin hijos", 5), ""],
+    ["Home", listado(50, "raíz, nivel 1; hijos 30 a la izquierda y 70 a la derecha", 1), ""],
+  ]);
+  // Out of the picture and back: it is entered at its root again.
+  await pulsar(pagina, "ArrowLeft");
+  await pulsar(pagina, "Shift+Tab");
+  await pulsar(pagina, "Tab");
+  iguales("the node entered again", (await alFoco(pagina)).name.split(":")[0], "50");
+  await tabularHasta(pagina, (n) => n.role === "textbox", "the terminal", true);
+
+  // A search: its steps in the picture's description and in each node; Page Up and Down move
+  // the strip's step, and the focus with it.
+  await teclearYEsperar(pagina, "6 40 0\r");
+  iguales("the picture after the search", (await imagenDelDibujo(pagina)).descripcion,
+          "Última operación: buscar 40. Sus 3 pasos: 50 izquierda; 30 derecha; encontrado en el nivel 3; anterior: 30, siguiente: 50.");
+  await tabularHasta(pagina, (n) => n.role === "treeitem", "the picture");
+  const busqueda = (valor, resto, paso) => `${valor}: ${resto}; número ${[1, 2, 4][paso - 1]} del recorrido en preorden; ` +
+    `paso ${paso} de 3 de buscar 40: ${["50 izquierda", "30 derecha", "encontrado en el nivel 3; anterior: 30, siguiente: 50"][paso - 1]}`;
+  await pasear(pagina, [
+    [null, busqueda(50, "raíz, nivel 1; hijos 30 a la izquierda y 70 a la derecha", 1), ""],
+    ["PageUp", busqueda(30, "hijo izquierdo de 50, nivel 2; hijos 20 a la izquierda y 40 a la derecha", 2), ""],
+    ["PageDown", busqueda(40, "hijo derecho de 30, nivel 3; hoja, sin hijos; señalado por la búsqueda", 3), ""],
+  ]);
+  iguales("the strip's step", await pagina.evaluate(() => document.getElementById("anuncio-paso").textContent),
+          "Paso 3 de 3: encontrado en el nivel 3; anterior: 30, siguiente: 50");
+  await tabularHasta(pagina, (n) => n.role === "textbox", "the terminal", true);
+
+  // A delete of a node with two children, then down to a leaf and back.
+  await teclearYEsperar(pagina, "7 30 0\r");
+  const eliminacion = (await imagenDelDibujo(pagina));
+  if (!eliminacion.descripcion.startsWith("Última operación: eliminar 30.")) throw new Error(`after the delete: ${eliminacion.descripcion}`);
+  await tabularHasta(pagina, (n) => n.role === "treeitem", "the picture");
+  const bajada = [];
+  for (let i = 0; i < 5 && !(await alFoco(pagina)).name.includes("hoja"); i++) {
+    bajada.push((await alFoco(pagina)).name);
+    await pulsar(pagina, "ArrowDown");
+  }
+  bajada.push((await alFoco(pagina)).name);
+  const subida = [];
+  for (let i = 0; i < 5 && !(await alFoco(pagina)).name.includes("raíz"); i++) {
+    await pulsar(pagina, "ArrowUp");
+    subida.push((await alFoco(pagina)).name);
+  }
+  // 20, 30's predecessor, in its place: the first node of the way down, and the last one.
+  const raiz = "50: raíz, nivel 1; hijos 20 a la izquierda y 70 a la derecha; paso 1 de 2 de eliminar 30: 50 izquierda";
+  const sucesor = "20: hijo izquierdo de 50, nivel 2; un hijo, 40, a la derecha; señalado por la eliminación; " +
+    "paso 2 de 2 de eliminar 30: eliminado del nivel 2, tenia dos hijos: su predecesor, 20, ocupa su lugar";
+  iguales("down to a leaf and back up", { bajada, subida },
+          { bajada: [raiz, sucesor, "40: hijo derecho de 20, nivel 3; hoja, sin hijos"], subida: [sucesor, raiz] });
+
+  // Alt+Z: the delete undone, the focus back in the terminal.
+  const ejecuciones = await pagina.evaluate(() => window.arboles.ejecuciones);
+  await pulsar(pagina, "Alt+z");
+  await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando && window.arboles.lecturas > 0,
+                "the replay less the delete", ejecuciones);
+  iguales("the focus after Alt+Z", (await alFoco(pagina)).role, "textbox");
+  iguales("the picture after Alt+Z", (await imagenDelDibujo(pagina)).descripcion,
+          "Última operación: buscar 40. Sus 3 pasos: 50 izquierda; 30 derecha; encontrado en el nivel 3; anterior: 30, siguiente: 50.");
+
+  // The picture saved from its button, by Tab and Enter: its title and description go with it.
+  await tabularHasta(pagina, (n) => n.role === "button" && n.name === "Guardar SVG", "Guardar SVG");
+  await pulsar(pagina, "Enter");
+  await esperarFicheros(carpeta, ["arbol_50_30_70.svg"]);
+  const svg = fs.readFileSync(path.join(carpeta, "arbol_50_30_70.svg"), "utf8");
+  for (const parte of ['<title id="dibujo-titulo">Árbol de 5 nodos, numerados en su recorrido en preorden, altura 3',
+                       '<desc id="dibujo-descripcion">Última operación: buscar 40.']) {
+    if (!svg.includes(parte)) throw new Error(`the saved SVG lacks ${parte}`);
+  }
+  if (svg.includes("anillo-foco")) throw new Error("the saved SVG keeps the focus ring");
+}));
 
 // axe-core's own source, put into the page for each audit: the page carries no copy of it.
 const AXE = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
