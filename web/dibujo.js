@@ -37,13 +37,14 @@ const Dibujo = (() => {
 
   // Graphviz's picture of a graph's text: its SVG, titled rotulo and the tree's figures, and
   // described by what its last operation did; its nodes' groups by name (n0, n1...); and the
-  // tree to walk (null for an empty one), its items' ids beginning with prefijo.
-  function dibujar(texto, rotulo, prefijo) {
+  // tree to walk (null for an empty one), its items' ids beginning with prefijo. Without
+  // conAltura the title leaves the height out: an exercise may ask for it.
+  function dibujar(texto, rotulo, prefijo, conAltura = true) {
     const svg = viz.renderSVGElement(texto);
     const modelo = Paseo.leer(texto);
     const nodos = new Map();
     for (const g of svg.querySelectorAll("g.node")) nodos.set(g.querySelector("title").textContent, g);
-    const titulo = Paseo.titular(modelo, rotulo);
+    const titulo = conAltura ? Paseo.titular(modelo, rotulo) : rotulo;
     const descripcion = Paseo.describirOperacion(modelo);
     svg.setAttribute("role", "img");
     const elemento = (nombre, id, contenido) => {
@@ -115,8 +116,10 @@ const Dibujo = (() => {
     }
 
     // Empties the pane for a new run: with or without --dot; siVacio, what it says of an empty
-    // tree (an exercise's question that asks for the tree leaves it empty).
-    empezar(conDot, siVacio = "El árbol está vacío.") {
+    // tree (an exercise's question that asks for the tree leaves it empty); conAltura, whether the
+    // picture's title gives the tree's height (not in an exercise, which may ask for it).
+    empezar(conDot, siVacio = "El árbol está vacío.", conAltura = true) {
+      this.conAltura = conAltura;
       this.leido = null; // the text read last, or the size and time of a file too large to read
       this.vacio = siVacio;
       this.grafo = null; // the graph's picture
@@ -157,7 +160,7 @@ const Dibujo = (() => {
         const titulo = /^  label="([^"]*)";$/m.exec(texto);
         const rotulo = cuantos === 0 ? "Árbol vacío"
           : `Árbol de ${cuantos} nodos${titulo ? `, numerados en su ${titulo[1].toLowerCase()}` : ""}`;
-        this.grafo = dibujar(texto, rotulo, this.dibujo.id);
+        this.grafo = dibujar(texto, rotulo, this.dibujo.id, this.conAltura);
         this.mostrar();
         this.dibujo.dataset.nodos = String(cuantos);
         this.aviso.textContent = cuantos === 0 ? this.vacio : `${cuantos} nodos.`;
@@ -171,20 +174,21 @@ const Dibujo = (() => {
       let dibujo = this.grafo;
       if (figura && this.grafo) {
         dibujo = this.figuras.get(figura);
-        if (!dibujo) this.figuras.set(figura, (dibujo = dibujar(figura, "Árbol antes del cambio", this.dibujo.id)));
+        if (!dibujo) this.figuras.set(figura, (dibujo = dibujar(figura, "Árbol antes del cambio", this.dibujo.id, this.conAltura)));
       }
       if (!dibujo || dibujo === this.mostrada) return;
       this.poner(dibujo);
     }
   }
 
-  const principal = new Panel($("dibujo"), $("aviso-dibujo"), " La opción -d dibuja su forma en la consola.");
+  const principal = new Panel($("dibujo"), $("aviso-dibujo"), " La opción -d dibuja su forma en la consola, y " +
+    "un recorrido (opciones 2, 3 y 4 del menú) da sus valores, uno a uno en la tira de pasos.");
   // The tree of the same session without balance, beside the balanced one.
   const comparado = new Panel($("dibujo-sin"), $("aviso-sin"));
   let marcados = []; // the groups marked now
 
-  function empezar(conDot, siVacio) {
-    principal.empezar(conDot, siVacio);
+  function empezar(conDot, siVacio, conAltura) {
+    principal.empezar(conDot, siVacio, conAltura);
     marcados = [];
     $("leyenda-dibujo").textContent = "";
     $("aviso-guardado").textContent = "";

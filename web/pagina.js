@@ -209,7 +209,7 @@
     terminal.reset();
     const conDot = argumentos.some((a) => a.startsWith("--dot="));
     Dibujo.empezar(conDot, ejecucion.ejercicio
-      ? "Esta pregunta no dibuja el árbol: pide el que forman los valores." : undefined);
+      ? "Esta pregunta no dibuja el árbol: pide el que forman los valores." : undefined, !ejecucion.ejercicio);
     Pasos.vaciar(!conDot ? "Sin --dot no hay pasos: se leen del fichero del grafo."
       : ejecucion.ejercicio ? SIN_PASOS_EJERCICIO
         : "Aún no hay pasos: se ven tras una entrada de valores o un listado.");

@@ -2284,6 +2284,35 @@ prueba("a lesson by keyboard alone, as a screen reader tells it", (pagina) => co
   if (svg.includes("anillo-foco")) throw new Error("the saved SVG keeps the focus ring");
 }));
 
+// Where the system asks for reduced motion, the strip plays at its slowest pace, its faster ones
+// off, whatever was chosen before; they come back when it no longer asks.
+prueba("reduced motion: the strip plays at its slowest pace", async (pagina) => {
+  const velocidad = () => pagina.evaluate(() => {
+    const lista = document.getElementById("paso-velocidad");
+    return { valor: lista.value, apagadas: [...lista.options].filter((o) => o.disabled).map((o) => o.value) };
+  });
+  await empezarEnTerminal(pagina, { dot: true });
+  await teclearYEsperar(pagina, "1 50 30 70 20 40 60 80 0\r");
+  await teclearYEsperar(pagina, "2\r");
+  await pagina.select("#paso-velocidad", "80");
+  try {
+    await pagina.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]);
+    await esperar(pagina, () => document.getElementById("paso-velocidad").value === "1500", "the slowest pace");
+    iguales("the pace under reduced motion", await velocidad(), { valor: "1500", apagadas: ["700", "300", "80"] });
+    await pagina.click("#paso-primero");
+    await pagina.click("#paso-reproducir");
+    // At the fastest pace this would be some eight steps on; at the slowest, none yet.
+    await new Promise((hecho) => setTimeout(hecho, 700));
+    iguales("the step after 0.7 s of playing", (await pagina.evaluate(() => window.arboles.pasos())).actual, 0);
+    await pagina.click("#paso-reproducir");
+  } finally {
+    await pagina.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "no-preference" }]);
+  }
+  await esperar(pagina, () => ![...document.getElementById("paso-velocidad").options].some((o) => o.disabled),
+                "the faster paces back");
+  await pagina.select("#paso-velocidad", "700");
+});
+
 // axe-core's own source, put into the page for each audit: the page carries no copy of it.
 const AXE = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
 const WCAG21_A_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
@@ -2339,14 +2368,24 @@ prueba("axe-core: no WCAG 2.1 A or AA violation in any state of the page", async
     if (!(await pagina.evaluate(() => window.arboles.pasos().reproduciendo))) throw new Error("the strip stopped playing before its audit");
     await pagina.click("#paso-reproducir");
     await pagina.focus("#dibujo");
-    await estado("el foco en el dibujo");
+    await pagina.evaluate(() => (document.getElementById("ayuda-dibujo").open = true));
+    await estado("el foco en el dibujo, su ayuda abierta");
+    await pagina.evaluate(() => (document.getElementById("ayuda-dibujo").open = false));
     for (const balanceo of ["avl", "rojinegro"]) {
       await entrar(["1 50 30 70 20 40 35 0\r"], { camino: true, dot: true, balanceo });
       await pagina.click("#paso-primero");
       await estado(`un árbol ${balanceo}, en su primer paso`);
     }
+    await pagina.click("#comparar");
+    await esperar(pagina, () => document.querySelector("#dibujo-sin svg [role=treeitem], #dibujo-sin [role=treeitem]"),
+                  "the tree without balance beside");
+    await estado("comparando con el árbol sin equilibrar");
+    await pagina.click("#comparar");
     await empezarEjercicio(pagina, "2026");
     await estado("el ejercicio");
+    // An exercise may ask for the height: the picture's title does not give it.
+    const titulo = await pagina.evaluate(() => document.querySelector("#dibujo svg > title")?.textContent ?? "");
+    if (titulo.includes("altura")) throw new Error(`an exercise's picture is titled ${titulo}`);
     for (const boton of ["#ver-hoja", "#ver-soluciones"]) {
       await verHoja(pagina, boton);
       await estado(`el ejercicio con ${boton}`);
