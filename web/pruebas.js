@@ -2284,6 +2284,31 @@ prueba("a lesson by keyboard alone, as a screen reader tells it", (pagina) => co
   if (svg.includes("anillo-foco")) throw new Error("the saved SVG keeps the focus ring");
 }));
 
+// A balanced tree's nodes say their balance factor or colour; on a step that shows the tree
+// before a change, the tree walked is that one, and the focus goes back to the tree after it.
+prueba("the walk of a balanced tree: each node's balance, and the tree before a change on its step", async (pagina) => {
+  const paso = (k, palabras) => `paso ${k} de 4 de incluir 10: ${palabras}`;
+  for (const [balanceo, raiz, hoja, antes] of [
+    ["avl", "factor de equilibrio 0", "factor de equilibrio 0", "30: raíz, nivel 1; un hijo, 20, a la izquierda; factor de equilibrio -2"],
+    ["rojinegro", "negro", "rojo", "30: raíz, nivel 1; un hijo, 20, a la izquierda; negro"]]) {
+    await empezarEnTerminal(pagina, { dot: true, balanceo });
+    await teclearYEsperar(pagina, "1 30 20 10 0\r");
+    const treinta = `30: hijo derecho de 20, nivel 2; hoja, sin hijos; ${hoja}; recién incluido; ${paso(1, "30 izquierda")}; ` +
+      paso(4, "rotacion simple a la derecha en 30");
+    iguales(`the nodes of the ${balanceo} tree`, await pagina.evaluate(() =>
+      [...document.querySelectorAll("#dibujo [role=treeitem]")].map((i) => i.getAttribute("aria-label"))), [
+      `20: raíz, nivel 1; hijos 10 a la izquierda y 30 a la derecha; ${raiz}; recién incluido; ${paso(2, "20 izquierda")}`,
+      `10: hijo izquierdo de 20, nivel 2; hoja, sin hijos; ${hoja}; recién incluido; ${paso(3, "hijo izquierdo de 20, nivel 3")}`,
+      treinta]);
+    await tabularHasta(pagina, (n) => n.role === "treeitem", "the picture");
+    for (let i = 0; i < 4; i++) await pulsar(pagina, "PageUp");
+    iguales(`the ${balanceo} tree before the rotation, on the first step`, (await alFoco(pagina)).name, antes);
+    for (let i = 0; i < 4; i++) await pulsar(pagina, "PageDown");
+    iguales(`the ${balanceo} tree after it, on the last step`, (await alFoco(pagina)).name, treinta);
+    await pagina.focus(".xterm-helper-textarea");
+  }
+});
+
 // Where the system asks for reduced motion, the strip plays at its slowest pace, its faster ones
 // off, whatever was chosen before; they come back when it no longer asks.
 prueba("reduced motion: the strip plays at its slowest pace", async (pagina) => {
