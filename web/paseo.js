@@ -179,6 +179,7 @@ const Paseo = (() => {
     }
 
     tecla(e) {
+      if (e.ctrlKey || e.altKey || e.metaKey) return; // the browser's and the page's own
       const n = this.modelo.nodos.get(this.actual);
       const nivel = this.modelo.porNiveles.filter((m) => m.nivel === n.nivel);
       const i = nivel.indexOf(n);
@@ -215,5 +216,5 @@ const Paseo = (() => {
 
   let pasar = () => {}; // moves the step strip by one step, forward or back
 
-  return { leer, describir, titular, describirOperacion, Arbol, anillo, alPasar: (funcion) => (pasar = funcion) };
+  return { leer, titular, describirOperacion, Arbol, anillo, alPasar: (funcion) => (pasar = funcion) };
 })();
