@@ -107,11 +107,14 @@ const Paseo = (() => {
       `${modelo.pasos.join("; ")}.`;
   }
 
-  // Says texto in the live region, again if it was said last.
+  // Says texto in the live region, again if it was said last (emptied first, for a moment);
+  // "" empties it, and takes back what was about to be said.
+  let diciendo = null;
   function decir(texto) {
     const anuncio = $("anuncio-dibujo");
+    clearTimeout(diciendo);
     anuncio.textContent = "";
-    if (texto) setTimeout(() => (anuncio.textContent = texto), 50);
+    if (texto) diciendo = setTimeout(() => (anuncio.textContent = texto), 50);
   }
 
   // The ARIA tree of a drawing: its element, and enfocar(name) to move the focus to a node.
