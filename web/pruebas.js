@@ -2419,6 +2419,12 @@ prueba("axe-core: no WCAG 2.1 A or AA violation in any state of the page", async
     await pagina.setViewport({ width: 390, height: 844 });
     await entrar(["1 50 30 70 20 40 0\r"], { camino: true, dot: true });
     await estado("el móvil");
+    // Nor is anything wider than a phone's screen, down to WCAG's 320 px (reflow, which axe-core
+    // does not check).
+    for (const ancho of [390, 320]) {
+      await pagina.setViewport({ width: ancho, height: 844 });
+      iguales(`the page's width at ${ancho} px`, await pagina.evaluate(() => document.documentElement.scrollWidth), ancho);
+    }
     await pagina.setViewport({ width: 1280, height: 800 });
     const limite = await pagina.evaluate(() => window.arboles.limiteDeNodos);
     await entrar(["1\r"], { dot: true });
