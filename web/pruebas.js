@@ -2423,7 +2423,24 @@ prueba("axe-core: no WCAG 2.1 A or AA violation in any state of the page", async
     // does not check).
     for (const ancho of [390, 320]) {
       await pagina.setViewport({ width: ancho, height: 844 });
-      iguales(`the page's width at ${ancho} px`, await pagina.evaluate(() => document.documentElement.scrollWidth), ancho);
+      // The layout takes the new width at a frame of its own (the terminal its columns).
+      try {
+        await esperar(pagina, (a) => document.documentElement.scrollWidth <= a, `the page ${ancho} px wide`, ancho);
+      } catch (error) {
+        // What makes it wider: each element whose hiding narrows it.
+        const anchos = await pagina.evaluate(() => {
+          const total = document.documentElement.scrollWidth;
+          const culpables = [];
+          for (const e of document.querySelectorAll("body *")) {
+            const antes = e.style.display;
+            e.style.display = "none";
+            if (document.documentElement.scrollWidth < total) culpables.push(`${e.tagName.toLowerCase()}#${e.id}`);
+            e.style.display = antes;
+          }
+          return `${total} px: ${culpables.slice(-4).join(" ")}`;
+        });
+        throw new Error(`${error.message}\n  ${anchos}`);
+      }
     }
     await pagina.setViewport({ width: 1280, height: 800 });
     const limite = await pagina.evaluate(() => window.arboles.limiteDeNodos);
