@@ -646,7 +646,7 @@ prueba("the balance chosen: on the command line, in the address, and chosen agai
   }
   await pagina.select("#balanceo", "");
   iguales("the next run's command line", await pagina.evaluate(() => document.getElementById("pendiente").textContent),
-          "(al empezar de nuevo: arboles -a -c --dot=arbol.dot --limite-dot=300)");
+          "Las opciones marcadas se aplican al empezar de nuevo: arboles -a -c --dot=arbol.dot --limite-dot=300");
 });
 
 // A balanced insertion's changes in the strip: each change is a step, shown on the figure of the
@@ -856,6 +856,154 @@ prueba("Deshacer after a value entry, after a pasted block and after a listing",
   iguales("the address after a line more", await direccion(pagina), "#o=dot&e=1_50_30_0.4.");
 });
 
+// The terminal as it stands: its rows (scrollback and screen, each to its last character), its
+// width, and where the cursor is.
+const terminalEntero = (pagina) => pagina.evaluate(async () => {
+  const { filas, columnas } = await window.arboles.filas();
+  const buffer = Linea.terminal.buffer.active;
+  return { filas, columnas, cursor: [buffer.cursorX, buffer.baseY + buffer.cursorY] };
+});
+
+// Deshacer takes back an operation in one press: a delete with its value and the 0 that ends
+// it, each typed on a line of its own; an entry left open; a listing. The notice says which, and
+// what is left; the terminal after each is the one the session had when it stood there, byte for
+// byte (the replay shows each line where it was typed).
+prueba("Deshacer takes back a whole operation, and the terminal is the one typed", async (pagina) => {
+  await empezarEnTerminal(pagina, { ampliado: true, camino: true, dot: true });
+  const arbol = async () => Object.values((await leerDibujo(pagina)).nodos).map((n) => Number(n.valor)).sort((p, q) => p - q);
+  const deshacer = async (como) => {
+    const n = await pagina.evaluate(() => window.arboles.ejecuciones);
+    if (como === "boton") await pagina.click("#deshacer");
+    else {
+      await pagina.keyboard.down("Alt");
+      await pagina.keyboard.press("z");
+      await pagina.keyboard.up("Alt");
+    }
+    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando &&
+                  window.arboles.lecturas > 0, "the replay less the last operation", n);
+    await pagina.focus(".xterm-helper-textarea");
+    return pagina.evaluate(() => document.getElementById("aviso-direccion").textContent);
+  };
+  for (const linea of ["1\r", "50\r", "30\r", "70\r", "20\r", "40\r", "0\r"]) await teclearYEsperar(pagina, linea);
+  const insertado = await terminalEntero(pagina);
+  for (const linea of ["7\r", "30\r", "0\r"]) await teclearYEsperar(pagina, linea);
+  iguales("the tree after the delete", await arbol(), [20, 40, 50, 70]);
+  iguales("the notice of a delete undone", await deshacer("boton"),
+          "Deshecho: eliminar 30. Queda 1 operación en la sesión.");
+  iguales("the tree after one Deshacer", await arbol(), [20, 30, 40, 50, 70]);
+  iguales("the address after one Deshacer", await direccion(pagina), "#o=a,c,dot&e=1.50.30.70.20.40.0.");
+  iguales("the terminal after one Deshacer", await terminalEntero(pagina), insertado);
+  await teclearYEsperar(pagina, "2\r");
+  const listado = await terminalEntero(pagina);
+  await teclearYEsperar(pagina, "1\r");
+  await teclearYEsperar(pagina, "10 15\r");
+  iguales("the notice of an entry left open", await deshacer("alt-z"),
+          "Deshecho: incluir 10 15. Quedan 2 operaciones en la sesión.");
+  iguales("the terminal after undoing the open entry", await terminalEntero(pagina), listado);
+  iguales("numbers after undoing the entry", await numerosDelDibujo(pagina), [50, 30, 20, 40, 70]);
+  iguales("the notice of a listing undone", await deshacer("alt-z"),
+          "Deshecho: recorrer en preorden. Queda 1 operación en la sesión.");
+  iguales("numbers after undoing the listing", await numerosDelDibujo(pagina), []);
+  iguales("the terminal after undoing the listing", await terminalEntero(pagina), insertado);
+  // A choice the menu refuses is an operation of its own; so is the last one, to nothing left.
+  await teclearYEsperar(pagina, "x\r");
+  iguales("the notice of a refused choice", await deshacer("alt-z"),
+          "Deshecho: «x». Queda 1 operación en la sesión.");
+  iguales("the notice of the first operation", await deshacer("alt-z"),
+          "Deshecho: incluir 50 30 70 20 40. No queda ninguna operación en la sesión.");
+  iguales("the session emptied", await pagina.evaluate(() => window.arboles.sesion().piezas), 0);
+  iguales("Deshacer with nothing to undo", await pagina.evaluate(() => document.getElementById("deshacer").disabled), true);
+});
+
+// A session typed as a student would, key by key, with what a terminal shows of each kind of
+// piece: lines, a bad value, Ctrl-D in the middle of a line, a pasted block, a delete, listings;
+// its address opened in another browser shows the same terminal, byte for byte and the cursor
+// where it was: each piece where it was typed, not a pasted block's echo first.
+prueba("a replayed session's terminal is the typed one, byte for byte", async (pagina) => {
+  await empezarEnTerminal(pagina, { ampliado: true, camino: true, dibujar: true, dot: true });
+  for (const grupo of ["1\r", "50 30 70\r", "x9 20\r", "-3 45\x04", "0\r", "2\r"]) await teclearYEsperar(pagina, grupo);
+  const l = await pagina.evaluate(() => window.arboles.lecturas);
+  await pegar(pagina, "6\n30\n99\n0\n");
+  await esperar(pagina, (l) => window.arboles.lecturas > l && window.arboles.esperando, "the pasted block", l);
+  for (const grupo of ["7\r", "30\r", "0\r", "8\r", "9\r", "1\r", "60"]) {
+    if (grupo.endsWith("\r")) await teclearYEsperar(pagina, grupo);
+    else await teclear(pagina, grupo);
+  }
+  await esperar(pagina, async () => (await window.arboles.pantalla()).endsWith(": 60"), "the echo of 60");
+  const tecleado = await terminalEntero(pagina);
+  // A line being typed is no piece yet: the address leaves it out, and so the replay.
+  const url = await pagina.evaluate(() => location.href);
+  const { otra, cerrar } = await otraPagina(pagina, url);
+  try {
+    await esperar(otra, () => window.arboles.lecturas > 0 && window.arboles.esperando, "the replay");
+    const repetido = await terminalEntero(otra);
+    const sinLinea = { ...tecleado, filas: [...tecleado.filas], cursor: [tecleado.cursor[0] - 2, tecleado.cursor[1]] };
+    sinLinea.filas[tecleado.cursor[1]] = sinLinea.filas[tecleado.cursor[1]].slice(0, -2);
+    for (let i = 0; i < Math.max(repetido.filas.length, sinLinea.filas.length); i++) {
+      if (repetido.filas[i] !== sinLinea.filas[i]) {
+        throw new Error(`row ${i} replayed ${JSON.stringify(repetido.filas[i])}, typed ${JSON.stringify(sinLinea.filas[i])}`);
+      }
+    }
+    iguales("the replayed terminal", repetido, sinLinea);
+  } finally {
+    await cerrar();
+  }
+});
+
+// An option changed before anything was typed restarts the run with it at once: -a ticked gives
+// the extended menu, a balance chosen its command line. After something was typed the run goes
+// on, and the page says the option applies when it starts again, the button highlighted.
+prueba("an option ticked before typing restarts the run with it; after, the page says when it applies", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  const estado = () => pagina.evaluate(async () => ({
+    ejecuciones: window.arboles.ejecuciones,
+    orden: document.getElementById("orden").textContent,
+    pendiente: document.getElementById("pendiente").textContent,
+    resaltado: document.getElementById("empezar").classList.contains("pendiente"),
+    enfocado: document.activeElement.id,
+    pantalla: await window.arboles.pantalla(),
+  }));
+  const nueva = async (cambio, que) => {
+    const n = await pagina.evaluate(() => window.arboles.ejecuciones);
+    await cambio();
+    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando, `the run after ${que}`, n);
+    return estado();
+  };
+  let visto = await nueva(() => pagina.click("#ampliado"), "ticking -a");
+  iguales("the command line with -a", visto.orden, "arboles -a --dot=arbol.dot --limite-dot=300");
+  for (const linea of ["6.  Buscar un valor", "7.  Eliminar un valor"]) {
+    if (!visto.pantalla.includes(linea)) throw new Error(`no ${JSON.stringify(linea)} in the menu:\n${visto.pantalla}`);
+  }
+  iguales("what ticking -a leaves", [visto.pendiente, visto.resaltado, visto.enfocado], ["", false, "ampliado"]);
+  visto = await nueva(() => pagina.select("#balanceo", "avl"), "choosing AVL");
+  iguales("the command line with AVL", visto.orden, "arboles -a --balanceo=avl --dot=arbol.dot --limite-dot=300");
+  await pagina.focus(".xterm-helper-textarea");
+  await teclearYEsperar(pagina, "6\r");
+  await pagina.click("#camino");
+  visto = await estado();
+  iguales("after typing, the run goes on", [visto.ejecuciones, visto.orden],
+          [visto.ejecuciones, "arboles -a --balanceo=avl --dot=arbol.dot --limite-dot=300"]);
+  iguales("after typing, what the page says", [visto.pendiente, visto.resaltado],
+          ["Las opciones marcadas se aplican al empezar de nuevo: arboles -a -c --balanceo=avl --dot=arbol.dot " +
+           "--limite-dot=300", true]);
+  const antes = visto.ejecuciones;
+  await pagina.click("#camino");
+  iguales("the option back as the run has it", (({ ejecuciones, pendiente, resaltado }) => [ejecuciones, pendiente, resaltado])(
+    await estado()), [antes, "", false]);
+  await pagina.click("#camino");
+  visto = await nueva(() => pagina.click("#empezar"), "Empezar de nuevo");
+  iguales("the new run", [visto.orden, visto.pendiente, visto.resaltado],
+          ["arboles -a -c --balanceo=avl --dot=arbol.dot --limite-dot=300", "", false]);
+  // A line being typed counts as typed.
+  await pagina.focus(".xterm-helper-textarea");
+  await teclear(pagina, "1");
+  await esperar(pagina, async () => (await window.arboles.pantalla()).endsWith("Digite su opcion: 1"), "the echo of 1");
+  await pagina.click("#camino");
+  visto = await estado();
+  iguales("with a line being typed", visto.resaltado, true);
+  await empezarEnTerminal(pagina, { dot: true });
+});
+
 // A C1 control pasted or typed (U+0090 starts a device control string, U+009B an escape sequence)
 // is dropped as the other control keys are: echoed, xterm.js would carry it out and show no more.
 prueba("C1 controls pasted are dropped, and the terminal shows all that follows", async (pagina) => {
@@ -930,14 +1078,15 @@ prueba("an address takes what the program takes: a seed's leading zeros, an opti
 // An address whose last pieces the program never reads: after the end of input (the pause takes
 // what was typed ahead for its key; a piece with a character of two bytes before it) and after an
 // exercise's last answer. The session keeps what the program read, and Deshacer takes back the
-// last of that.
+// last operation of that (the end of input with the pause's key; an answer).
 prueba("pieces the program never read leave the session: after the end of input, after the last answer", async (pagina) => {
   await empezarEnTerminal(pagina, { dot: true });
   const { semilla, respondido } = ejercicioGrabado();
   const respuestas = respondido.entrada.split("\n").slice(0, -1)
     .map((r) => `${r.replace(/[^A-Za-z0-9 -]/g, (c) => `%${c.charCodeAt(0).toString(16).toUpperCase()}`).replaceAll(" ", "_")}.`);
   for (const [fragmento, leido, deshecho] of [
-    ["o=&e=1.%C3%A1_5_0.!.4.", "#o=&e=1.%C3%A1_5_0.!*", "#o=&e=1.%C3%A1_5_0.!"],
+    // The end of input and the pause's key after it are one operation, which Deshacer takes back.
+    ["o=&e=1.%C3%A1_5_0.!.4.", "#o=&e=1.%C3%A1_5_0.!*", "#o=&e=1.%C3%A1_5_0."],
     [`j=${semilla}&e=${respuestas.join("")}x.4.`, `#j=${semilla}&e=${respuestas.join("")}`,
      `#j=${semilla}&e=${respuestas.slice(0, -1).join("")}`]]) {
     let n = await pagina.evaluate(() => window.arboles.ejecuciones);
