@@ -2154,11 +2154,130 @@ prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
   }
   for (const id of ["ampliado", "camino", "dibujar", "dot", "balanceo", "comparar", "semilla", "prueba", "empezar-ejercicio",
                     "ver-hoja", "ver-soluciones", "variantes", "guardar-gift", "guardar-moodle", "lector", "empezar",
-                    "deshacer", "copiar", "xterm-helper-textarea", "dibujo", "guardar-svg", "guardar-png", "paso-primero", "paso-atras", "paso-reproducir",
+                    "deshacer", "copiar", "xterm-helper-textarea", "dibujo", "reducir", "ajustar", "ampliar",
+                    "pantalla-completa", "guardar-svg", "guardar-png", "paso-primero", "paso-atras", "paso-reproducir",
                     "paso-adelante", "paso-ultimo", "paso-velocidad", "tira"]) {
     if (!orden.some((o) => o.includes(id))) throw new Error(`Tab never reaches ${id}: ${orden}`);
   }
   iguales("screen-reader mode", await pagina.evaluate(() => document.querySelector(".xterm-accessibility") !== null), true);
+});
+
+// Where the picture stands in its pane, and the rendered size of its labels in CSS px (a label's
+// font size in the SVG's units times the SVG's scale on the screen): the smallest and the largest.
+const medidaDelDibujo = (pagina, donde = "#dibujo") => pagina.evaluate((donde) => {
+  const panel = document.querySelector(donde);
+  const svg = panel.querySelector("svg");
+  if (!svg) return null;
+  const escala = svg.getScreenCTM().a;
+  const letras = [...svg.querySelectorAll("g.node text")].map((t) => Number(t.getAttribute("font-size")) * escala);
+  const caja = svg.getBoundingClientRect();
+  const hueco = panel.getBoundingClientRect();
+  return {
+    letraMinima: Math.min(...letras), letraMaxima: Math.max(...letras),
+    ancho: caja.width, alto: caja.height, panelAncho: panel.clientWidth, panelAlto: panel.clientHeight,
+    dentro: caja.left >= hueco.left && caja.right <= hueco.left + panel.clientWidth + 0.5 &&
+      caja.top >= hueco.top && caja.bottom <= hueco.top + panel.clientHeight + 0.5,
+    desborda: panel.scrollWidth > panel.clientWidth + 1 || panel.scrollHeight > panel.clientHeight + 1,
+  };
+}, donde);
+
+// A desktop (1280 px): the terminal holds the program's usual lines (a -c line of four
+// comparisons, 91 columns, a search's of three, 99, a delete's of two children, 95) on one row
+// each, the picture beside it, whole; the legend by the
+// console says how -d lays the tree (its marks are the drawing's); xterm.js speaks Spanish; and
+// each tree of an exercise fits its pane whole.
+prueba("a desktop: 100 columns beside the picture, the -d legend, an exercise's trees fit their panes", async (pagina) => {
+  await empezarEnTerminal(pagina, { ampliado: true, camino: true, dibujar: true, dot: true });
+  for (const linea of ["1 50 30 70 20 40 35 45 33 0\r", "6 45 0\r", "7 30 0\r"]) await teclearYEsperar(pagina, linea);
+  const visto = await pagina.evaluate(async () => {
+    await window.arboles.alDia();
+    const buffer = Linea.terminal.buffer.active;
+    const cortadas = [];
+    for (let i = 0; i < buffer.length; i++) if (buffer.getLine(i).isWrapped) cortadas.push(buffer.getLine(i - 1).translateToString(true));
+    const caja = (selector) => {
+      const c = document.querySelector(selector).getBoundingClientRect();
+      return { izquierda: c.left, derecha: c.right, ancho: c.width };
+    };
+    return {
+      columnas: Linea.terminal.cols, cortadas, consola: caja("#terminal"), dibujo: caja("#dibujo"),
+      pagina: document.documentElement.clientWidth, leyenda: document.getElementById("leyenda-consola").textContent,
+      entrada: document.querySelector(".xterm-helper-textarea").getAttribute("aria-label"),
+      pantalla: await window.arboles.pantalla(),
+    };
+  });
+  if (visto.columnas < 100) throw new Error(`the terminal has ${visto.columnas} columns at 1280 px`);
+  iguales("rows cut at the terminal's width", visto.cortadas, []);
+  if (!visto.pantalla.includes("  33: 50 izquierda, 30 derecha, 40 izquierda, 35 izquierda -> hijo izquierdo de 35")) {
+    throw new Error(`no -c line of four comparisons:\n${visto.pantalla}`);
+  }
+  if (!(visto.dibujo.izquierda >= visto.consola.derecha && visto.dibujo.derecha <= visto.pagina && visto.dibujo.ancho >= 380)) {
+    throw new Error(`the picture beside the terminal: ${JSON.stringify(visto)}`);
+  }
+  iguales("the legend by the console", visto.leyenda.replace(/\s+/g, " ").trim(),
+          "Con -d, el árbol de lado: la raíz a la izquierda, el hijo izquierdo (/--) arriba y el derecho (\\--) abajo.");
+  for (const marca of ["/--", "\\--"]) {
+    if (!visto.pantalla.split("\n").some((l) => l.trimStart().startsWith(marca))) {
+      throw new Error(`no ${marca} in -d's drawing:\n${visto.pantalla}`);
+    }
+  }
+  iguales("the terminal's input, to a screen reader", visto.entrada, "Entrada de la consola");
+  const medida = await medidaDelDibujo(pagina);
+  if (!medida.dentro || medida.desborda) throw new Error(`the picture does not fit its pane: ${JSON.stringify(medida)}`);
+  // Each question's tree whole in its pane; the largest of a dozen nodes or more.
+  const { semilla, respondido } = ejercicioGrabado();
+  await empezarEjercicio(pagina, semilla);
+  let mayor = 0;
+  for (const respuesta of respondido.entrada.split("\n").slice(0, -1)) {
+    const nodos = Number(await pagina.evaluate(() => document.getElementById("dibujo").dataset.nodos || 0));
+    if (nodos > 0) {
+      const m = await medidaDelDibujo(pagina);
+      if (!m.dentro || m.desborda) throw new Error(`a question's tree of ${nodos} nodes overflows its pane: ${JSON.stringify(m)}`);
+      mayor = Math.max(mayor, nodos);
+    }
+    await responder(pagina, `${respuesta}\r`);
+  }
+  if (mayor < 12) throw new Error(`the exercise's largest tree has ${mayor} nodes`);
+  await empezarEnTerminal(pagina, { dot: true });
+});
+
+// A phone's page (375 x 667): a tree of 23 nodes is fitted to its pane, its labels small; it
+// can be enlarged with the button until they are 12 px or more, its pane scrolling, and with the
+// keyboard on the picture (+, -, 0); Ajustar fits it again.
+prueba("a phone: a 23-node tree enlarged until its labels are 12 px, by button and by keyboard", async (pagina) => {
+  await pagina.setViewport({ width: 375, height: 667 });
+  try {
+    await empezarEnTerminal(pagina, { dot: true });
+    const valores = [500, 250, 750, 125, 375, 625, 875, 60, 190, 310, 440, 560, 690, 810, 940,
+                     30, 90, 160, 220, 280, 340, 410, 470];
+    await teclearYEsperar(pagina, `1 ${valores.join(" ")} 0\r`);
+    await esperar(pagina, () => document.getElementById("dibujo").dataset.nodos === "23", "the picture of 23 nodes");
+    iguales("the page's width on a phone", await pagina.evaluate(() => document.documentElement.scrollWidth), 375);
+    const ajustado = await medidaDelDibujo(pagina);
+    if (!ajustado.dentro || ajustado.desborda || ajustado.letraMinima >= 12) {
+      throw new Error(`the tree fitted to a phone's pane: ${JSON.stringify(ajustado)}`);
+    }
+    let medida = ajustado;
+    for (let i = 0; i < 8 && medida.letraMinima < 12; i++) {
+      await pagina.click("#ampliar");
+      medida = await medidaDelDibujo(pagina);
+    }
+    if (medida.letraMinima < 12 || !medida.desborda) throw new Error(`enlarged: ${JSON.stringify(medida)}`);
+    const dicho = await pagina.evaluate(() => document.getElementById("aviso-tamano").textContent);
+    if (!/^Al \d+ % de su tamaño\.$/.test(dicho)) throw new Error(`what the page says of the size: ${dicho}`);
+    await pagina.click("#ajustar");
+    iguales("fitted again", await medidaDelDibujo(pagina), ajustado);
+    await pagina.focus("#dibujo");
+    await pagina.keyboard.press("+");
+    const mas = await medidaDelDibujo(pagina);
+    if (!(mas.letraMinima > ajustado.letraMinima * 1.4)) throw new Error(`+ on the picture: ${JSON.stringify(mas)}`);
+    await pagina.keyboard.press("-");
+    iguales("- back to fitted", await medidaDelDibujo(pagina), ajustado);
+    await pagina.keyboard.press("+");
+    await pagina.keyboard.press("0");
+    iguales("0 fits it", await medidaDelDibujo(pagina), ajustado);
+  } finally {
+    await pagina.setViewport({ width: 1280, height: 800 });
+  }
 });
 
 // A phone turned, a window narrowed and widened, in the middle of a line being typed after a

@@ -158,10 +158,11 @@ const Linea = (() => {
     return todo;
   }
 
-  // On a desktop the terminal's font is sized for the program's usual lines (a -c line, a
-  // search's: about 90 columns) in the pane's width, from 12 px up to the usual 15; elsewhere
-  // (a phone's narrow pane) it stays 15 px, and lines wrap.
-  const COLUMNAS = 90;
+  // On a desktop the terminal's font is sized for the program's usual lines in the pane's width
+  // (a -c line of four comparisons is 91 columns, a delete's of two children 95, a search's of
+  // three comparisons 99), from 12 px up to the usual 15; elsewhere (a phone's narrow pane) it
+  // stays 15 px, and lines wrap.
+  const COLUMNAS = 100;
   const FUENTE = 15;
   const escritorio = matchMedia("(min-width: 1200px)");
   function fuente(caja, celda) {
@@ -506,7 +507,8 @@ const Linea = (() => {
     // The pause: a key typed ahead serves, and whatever else was typed is dropped.
     esperarTecla() {
       this.vaciar();
-      const adelantada = this.hayEntrada() || this.linea !== "" || this.teclaReproducida;
+      const porTeclear = this.porTeclear && this.porTeclear.siguiente < this.porTeclear.piezas.length;
+      const adelantada = this.hayEntrada() || porTeclear || this.linea !== "" || this.teclaReproducida;
       this.cola = [];
       this.porTeclear = null;
       this.primera = 0;

@@ -50,7 +50,7 @@ const Vista = (() => {
         : `Al ${Math.round(100 * escala)} % de su tamaño.`;
     $("reducir").disabled = !tamano;
     $("ampliar").disabled = !tamano || escala === MAXIMA;
-    $("ajustar").disabled = !tamano || escala === null;
+    $("ajustar").disabled = !tamano;
   }
 
   // Changes the scale from the main picture's, keeping the middle of what each pane shows.
