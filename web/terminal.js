@@ -12,6 +12,7 @@ const Linea = (() => {
   "use strict";
   const ATRAS = 1000; // lines of scrollback
   const RENGLON = 80; // the characters kept of the line the program's output is on
+  const MUCHAS = 4096; // pieces of output waiting to be shown, past which old lines go
   // What a key or a paste is made of: a line break, another control character (C0, DEL or C1:
   // xterm.js would carry out a C1 control echoed, U+009B as an escape), an escape sequence (an
   // arrow, a function key), or a run of anything else.
@@ -121,8 +122,11 @@ const Linea = (() => {
   const PIEZA = 1 << 16; // the most that the program writes at once, as a rule
   const libres = [];
   const propias = new WeakSet();
+  // A small piece (a prompt) is copied alone: a room of its own for each of the 10^5 prompts of
+  // a replayed session would hold 64 KiB each.
+  const POCO = 1024;
   function copia(bytes) {
-    if (bytes.length > PIEZA) return bytes.slice();
+    if (bytes.length > PIEZA || bytes.length < POCO) return bytes.slice();
     const pieza = (libres.pop() || new Uint8Array(PIEZA)).subarray(0, bytes.length);
     pieza.set(bytes);
     propias.add(pieza);
@@ -411,7 +415,7 @@ const Linea = (() => {
     seguirRenglon(bytes) {
       const salto = bytes.lastIndexOf(10);
       const cola = bytes.subarray(Math.max(salto + 1, bytes.length - RENGLON));
-      this.renglon = (salto >= 0 ? "" : this.renglon) + latin1([cola]);
+      this.renglon = (salto >= 0 ? "" : this.renglon) + String.fromCharCode.apply(null, cola);
       if (this.renglon.length > RENGLON) this.renglon = this.renglon.slice(-RENGLON);
     }
 
@@ -466,6 +470,21 @@ const Linea = (() => {
         soltar(this.listo.splice(0, this.inicio));
         this.inicio = 0;
       }
+      if (this.listo.length >= MUCHAS) this.compactar();
+    }
+
+    // Lets go of the whole lines in listo before those the terminal keeps: a replayed session
+    // hands it two pieces a line (the prompt, the echo), and nothing is shown until the replay
+    // ends.
+    compactar() {
+      let primera = this.inicio;
+      for (let lineas = 0; primera > 0 && lineas <= terminal.rows + ATRAS; ) {
+        const pieza = this.listo[--primera];
+        for (let i = pieza.indexOf(10); i >= 0; i = pieza.indexOf(10, i + 1)) lineas++;
+      }
+      if (primera === 0) return;
+      soltar(this.listo.splice(0, primera));
+      this.inicio -= primera;
     }
 
     // The cut line's last rows, from the column where a row begins, after a line break.
