@@ -905,6 +905,15 @@ prueba("Deshacer takes back a whole operation, and the terminal is the one typed
           "Deshecho: recorrer en preorden. Queda 1 operación en la sesión.");
   iguales("numbers after undoing the listing", await numerosDelDibujo(pagina), []);
   iguales("the terminal after undoing the listing", await terminalEntero(pagina), insertado);
+  // Lines handed over at once (keys sent in one event, a Backspace among them): each is read at
+  // its own prompt, so the operation's bounds are the same.
+  const l = await pagina.evaluate(() => window.arboles.lecturas);
+  await pagina.evaluate(() => Linea.terminal.input("7\r30x\x7f\r0\r", true));
+  await esperar(pagina, (l) => window.arboles.lecturas > l && window.arboles.esperando &&
+                window.arboles.sesion().piezas === 10, "the lines sent at once", l);
+  iguales("the tree after the lines sent at once", await arbol(), [20, 40, 50, 70]);
+  iguales("the notice of a delete sent at once", await deshacer("alt-z"),
+          "Deshecho: eliminar 30. Queda 1 operación en la sesión.");
   // A choice the menu refuses is an operation of its own; so is the last one, to nothing left.
   await teclearYEsperar(pagina, "x\r");
   iguales("the notice of a refused choice", await deshacer("alt-z"),

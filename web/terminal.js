@@ -290,7 +290,7 @@ const Linea = (() => {
         arbolesTerminal: this.enTerminal,
         arbolesLeer: (cuantos) => this.leer(cuantos),
         arbolesHayEntrada: () =>
-          this.enTerminal ? this.hayEntrada() : this.leidos < this.entrada.length,
+          this.enTerminal ? this.hayMasDeLaPieza() : this.leidos < this.entrada.length,
         arbolesEsperar: () => this.esperar(),
         arbolesEscribir: (fd, bytes) => this.escribir(fd, bytes),
         arbolesTecla: () => this.esperarTecla(),
@@ -368,6 +368,15 @@ const Linea = (() => {
 
     hayEntrada() {
       return this.primera < this.cola.length;
+    }
+
+    // Whether the program may read on without first doing what it does before a wait (flush
+    // its output, rewrite its graph): within a piece, as from a pipe, but not into the next
+    // piece, even one handed over already (keys sent at once), which it reads as if typed at
+    // its prompt, as a replay hands it. So the line the output is on when it begins a piece is
+    // that piece's prompt. A hidden run reads on.
+    hayMasDeLaPieza() {
+      return this.hayEntrada() && (this.empezada || this.oculta);
     }
 
     esperar() {
