@@ -2232,6 +2232,19 @@ prueba("a desktop: 100 columns beside the picture, the -d legend, an exercise's 
   iguales("the terminal's input, to a screen reader", visto.entrada, "Entrada de la consola");
   const medida = await medidaDelDibujo(pagina);
   if (!medida.dentro || medida.desborda) throw new Error(`the picture does not fit its pane: ${JSON.stringify(medida)}`);
+  // Full screen: the picture's section, the picture fitted to its taller pane; and back.
+  const completa = () => pagina.evaluate(() => [document.fullscreenElement && document.fullscreenElement.id,
+    document.getElementById("pantalla-completa").textContent, document.getElementById("pantalla-completa").getAttribute("aria-pressed")]);
+  await pagina.click("#pantalla-completa");
+  await esperar(pagina, () => document.fullscreenElement !== null, "full screen");
+  iguales("full screen", await completa(), ["seccion-dibujo", "Salir de pantalla completa", "true"]);
+  await esperar(pagina, (alto) => document.querySelector("#dibujo svg").getBoundingClientRect().height > alto,
+                "the picture larger in full screen", medida.alto);
+  const entera = await medidaDelDibujo(pagina);
+  if (!entera.dentro || entera.desborda) throw new Error(`the picture in full screen: ${JSON.stringify(entera)}`);
+  await pagina.click("#pantalla-completa");
+  await esperar(pagina, () => document.fullscreenElement === null, "the end of full screen");
+  iguales("out of full screen", await completa(), [null, "Pantalla completa", "false"]);
   // Each question's tree whole in its pane; the largest of a dozen nodes or more.
   const { semilla, respondido } = ejercicioGrabado();
   await empezarEjercicio(pagina, semilla);
