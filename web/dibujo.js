@@ -35,13 +35,18 @@ const Dibujo = (() => {
     return (cuerpo.match(/\[label=/g) || []).length;
   }
 
+  const nodos = (n) => `${n} ${n === 1 ? "nodo" : "nodos"}`;
+
   // Graphviz's picture of a graph's text: its SVG, titled rotulo and the tree's figures, and
-  // described by what its last operation did; its nodes' groups by name (n0, n1...); and the
-  // tree to walk (null for an empty one), its items' ids beginning with prefijo. Without
-  // conAltura the title leaves the height out: an exercise may ask for it.
-  function dibujar(texto, rotulo, prefijo, conAltura = true) {
+  // described by what its last operation did (a figure's, by the steps in conPasos, the text of
+  // the graph that holds it); its nodes' groups by name (n0, n1...); and the tree to walk (null
+  // for an empty one). Its ids begin with prefijo, Graphviz's too (graph0, node1...: two panes
+  // side by side would have them twice). Without conAltura neither the title gives the height nor
+  // the walk a node's level: an exercise may ask for them.
+  function dibujar(texto, rotulo, prefijo, conAltura = true, conPasos = texto) {
     const svg = viz.renderSVGElement(texto);
-    const modelo = Paseo.leer(texto);
+    for (const g of svg.querySelectorAll("g[id]")) g.id = `${prefijo}-${g.id}`;
+    const modelo = Paseo.leer(texto, conPasos);
     const nodos = new Map();
     for (const g of svg.querySelectorAll("g.node")) nodos.set(g.querySelector("title").textContent, g);
     const titulo = conAltura ? Paseo.titular(modelo, rotulo) : rotulo;
@@ -53,10 +58,8 @@ const Dibujo = (() => {
       e.textContent = contenido;
       return e;
     };
-    if (descripcion) {
-      svg.prepend(elemento("desc", `${prefijo}-descripcion`, descripcion));
-      svg.setAttribute("aria-describedby", `${prefijo}-descripcion`);
-    }
+    svg.prepend(elemento("desc", `${prefijo}-descripcion`, descripcion));
+    svg.setAttribute("aria-describedby", `${prefijo}-descripcion`);
     svg.prepend(elemento("title", `${prefijo}-titulo`, titulo));
     svg.setAttribute("aria-labelledby", `${prefijo}-titulo`);
     // The entry's nodes are told by a second, dark ring too, not by their colour alone; it stays
@@ -69,7 +72,7 @@ const Dibujo = (() => {
       anillo.setAttribute("stroke-width", "1.5");
       elipse.after(anillo);
     }
-    const arbol = modelo.raiz ? new Paseo.Arbol(modelo, nodos, prefijo, titulo) : null;
+    const arbol = modelo.raiz ? new Paseo.Arbol(modelo, nodos, prefijo, titulo, conAltura) : null;
     // A node clicked takes the focus, as if walked to.
     svg.addEventListener("click", (e) => {
       const g = e.target.closest("g.node");
@@ -117,10 +120,12 @@ const Dibujo = (() => {
 
     // Empties the pane for a new run: with or without --dot; siVacio, what it says of an empty
     // tree (an exercise's question that asks for the tree leaves it empty); conAltura, whether the
-    // picture's title gives the tree's height (not in an exercise, which may ask for it).
+    // picture's title gives the tree's height and its walk the levels (not in an exercise, which
+    // may ask for them).
     empezar(conDot, siVacio = "El árbol está vacío.", conAltura = true) {
       this.conAltura = conAltura;
       this.leido = null; // the text read last, or the size and time of a file too large to read
+      this.texto = ""; // the graph's text, drawn: its figures' steps are in it
       this.vacio = siVacio;
       this.grafo = null; // the graph's picture
       this.figuras = new Map(); // the figures' pictures drawn since, by their text
@@ -158,12 +163,14 @@ const Dibujo = (() => {
         viz = await graphviz;
         if (!sigue()) return null;
         const titulo = /^  label="([^"]*)";$/m.exec(texto);
+        const numerados = `numerado${cuantos === 1 ? "" : "s"}`;
         const rotulo = cuantos === 0 ? "Árbol vacío"
-          : `Árbol de ${cuantos} nodos${titulo ? `, numerados en su ${titulo[1].toLowerCase()}` : ""}`;
+          : `Árbol de ${nodos(cuantos)}${titulo ? `, ${numerados} en su ${titulo[1].toLowerCase()}` : ""}`;
+        this.texto = texto;
         this.grafo = dibujar(texto, rotulo, this.dibujo.id, this.conAltura);
         this.mostrar();
         this.dibujo.dataset.nodos = String(cuantos);
-        this.aviso.textContent = cuantos === 0 ? this.vacio : `${cuantos} nodos.`;
+        this.aviso.textContent = cuantos === 0 ? this.vacio : `${nodos(cuantos)}.`;
       }
       return texto;
     }
@@ -174,7 +181,10 @@ const Dibujo = (() => {
       let dibujo = this.grafo;
       if (figura && this.grafo) {
         dibujo = this.figuras.get(figura);
-        if (!dibujo) this.figuras.set(figura, (dibujo = dibujar(figura, "Árbol antes del cambio", this.dibujo.id, this.conAltura)));
+        if (!dibujo) {
+          dibujo = dibujar(figura, "Árbol antes del cambio", this.dibujo.id, this.conAltura, this.texto);
+          this.figuras.set(figura, dibujo);
+        }
       }
       if (!dibujo || dibujo === this.mostrada) return;
       this.poner(dibujo);
@@ -206,8 +216,10 @@ const Dibujo = (() => {
 
   // Marks the node named actual (none if null) as the current step's, and those named in
   // pasados as the steps before it, in the graph's picture or, with figura, in that figure's
-  // (a figure's text), which leyenda then says.
-  function marcar(actual, pasados = [], figura = null, leyenda = "") {
+  // (a figure's text), which leyenda then says. With paso (the step's words, when it was moved
+  // to) and the focus in the picture, the focus goes to the step's node, or where the step has
+  // none there, the walk says so.
+  function marcar(actual, pasados = [], figura = null, leyenda = "", paso = "") {
     for (const g of marcados) g.classList.remove("paso-actual", "paso-pasado");
     marcados = [];
     principal.mostrar(figura);
@@ -226,16 +238,25 @@ const Dibujo = (() => {
       g.classList.add("paso-actual");
     }
     // The focus, in the picture, follows the step.
-    if (g && principal.enfocado() !== null && principal.mostrada.arbol) principal.mostrada.arbol.enfocar(actual);
+    const arbol = principal.enfocado() !== null && principal.mostrada && principal.mostrada.arbol;
+    if (!arbol) return;
+    if (g) arbol.enfocar(actual);
+    else if (paso) {
+      const valor = arbol.modelo.nodos.get(arbol.actual).valor;
+      Paseo.decir(`${paso}. Sin nodo en el dibujo: el foco sigue en ${valor}.`);
+    }
   }
 
   function guardables() {
     for (const id of ["guardar-svg", "guardar-png"]) $(id).disabled = principal.mostrada === null;
   }
 
-  // The picture shown as Graphviz drew it, without the step's marks, as an SVG file's text.
+  // The picture shown as Graphviz drew it, without the step's marks, as an SVG file's text: a
+  // file of its own, it has Graphviz's ids.
   function textoSVG() {
     const copia = principal.mostrada.svg.cloneNode(true);
+    const prefijo = `${principal.dibujo.id}-`;
+    for (const g of copia.querySelectorAll("g[id]")) g.id = g.id.slice(prefijo.length);
     for (const g of copia.querySelectorAll(".paso-actual, .paso-pasado")) g.removeAttribute("class");
     for (const anillo of copia.querySelectorAll(".anillo-foco")) anillo.remove();
     for (const g of copia.querySelectorAll("g[id^=node]")) g.setAttribute("class", "node");

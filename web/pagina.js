@@ -373,7 +373,7 @@
   }
 
   Pasos.alMarcar(Dibujo.marcar);
-  Paseo.alPasar((cuantos) => Pasos.ir(Pasos.estado().actual + cuantos));
+  Paseo.alPasar(Pasos.pasar);
   conectar(() => actual);
   $("empezar").addEventListener("click", () => {
     $("aviso-direccion").textContent = "";

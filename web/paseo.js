@@ -6,8 +6,10 @@
 // marks of the last entry's nodes, the height, and the last operation's steps. From that, an
 // ARIA tree (role tree, one treeitem a node in level order, aria-level, aria-posinset among the
 // level's nodes, a roving tab stop) that says each node; the keys move along the edges, and the
-// node that has the focus is ringed in the picture. The page works out no tree of its own: every
-// relation it tells is an edge that the program wrote.
+// node that has the focus is ringed in the picture. In an exercise, which may ask for a node's
+// level or the height, no level is told: the nodes are a list's options (an option has no level),
+// left to right as drawn, each still saying its parent, its side and its children. The page works
+// out no tree of its own: every relation it tells is an edge that the program wrote.
 const Paseo = (() => {
   "use strict";
   // What the program marks the last entry's nodes with: a light blue fill, or in a red-black
@@ -18,8 +20,9 @@ const Paseo = (() => {
   const $ = (id) => document.getElementById(id);
 
   // The tree that a graph's text states: its nodes by name, in level order, its root, its height,
-  // its listing's heading, and the steps of its last operation.
-  function leer(texto) {
+  // its listing's heading, and the steps of its last operation, which a figure of the tree before
+  // a balancing change takes from the graph that holds it (conPasos, that graph's text).
+  function leer(texto, conPasos = texto) {
     const comentarios = texto.indexOf("\n  //");
     const grafo = comentarios < 0 ? texto : texto.slice(0, comentarios);
     const nodos = new Map();
@@ -54,9 +57,9 @@ const Paseo = (() => {
       if (n.izquierdo) porNiveles.push(n.izquierdo);
       if (n.derecho) porNiveles.push(n.derecho);
     }
-    const operacion = (/^ {2}\/\/ operacion: (.*)$/m.exec(texto) || [])[1] || "";
+    const operacion = (/^ {2}\/\/ operacion: (.*)$/m.exec(conPasos) || [])[1] || "";
     const pasos = [];
-    for (const [, nombre, palabras] of texto.matchAll(/^ {2}\/\/ paso(?: (n\d+))?: (.*)$/gm)) {
+    for (const [, nombre, palabras] of conPasos.matchAll(/^ {2}\/\/ paso(?: (n\d+))?: (.*)$/gm)) {
       if (nodos.has(nombre)) nodos.get(nombre).pasos.push(pasos.length);
       pasos.push(palabras);
     }
@@ -69,12 +72,14 @@ const Paseo = (() => {
   }
 
   const tipoDe = (operacion) => operacion.split(" ")[0];
+  const nodos = (n) => `${n} ${n === 1 ? "nodo" : "nodos"}`;
 
-  // What a screen reader is told of a node: its value, where it hangs, its children, and what
-  // the picture shows of it.
-  function describir(n, modelo) {
-    const partes = [n.padre ? `hijo ${n.padre.izquierdo === n ? "izquierdo" : "derecho"} de ${n.padre.valor}, nivel ${n.nivel}`
-      : "raíz, nivel 1"];
+  // What a screen reader is told of a node: its value, where it hangs (and its level, conNivel),
+  // its children, and what the picture shows of it.
+  function describir(n, modelo, conNivel) {
+    const nivel = conNivel ? `, nivel ${n.nivel}` : "";
+    const partes = [n.padre ? `hijo ${n.padre.izquierdo === n ? "izquierdo" : "derecho"} de ${n.padre.valor}${nivel}`
+      : `raíz${nivel}`];
     if (n.izquierdo && n.derecho) partes.push(`hijos ${n.izquierdo.valor} a la izquierda y ${n.derecho.valor} a la derecha`);
     else if (n.izquierdo) partes.push(`un hijo, ${n.izquierdo.valor}, a la izquierda`);
     else if (n.derecho) partes.push(`un hijo, ${n.derecho.valor}, a la derecha`);
@@ -95,16 +100,19 @@ const Paseo = (() => {
     const n = modelo.nodos.size;
     if (n === 0) return base;
     const altura = modelo.altura === null ? ""
-      : `, altura ${modelo.altura}${modelo.altura === modelo.alturaMinima ? ` (la mínima para ${n} nodos)`
-        : modelo.alturaMinima ? ` (la mínima para ${n} nodos es ${modelo.alturaMinima})` : ""}`;
+      : `, altura ${modelo.altura}${modelo.altura === modelo.alturaMinima ? ` (la mínima para ${nodos(n)})`
+        : modelo.alturaMinima ? ` (la mínima para ${nodos(n)} es ${modelo.alturaMinima})` : ""}`;
     return `${base}${altura}`;
   }
 
-  // The picture's description: what the last operation did, in its steps.
+  // The picture's description: what the last operation did, in its steps; a listing's named as
+  // the title names it, in lower case.
   function describirOperacion(modelo) {
-    if (!modelo.operacion) return "";
-    return `Última operación: ${modelo.operacion}. ${modelo.pasos.length === 1 ? "Su paso" : `Sus ${modelo.pasos.length} pasos`}: ` +
-      `${modelo.pasos.join("; ")}.`;
+    if (!modelo.operacion) return "Ninguna operación que contar: el árbol tal como está.";
+    const operacion = `Última operación: ${modelo.operacion.toLowerCase()}`;
+    const n = modelo.pasos.length;
+    if (n === 0) return `${operacion}, sin pasos.`;
+    return `${operacion}. ${n === 1 ? "Su paso" : `Sus ${n} pasos`}: ${modelo.pasos.join("; ")}.`;
   }
 
   // Says texto in the live region, again if it was said last (emptied first, for a moment);
@@ -117,29 +125,55 @@ const Paseo = (() => {
     if (texto) diciendo = setTimeout(() => (anuncio.textContent = texto), 50);
   }
 
+  // The nodes left to right, as drawn: in-order, along the edges, with a stack of its own.
+  function enOrden(raiz) {
+    const orden = [];
+    const pila = [];
+    for (let n = raiz; n || pila.length; ) {
+      if (n) {
+        pila.push(n);
+        n = n.izquierdo;
+      } else {
+        n = pila.pop();
+        orden.push(n);
+        n = n.derecho;
+      }
+    }
+    return orden;
+  }
+
   // The ARIA tree of a drawing: its element, and enfocar(name) to move the focus to a node.
-  // grupos: the picture's node groups by name; prefijo: the items' ids begin with it.
+  // grupos: the picture's node groups by name; prefijo: the items' ids begin with it; without
+  // conNivel (an exercise), no level told: a list of options, left to right.
   class Arbol {
-    constructor(modelo, grupos, prefijo, rotulo) {
+    constructor(modelo, grupos, prefijo, rotulo, conNivel = true) {
       this.modelo = modelo;
       this.grupos = grupos;
+      this.conNivel = conNivel;
       this.actual = modelo.raiz.nombre;
       this.elemento = document.createElement("div");
       this.elemento.className = "solo-lector";
-      this.elemento.setAttribute("role", "tree");
+      this.elemento.setAttribute("role", conNivel ? "tree" : "listbox");
       this.elemento.setAttribute("aria-label", rotulo);
       this.elemento.setAttribute("aria-describedby", "teclas-dibujo");
       this.items = new Map();
-      for (const n of modelo.porNiveles) {
+      const orden = conNivel ? modelo.porNiveles : enOrden(modelo.raiz);
+      for (const [i, n] of orden.entries()) {
         const item = document.createElement("div");
         item.id = `${prefijo}-${n.nombre}`;
         item.dataset.nombre = n.nombre;
-        item.setAttribute("role", "treeitem");
-        item.setAttribute("aria-level", String(n.nivel));
-        item.setAttribute("aria-posinset", String(n.posicion));
-        item.setAttribute("aria-setsize", String(modelo.niveles[n.nivel - 1]));
-        if (n.izquierdo || n.derecho) item.setAttribute("aria-expanded", "true");
-        item.setAttribute("aria-label", describir(n, modelo));
+        if (conNivel) {
+          item.setAttribute("role", "treeitem");
+          item.setAttribute("aria-level", String(n.nivel));
+          item.setAttribute("aria-posinset", String(n.posicion));
+          item.setAttribute("aria-setsize", String(modelo.niveles[n.nivel - 1]));
+          if (n.izquierdo || n.derecho) item.setAttribute("aria-expanded", "true");
+        } else {
+          item.setAttribute("role", "option");
+          item.setAttribute("aria-posinset", String(i + 1));
+          item.setAttribute("aria-setsize", String(orden.length));
+        }
+        item.setAttribute("aria-label", describir(n, modelo, conNivel));
         item.tabIndex = n === modelo.raiz ? 0 : -1;
         item.textContent = n.valor;
         this.items.set(n.nombre, item);
@@ -187,17 +221,21 @@ const Paseo = (() => {
       const nivel = this.modelo.porNiveles.filter((m) => m.nivel === n.nivel);
       const i = nivel.indexOf(n);
       const clave = `${e.shiftKey ? "Shift+" : ""}${e.key}`;
+      const suNivel = this.conNivel ? `su nivel, el ${n.nivel}` : "su nivel";
       const movimientos = {
         ArrowUp: [n.padre, `${n.valor} es la raíz: no tiene padre.`],
         ArrowLeft: [n.izquierdo, `${n.valor} no tiene hijo izquierdo.`],
         ArrowRight: [n.derecho, `${n.valor} no tiene hijo derecho.`],
         ArrowDown: [n.izquierdo || n.derecho, `${n.valor} es una hoja: no tiene hijos.`],
-        "Shift+ArrowLeft": [nivel[i - 1], `${n.valor} es el primero de su nivel, el ${n.nivel}.`],
-        "Shift+ArrowRight": [nivel[i + 1], `${n.valor} es el último de su nivel, el ${n.nivel}.`],
+        "Shift+ArrowLeft": [nivel[i - 1], `${n.valor} es el primero de ${suNivel}.`],
+        "Shift+ArrowRight": [nivel[i + 1], `${n.valor} es el último de ${suNivel}.`],
         Home: [this.modelo.raiz, ""],
       };
       if (clave === "PageUp" || clave === "PageDown") {
-        pasar(clave === "PageDown" ? 1 : -1);
+        // A step that cannot be taken is said as a move that cannot be made.
+        decir("");
+        const falta = pasar(clave === "PageDown" ? 1 : -1);
+        if (falta) decir(falta);
       } else if (movimientos[clave]) {
         const [destino, falta] = movimientos[clave];
         decir(destino ? "" : falta);
@@ -217,7 +255,8 @@ const Paseo = (() => {
     return anillo;
   }
 
-  let pasar = () => {}; // moves the step strip by one step, forward or back
+  // Moves the step strip by one step, forward or back; returns "" or, when it cannot, why.
+  let pasar = () => "";
 
-  return { leer, titular, describirOperacion, Arbol, anillo, alPasar: (funcion) => (pasar = funcion) };
+  return { leer, titular, describirOperacion, Arbol, anillo, decir, alPasar: (funcion) => (pasar = funcion) };
 })();

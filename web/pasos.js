@@ -35,7 +35,9 @@ const Pasos = (() => {
   let temporizador = null;
   let pintura = 0; // a frame asked for
   const filas = []; // the rows made, used again as the list scrolls
-  let marcar = () => {}; // marks a node in the picture: marcar(name or null, names before it)
+  // Marks a node in the picture: marcar(name or null, names before it, figure, its words, and
+  // the step's words when it was moved to).
+  let marcar = () => {};
 
   const SIN_PASOS = "Aún no hay pasos: se ven tras una entrada de valores o un listado.";
 
@@ -159,14 +161,26 @@ const Pasos = (() => {
     return texto.slice(desde, texto.indexOf("\n", desde));
   }
 
+  // Where the focus goes from a button of the strip that it turns off: the one going the other
+  // way, or playing, or the list, so that it stays in the strip (a button turned off with the
+  // focus on it leaves it to the page's body, and the next Tab starts from the top).
+  const OTRO_SENTIDO = { "paso-primero": "paso-adelante", "paso-atras": "paso-adelante",
+                         "paso-adelante": "paso-atras", "paso-ultimo": "paso-atras" };
+
   // The list, the controls and the picture's marks as the current step has them: its node, and
-  // the nodes of the steps before it on the same picture.
-  function mostrar() {
+  // the nodes of the steps before it on the same picture; dicho, the step's words when it was
+  // moved to.
+  function mostrar(dicho = "") {
     pintar();
     const hay = total > 0;
+    const enfocado = document.activeElement;
     $("paso-primero").disabled = $("paso-atras").disabled = !hay || actual === 0;
     $("paso-adelante").disabled = $("paso-ultimo").disabled = !hay || actual === total - 1;
     $("paso-reproducir").disabled = !hay;
+    if (enfocado && enfocado.disabled && enfocado.closest("#pasos")) {
+      const otro = [OTRO_SENTIDO[enfocado.id], "paso-reproducir"].map((id) => id && $(id)).find((b) => b && !b.disabled);
+      (otro || tira).focus();
+    }
     const p = hay ? paso(actual) : null;
     const f = hay ? figuraDe(actual) : -1;
     // The steps before it too, while they are few: a picture's nodes are.
@@ -177,7 +191,7 @@ const Pasos = (() => {
     const n = figuras.length;
     const leyenda = f >= 0 ? `El árbol antes de ${paso(figuras[f].paso).palabras} (cambio ${f + 1} de ${n}).`
       : n ? `El ${tras(n)}.` : "";
-    marcar(p && p.nodo, antes, f >= 0 ? textoDeFigura(f) : null, leyenda);
+    marcar(p && p.nodo, antes, f >= 0 ? textoDeFigura(f) : null, leyenda, dicho);
   }
 
   // Makes step k current and says it.
@@ -185,8 +199,19 @@ const Pasos = (() => {
     if (total === 0) return;
     actual = Math.max(0, Math.min(total - 1, k));
     alaVista(actual);
-    mostrar();
-    $("anuncio-paso").textContent = `Paso ${actual + 1} de ${total}: ${paso(actual).palabras}`;
+    const dicho = `Paso ${actual + 1} de ${total}: ${paso(actual).palabras}`;
+    mostrar(dicho);
+    $("anuncio-paso").textContent = dicho;
+  }
+
+  // Moves cuantos steps (1 or -1) from the current one: "" or, when there is no step there, why.
+  function pasar(cuantos) {
+    if (total === 0) return $("operacion-pasos").textContent;
+    const k = actual + cuantos;
+    if (k < 0) return `El paso 1 de ${total} es el primero: no hay uno anterior.`;
+    if (k >= total) return `El paso ${total} de ${total} es el último: no hay uno siguiente.`;
+    ir(k);
+    return "";
   }
 
   function parar() {
@@ -266,6 +291,7 @@ const Pasos = (() => {
     leer,
     vaciar,
     ir,
+    pasar,
     estado,
     palabras,
     alMarcar: (funcion) => (marcar = funcion),

@@ -577,6 +577,25 @@ prueba("a listing's numbers in the picture are its values in order, until the tr
   iguales("numbers after an entry of 90", (await numerosDelDibujo(pagina)).length, 0);
 });
 
+// The picture's title, description and pane in words for any count: an empty tree, listed
+// (no steps said, the listing named in lower case as in the title), one node, one step.
+prueba("the picture in words for no node, one node and one step", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  for (const [linea, nombre, descripcion, aviso] of [
+    [null, "Árbol vacío", "Ninguna operación que contar: el árbol tal como está.", "El árbol está vacío."],
+    ["2", "Árbol vacío", "Última operación: recorrido en preorden, sin pasos.", "El árbol está vacío."],
+    ["1 50 0", "Árbol de 1 nodo, altura 1 (la mínima para 1 nodo)", "Última operación: incluir 50. Su paso: raiz del arbol, nivel 1.",
+     "1 nodo."],
+    ["4", "Árbol de 1 nodo, numerado en su recorrido en enorden, altura 1 (la mínima para 1 nodo)",
+     "Última operación: recorrido en enorden. Su paso: 50.", "1 nodo."],
+    ["1 30 70 0", "Árbol de 3 nodos, altura 2 (la mínima para 3 nodos)",
+     "Última operación: incluir 70. Sus 2 pasos: 50 derecha; hijo derecho de 50, nivel 2.", "3 nodos."]]) {
+    if (linea) await teclearYEsperar(pagina, `${linea}\r`);
+    iguales(`the picture after ${linea}`, [await imagenDelDibujo(pagina),
+      await pagina.evaluate(() => document.getElementById("aviso-dibujo").textContent)], [{ nombre, descripcion }, aviso]);
+  }
+});
+
 // The controls, the keys on the strip, and what a screen reader is told.
 prueba("the strip's controls: first, back, forward, last, the keys, and play to the end", async (pagina) => {
   await empezarEnTerminal(pagina, { dot: true });
@@ -600,6 +619,18 @@ prueba("the strip's controls: first, back, forward, last, the keys, and play to 
           "Paso 1 de 4: 50 izquierda");
   iguales("back and first at the first step", await pagina.evaluate(() =>
     [document.getElementById("paso-atras").disabled, document.getElementById("paso-primero").disabled]), [true, true]);
+  // A button pressed from the keyboard that turns itself off hands the focus to the one going the
+  // other way, and the next Tab goes on from there, in the strip.
+  for (const [boton, tecla, actual, foco, siguiente] of [
+    ["paso-ultimo", "Space", 3, "◀ Atrás", "▶ Reproducir"], ["paso-primero", "Space", 0, "Adelante ▶", "Último ▶|"],
+    ["paso-adelante", "Enter", 3, "◀ Atrás", "▶ Reproducir"], ["paso-atras", "Enter", 0, "Adelante ▶", "Último ▶|"]]) {
+    await pagina.focus(`#${boton}`);
+    for (let i = 0; i < 4 && (await estado()).actual !== actual; i++) await pulsar(pagina, tecla);
+    iguales(`the step after ${tecla} on ${boton}`, (await estado()).actual, actual);
+    iguales(`the focus after ${boton} turned off`, (await alFoco(pagina)).name, foco);
+    await pulsar(pagina, "Tab");
+    iguales(`Tab after ${boton} turned off`, (await alFoco(pagina)).name, siguiente);
+  }
   await pagina.focus("#tira");
   for (const [tecla, actual] of [["ArrowDown", 1], ["ArrowRight", 2], ["ArrowUp", 1], ["End", 3], ["Home", 0]]) {
     await pagina.keyboard.press(tecla);
@@ -1197,6 +1228,9 @@ const SIN_DIBUJO_EN_EJERCICIO = "Esta pregunta no dibuja el árbol: pide el que 
 
 // The picture of a question: the tree of its values (each value once, the first at the root,
 // a line to every other node), or none where it asks for the tree; and no steps in the strip.
+// Walked, it tells no level, which a question may ask for (nor the height): its nodes are
+// options, left to right, with no level of their own or in their words; a move along a level
+// does not say which, nor does Page Down, there being no steps, move anything.
 async function comprobarDibujoDe(pagina, pregunta, que) {
   const dibujo = await leerDibujo(pagina);
   const aviso = await pagina.evaluate(() => document.getElementById("aviso-dibujo").textContent);
@@ -1213,6 +1247,21 @@ async function comprobarDibujoDe(pagina, pregunta, que) {
     iguales(`the root drawn for ${que}`, raices.map((t) => Number(dibujo.nodos[t].valor)), [pregunta.valores[0]]);
     iguales(`the lines drawn for ${que}`, aristas.length, pregunta.valores.length - 1);
     iguales(`the pane's word for ${que}`, aviso, `${pregunta.valores.length} nodos.`);
+    const grupo = await enElArbolAccesible(pagina, (n) => n.role === "group" && n.name === "dibujo del árbol");
+    const arbol = (grupo.children || []).find((n) => n.role !== "image");
+    const items = (arbol.children || []).map(({ role, name, level }) => ({ role, valor: Number(name.split(":")[0]), name, level }));
+    iguales(`the walk's items for ${que}`, [arbol.role, items.map((i) => i.valor)], ["listbox", [...pregunta.valores].sort(orden)]);
+    const conNivel = items.filter((i) => i.role !== "option" || i.level !== undefined || /nivel|altura/.test(i.name));
+    iguales(`the items that tell a level for ${que}`, conNivel, []);
+    await pagina.focus("#dibujo [tabindex='0']");
+    const raiz = `${pregunta.valores[0]}: raíz`;
+    if (!(await alFoco(pagina)).name.startsWith(raiz)) throw new Error(`the walk enters at ${(await alFoco(pagina)).name}`);
+    for (const [tecla, dicho] of [["Shift+ArrowLeft", `${pregunta.valores[0]} es el primero de su nivel.`],
+                                  ["PageDown", "Un ejercicio no tiene pasos: el dibujo muestra el árbol de cada pregunta."]]) {
+      await pulsar(pagina, tecla);
+      await esperar(pagina, (d) => document.getElementById("anuncio-dibujo").textContent === d, `what ${tecla} says`, dicho);
+    }
+    await pagina.focus(".xterm-helper-textarea");
   }
   iguales(`the strip for ${que}`, await pagina.evaluate(() => [window.arboles.pasos().total,
     document.getElementById("operacion-pasos").textContent]),
@@ -2514,20 +2563,40 @@ prueba("a lesson by keyboard alone, as a screen reader tells it", (pagina) => co
   await tabularHasta(pagina, (n) => n.role === "textbox", "the terminal", true);
 
   // A search: its steps in the picture's description and in each node; Page Up and Down move
-  // the strip's step, and the focus with it.
+  // the strip's step, and the focus with it, and past its ends say why they do not.
   await teclearYEsperar(pagina, "6 40 0\r");
   iguales("the picture after the search", (await imagenDelDibujo(pagina)).descripcion,
           "Última operación: buscar 40. Sus 3 pasos: 50 izquierda; 30 derecha; encontrado en el nivel 3; anterior: 30, siguiente: 50.");
   await tabularHasta(pagina, (n) => n.role === "treeitem", "the picture");
   const busqueda = (valor, resto, paso) => `${valor}: ${resto}; número ${[1, 2, 4][paso - 1]} del recorrido en preorden; ` +
     `paso ${paso} de 3 de buscar 40: ${["50 izquierda", "30 derecha", "encontrado en el nivel 3; anterior: 30, siguiente: 50"][paso - 1]}`;
+  const [b50, b30, b40] = [busqueda(50, "raíz, nivel 1; hijos 30 a la izquierda y 70 a la derecha", 1),
+    busqueda(30, "hijo izquierdo de 50, nivel 2; hijos 20 a la izquierda y 40 a la derecha", 2),
+    busqueda(40, "hijo derecho de 30, nivel 3; hoja, sin hijos; señalado por la búsqueda", 3)];
   await pasear(pagina, [
-    [null, busqueda(50, "raíz, nivel 1; hijos 30 a la izquierda y 70 a la derecha", 1), ""],
-    ["PageUp", busqueda(30, "hijo izquierdo de 50, nivel 2; hijos 20 a la izquierda y 40 a la derecha", 2), ""],
-    ["PageDown", busqueda(40, "hijo derecho de 30, nivel 3; hoja, sin hijos; señalado por la búsqueda", 3), ""],
+    [null, b50, ""],
+    ["PageUp", b30, ""],
+    ["PageUp", b50, ""],
+    ["PageUp", b50, "El paso 1 de 3 es el primero: no hay uno anterior."],
+    ["PageDown", b30, ""],
+    ["PageDown", b40, ""],
+    ["PageDown", b40, "El paso 3 de 3 es el último: no hay uno siguiente."],
   ]);
   iguales("the strip's step", await pagina.evaluate(() => document.getElementById("anuncio-paso").textContent),
           "Paso 3 de 3: encontrado en el nivel 3; anterior: 30, siguiente: 50");
+  await tabularHasta(pagina, (n) => n.role === "textbox", "the terminal", true);
+
+  // A search that finds nothing: its last step has no node, which the walk says, the focus left
+  // where it was.
+  await teclearYEsperar(pagina, "6 45 0\r");
+  await tabularHasta(pagina, (n) => n.role === "treeitem", "the picture");
+  const falta = "Paso 4 de 4: no esta en el arbol; anterior: 40, siguiente: 50";
+  const f40 = `40: hijo derecho de 30, nivel 3; hoja, sin hijos; número 4 del recorrido en preorden; paso 3 de 4 de buscar 45: 40 derecha`;
+  await pasear(pagina, [
+    ["PageUp", f40, ""],
+    ["PageDown", f40, `${falta}. Sin nodo en el dibujo: el foco sigue en 40.`],
+  ]);
+  iguales("the strip's step without a node", await pagina.evaluate(() => document.getElementById("anuncio-paso").textContent), falta);
   await tabularHasta(pagina, (n) => n.role === "textbox", "the terminal", true);
 
   // A delete of a node with two children, then down to a leaf and back.
@@ -2560,27 +2629,35 @@ prueba("a lesson by keyboard alone, as a screen reader tells it", (pagina) => co
                 "the replay less the delete", ejecuciones);
   iguales("the focus after Alt+Z", (await alFoco(pagina)).role, "textbox");
   iguales("the picture after Alt+Z", (await imagenDelDibujo(pagina)).descripcion,
-          "Última operación: buscar 40. Sus 3 pasos: 50 izquierda; 30 derecha; encontrado en el nivel 3; anterior: 30, siguiente: 50.");
+          `Última operación: buscar 45. Sus 4 pasos: 50 izquierda; 30 derecha; 40 derecha; no esta en el arbol; anterior: 40, siguiente: 50.`);
 
-  // The picture saved from its button, by Tab and Enter: its title and description go with it.
+  // The picture saved from its button, by Tab and Enter: its title and description go with it,
+  // and Graphviz's ids, which the page's pictures have with their pane's name before them.
   await tabularHasta(pagina, (n) => n.role === "button" && n.name === "Guardar SVG", "Guardar SVG");
   await pulsar(pagina, "Enter");
   await esperarFicheros(carpeta, ["arbol_50_30_70.svg"]);
   const svg = fs.readFileSync(path.join(carpeta, "arbol_50_30_70.svg"), "utf8");
   for (const parte of ['<title id="dibujo-titulo">Árbol de 5 nodos, numerados en su recorrido en preorden, altura 3',
-                       '<desc id="dibujo-descripcion">Última operación: buscar 40.']) {
+                       '<desc id="dibujo-descripcion">Última operación: buscar 45.', '<g id="graph0" class="graph"',
+                       '<g id="node1" class="node"']) {
     if (!svg.includes(parte)) throw new Error(`the saved SVG lacks ${parte}`);
   }
   if (svg.includes("anillo-foco")) throw new Error("the saved SVG keeps the focus ring");
 }));
 
 // A balanced tree's nodes say their balance factor or colour; on a step that shows the tree
-// before a change, the tree walked is that one, and the focus goes back to the tree after it.
+// before a change, the tree walked is that one, its nodes saying their steps as the tree's do
+// and its picture described, and the focus goes back to the tree after it.
 prueba("the walk of a balanced tree: each node's balance, and the tree before a change on its step", async (pagina) => {
   const paso = (k, palabras) => `paso ${k} de 4 de incluir 10: ${palabras}`;
-  for (const [balanceo, raiz, hoja, antes] of [
-    ["avl", "factor de equilibrio 0", "factor de equilibrio 0", "30: raíz, nivel 1; un hijo, 20, a la izquierda; factor de equilibrio -2"],
-    ["rojinegro", "negro", "rojo", "30: raíz, nivel 1; un hijo, 20, a la izquierda; negro"]]) {
+  const pasos30 = `${paso(1, "30 izquierda")}; ${paso(4, "rotacion simple a la derecha en 30")}`;
+  const descripcion = "Última operación: incluir 10. Sus 4 pasos: 30 izquierda; 20 izquierda; hijo izquierdo de 20, nivel 3; " +
+    "rotacion simple a la derecha en 30.";
+  for (const [balanceo, raiz, hoja, antes, antes20] of [
+    ["avl", "factor de equilibrio 0", "factor de equilibrio 0", "30: raíz, nivel 1; un hijo, 20, a la izquierda; factor de equilibrio -2",
+     "20: hijo izquierdo de 30, nivel 2; un hijo, 10, a la izquierda; factor de equilibrio -1"],
+    ["rojinegro", "negro", "rojo", "30: raíz, nivel 1; un hijo, 20, a la izquierda; negro",
+     "20: hijo izquierdo de 30, nivel 2; un hijo, 10, a la izquierda; rojo"]]) {
     await empezarEnTerminal(pagina, { dot: true, balanceo });
     await teclearYEsperar(pagina, "1 30 20 10 0\r");
     const treinta = `30: hijo derecho de 20, nivel 2; hoja, sin hijos; ${hoja}; recién incluido; ${paso(1, "30 izquierda")}; ` +
@@ -2592,9 +2669,17 @@ prueba("the walk of a balanced tree: each node's balance, and the tree before a 
       treinta]);
     await tabularHasta(pagina, (n) => n.role === "treeitem", "the picture");
     for (let i = 0; i < 4; i++) await pulsar(pagina, "PageUp");
-    iguales(`the ${balanceo} tree before the rotation, on the first step`, (await alFoco(pagina)).name, antes);
-    for (let i = 0; i < 4; i++) await pulsar(pagina, "PageDown");
+    iguales(`the ${balanceo} tree before the rotation, on the first step`, (await alFoco(pagina)).name, `${antes}; ${pasos30}`);
+    iguales(`the ${balanceo} tree before the rotation, described`, await imagenDelDibujo(pagina),
+            { nombre: "Árbol antes del cambio, altura 3 (la mínima para 3 nodos es 2)", descripcion });
+    await pulsar(pagina, "PageDown");
+    iguales(`the ${balanceo} tree before the rotation, on the second step`, (await alFoco(pagina)).name,
+            `${antes20}; ${paso(2, "20 izquierda")}`);
+    for (let i = 0; i < 3; i++) await pulsar(pagina, "PageDown");
     iguales(`the ${balanceo} tree after it, on the last step`, (await alFoco(pagina)).name, treinta);
+    await esperar(pagina, (d) => document.getElementById("anuncio-dibujo").textContent === d,
+                  "the walk's word on the last step, which names no node",
+                  "Paso 5 de 5: el árbol tras el cambio. Sin nodo en el dibujo: el foco sigue en 30.");
     await pagina.focus(".xterm-helper-textarea");
   }
 });
@@ -2648,11 +2733,19 @@ async function auditar(pagina) {
   }, WCAG21_A_AA, REGLAS_APAGADAS);
 }
 
-// Each state a user meets, audited: no violation of WCAG 2.1 A and AA in any.
+// Each state a user meets, audited: no violation of WCAG 2.1 A and AA in any, nor an id twice
+// in the page (axe-core no longer checks that; the two pictures side by side had Graphviz's).
 prueba("axe-core: no WCAG 2.1 A or AA violation in any state of the page", async (pagina) => {
   const hallado = [];
   const estado = async (nombre) => {
     for (const v of await auditar(pagina)) hallado.push(`${nombre}: ${v}`);
+    const repetidos = await pagina.evaluate(() => {
+      const vistos = new Set();
+      const dos = new Set();
+      for (const e of document.querySelectorAll("[id]")) (vistos.has(e.id) ? dos : vistos).add(e.id);
+      return [...dos];
+    });
+    if (repetidos.length) hallado.push(`${nombre}: ids twice: ${repetidos.slice(0, 8).join(" ")}`);
   };
   const lector = async (si) => {
     if ((await pagina.evaluate(() => document.getElementById("lector").checked)) !== si) await pagina.click("#lector");
