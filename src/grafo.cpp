@@ -209,8 +209,8 @@ void escribirPasos(Salida& dot, const Nodo* raiz, const Operacion& operacion,
         if (quita && e.haciaPredecesor != 0) {
           pasoQuitado();
           dot << valor
-              << " tiene dos hijos: su lugar lo ocupa su predecesor, el mayor de su subarbol "
-                 "izquierdo: una vez a la izquierda, luego a la derecha hasta el final\n";
+              << " tiene dos hijos: se busca su predecesor, una vez a la izquierda y luego a la "
+                 "derecha hasta el final\n";
           haciaPredecesor(e, [&](const Nodo& n, bool predecesor) {
             paso(&n);
             dot << n.info << (predecesor ? " no tiene hijo derecho: es el predecesor" : " derecha")

@@ -364,7 +364,7 @@ TEST(Grafo, LosPasosDeCadaBusquedaYEliminacionSonSuLineaDeCamino) {
       // its line (UnaEliminacionCuentaLaBusquedaDelPredecesor).
       std::vector<std::pair<std::string, std::string>>& p = leido.pasos;
       const auto quitado =
-          std::find_if(p.begin(), p.end() - 1, [](const auto& x) { return x.first == "x"; });
+          std::find_if(p.begin(), p.end() - 1, [](const auto& x) { return x.first == "nx"; });
       p.erase(quitado, p.end() - 1);
       std::string unida = leido.operacion.substr(leido.operacion.find(' ') + 1) + ": ";
       for (std::size_t i = 0; i + 1 < leido.pasos.size(); ++i) {
@@ -396,8 +396,7 @@ TEST(Grafo, LosPasosDeCadaBusquedaYEliminacionSonSuLineaDeCamino) {
 // filled, every other node named as in the graph after the removal.
 TEST(Grafo, UnaEliminacionCuentaLaBusquedaDelPredecesor) {
   const std::string kDos =
-      " tiene dos hijos: su lugar lo ocupa su predecesor, el mayor de su "
-      "subarbol izquierdo: una vez a la izquierda, luego a la derecha hasta "
+      " tiene dos hijos: se busca su predecesor, una vez a la izquierda y luego a la derecha hasta "
       "el final";
   const std::string kPredecesor = " no tiene hijo derecho: es el predecesor";
   using Pasos = std::vector<std::pair<std::string, std::string>>;
@@ -409,27 +408,27 @@ TEST(Grafo, UnaEliminacionCuentaLaBusquedaDelPredecesor) {
       // 45's left child 43 goes to 40's right: the search is 30, 40, 45.
       {"1 50 30 70 20 40 35 45 43 0 7 50 0",
        "45",
-       {{"x", "50" + kDos},
-        {"1", "30 derecha"},
-        {"3", "40 derecha"},
-        {"5", "45" + kPredecesor},
-        {"5", "eliminado del nivel 1, tenia dos hijos: su predecesor, 45, ocupa su lugar"}}},
+       {{"nx", "50" + kDos},
+        {"n1", "30 derecha"},
+        {"n3", "40 derecha"},
+        {"n5", "45" + kPredecesor},
+        {"n5", "eliminado del nivel 1, tenia dos hijos: su predecesor, 45, ocupa su lugar"}}},
       // The left child is the predecessor.
       {"1 50 30 70 20 40 0 7 30 0",
        "20",
-       {{"2", "50 izquierda"},
-        {"x", "30" + kDos},
-        {"0", "20" + kPredecesor},
-        {"0", "eliminado del nivel 2, tenia dos hijos: su predecesor, 20, ocupa su lugar"}}},
+       {{"n2", "50 izquierda"},
+        {"nx", "30" + kDos},
+        {"n0", "20" + kPredecesor},
+        {"n0", "eliminado del nivel 2, tenia dos hijos: su predecesor, 20, ocupa su lugar"}}},
       {"1 50 30 70 20 0 7 20 0",
        nullptr,
-       {{"2", "50 izquierda"},
-        {"1", "30 izquierda"},
-        {"x", "eliminado del nivel 3, era una hoja"}}},
+       {{"n1", "50 izquierda"},
+        {"n0", "30 izquierda"},
+        {"nx", "eliminado del nivel 3, era una hoja"}}},
       {"1 50 30 70 20 0 7 30 0",
        "20",
-       {{"2", "50 izquierda"},
-        {"0", "eliminado del nivel 2, tenia un hijo: el izquierdo, 20, ocupa su lugar"}}},
+       {{"n1", "50 izquierda"},
+        {"n0", "eliminado del nivel 2, tenia un hijo: el izquierdo, 20, ocupa su lugar"}}},
   };
   for (const auto& caso : casos) {
     ConsolaDePrueba prueba(std::string(caso.entrada) + " 5");
@@ -447,10 +446,10 @@ TEST(Grafo, UnaEliminacionCuentaLaBusquedaDelPredecesor) {
     std::string figura = grafo.substr(inicio + 13, grafo.find('\n', inicio) - inicio - 13);
     for (std::size_t i; (i = figura.find("; ")) != std::string::npos;)
       figura.replace(i, 2, ";\n  ");
-    const Leido antes = leer("  " + figura.substr(figura.find('{') + 2));
+    const Leido antes = leer("  " + figura.substr(figura.find('{') + 2) + "\n");
     const int valor =
         std::stoi(std::string(caso.entrada).substr(std::string(caso.entrada).rfind('7') + 2));
-    EXPECT_EQ(antes.valor.at("x"), valor);
+    EXPECT_EQ(antes.valor.at("nx"), valor);
     EXPECT_EQ(antes.valor.size(), leido.valor.size() + 1);
     for (const auto& [nombre, v] : leido.valor) EXPECT_EQ(antes.valor.at(nombre), v) << nombre;
     EXPECT_NE(figura.find("nx [label=\"" + std::to_string(valor) + "\", style=\"filled,dashed\""),

@@ -245,7 +245,7 @@ TEST(Sesion, LasBusquedasYLasEliminacionesSeMuestranComoLaInclusion) {
     EXPECT_EQ(contar(g[5], "style=filled"), 0u);
     EXPECT_EQ(g[5].find(std::string("n1 -> n0") + kColor) != std::string::npos, conCamino);
     // The figures of the trees before the deletes mark the nodes removed: not counted.
-    const auto arbol = [](const std::string& grafo) { return grafo.substr(0, grafo.find("  //")); };
+    const auto arbol = [](const std::string& texto) { return texto.substr(0, texto.find("  //")); };
     EXPECT_EQ(contar(arbol(g[4]) + arbol(g[5]), "penwidth"), conCamino ? 2u : 0u);
   }
 }

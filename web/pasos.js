@@ -122,6 +122,8 @@ const Pasos = (() => {
     relleno.append(sonda);
     altoFila = Math.max(ALTO, Math.ceil(sonda.getBoundingClientRect().height));
     sonda.remove();
+    // Three rows in view at least, however tall they are.
+    tira.style.minHeight = altoFila > ALTO ? `${3 * altoFila + 2}px` : "";
   }
 
   // How tall the list is, its view, and how many of its pixels a pixel of scrolling stands for.

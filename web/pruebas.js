@@ -204,10 +204,12 @@ async function direccion(pagina) {
 // predecessor and the page's last step, the tree after the removal (see "a two-children delete
 // step by step").
 async function pasosDeLaLinea(pagina) {
+  const { operacion } = await pagina.evaluate(() => window.arboles.pasos());
   const pasos = await pagina.evaluate(() => window.arboles.palabrasDePasos());
-  const quitado = pasos.findIndex((p) => p.nodo === "nx");
-  if (quitado < 0 || !pasos.at(-1).palabras.startsWith("el árbol tras")) return pasos;
-  return [...pasos.slice(0, quitado), pasos.at(-2)];
+  if (!operacion.startsWith("eliminar ") || !pasos.at(-1).palabras.startsWith("el árbol tras")) return pasos;
+  const escritos = pasos.slice(0, -1);
+  const quitado = escritos.findIndex((p) => p.nodo === "nx");
+  return quitado < 0 ? escritos : [...escritos.slice(0, quitado), escritos.at(-1)];
 }
 
 // The strip's steps joined as --camino joins them: "  V: step, step -> last".
@@ -612,7 +614,7 @@ prueba("a two-children delete step by step: the predecessor's search on the tree
   const pasos = [
     // [words, the tree shown, its node, the nodes ringed]
     ["60 izquierda", antes, 60, []],
-    [`50 tiene dos hijos: su lugar lo ocupa su predecesor, el mayor de su subarbol izquierdo: una vez a la izquierda, luego a la derecha hasta el final`, antes, 50, [60]],
+    ["50 tiene dos hijos: se busca su predecesor, una vez a la izquierda y luego a la derecha hasta el final", antes, 50, [60]],
     ["30 derecha", antes, 30, [50, 60]],
     ["40 derecha", antes, 40, [30, 50, 60]],
     ["45 no tiene hijo derecho: es el predecesor", antes, 45, [30, 40, 50, 60]],
@@ -640,10 +642,16 @@ prueba("a two-children delete step by step: the predecessor's search on the tree
     const rellenos = Object.values(dibujo.nodos).filter((n) => n.relleno).map((n) => Number(n.valor)).sort((p, q) => p - q);
     iguales(`the nodes filled at step ${k + 1}`, rellenos, arbol === antes ? [45, 50] : [45]);
   }
-  // Every row whole: as tall as its words need, none cut.
-  for (const [ancho, alto] of [[1280, 800], [390, 844]]) {
+  // Every row whole: as tall as its words need, none cut; the screenshots at the fourth step,
+  // on a desktop's screen and on a phone's.
+  fs.mkdirSync(opciones.capturas, { recursive: true });
+  for (const [nombre, ancho, alto] of [["escritorio", 1280, 800], ["movil", 390, 844]]) {
     await pagina.setViewport({ width: ancho, height: alto });
+    await pagina.click("#paso-primero");
+    for (let i = 0; i < 3; i++) await pagina.click("#paso-adelante");
+    await pagina.evaluate(() => document.activeElement.blur());
     await pagina.evaluate(() => new Promise((hecho) => requestAnimationFrame(() => requestAnimationFrame(hecho))));
+    await pagina.screenshot({ path: path.join(opciones.capturas, `eliminar-${nombre}.png`), fullPage: true });
     const filas = await pagina.evaluate(() => [...document.querySelectorAll("#tira .paso")]
       .filter((f) => !f.hidden && f.getAttribute("aria-hidden") !== "true")
       .map((f) => ({ texto: f.textContent, cabe: f.scrollHeight <= f.clientHeight && f.scrollWidth <= f.clientWidth })));
