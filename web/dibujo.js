@@ -4,8 +4,11 @@
 // program writes those figures at the graph's end); and the picture saved as SVG or PNG. Past the
 // page's limit the program writes only the tree's number of nodes there (--limite-dot), and the
 // pane says why nothing is drawn. Also the pane of the same session's tree without balance,
-// from the --dot file of a run of its own (comparado). Everything drawn comes from the program's
-// files: the page works out no tree of its own.
+// from the --dot file of a run of its own (comparado). Each picture has a title (the tree's
+// figures) and a description (what the last operation did), its new nodes a second ring besides
+// their fill, and the tree that Paseo reads from the same text to be walked with the keys; the
+// focus moves with the strip's step while it is in the picture. Everything drawn comes from the
+// program's files: the page works out no tree of its own.
 const Dibujo = (() => {
   "use strict";
   // Graphviz lays the tree out on the page's only thread, which stops responding meanwhile. In
@@ -32,15 +35,47 @@ const Dibujo = (() => {
     return (cuerpo.match(/\[label=/g) || []).length;
   }
 
-  // Graphviz's picture of a graph's text: its SVG, said to a screen reader as rotulo, and its
-  // nodes' groups by name (n0, n1...).
-  function dibujar(texto, rotulo) {
+  // Graphviz's picture of a graph's text: its SVG, titled rotulo and the tree's figures, and
+  // described by what its last operation did; its nodes' groups by name (n0, n1...); and the
+  // tree to walk (null for an empty one), its items' ids beginning with prefijo. Without
+  // conAltura the title leaves the height out: an exercise may ask for it.
+  function dibujar(texto, rotulo, prefijo, conAltura = true) {
     const svg = viz.renderSVGElement(texto);
-    svg.setAttribute("role", "img");
-    svg.setAttribute("aria-label", rotulo);
+    const modelo = Paseo.leer(texto);
     const nodos = new Map();
     for (const g of svg.querySelectorAll("g.node")) nodos.set(g.querySelector("title").textContent, g);
-    return { svg, nodos };
+    const titulo = conAltura ? Paseo.titular(modelo, rotulo) : rotulo;
+    const descripcion = Paseo.describirOperacion(modelo);
+    svg.setAttribute("role", "img");
+    const elemento = (nombre, id, contenido) => {
+      const e = document.createElementNS("http://www.w3.org/2000/svg", nombre);
+      e.id = id;
+      e.textContent = contenido;
+      return e;
+    };
+    if (descripcion) {
+      svg.prepend(elemento("desc", `${prefijo}-descripcion`, descripcion));
+      svg.setAttribute("aria-describedby", `${prefijo}-descripcion`);
+    }
+    svg.prepend(elemento("title", `${prefijo}-titulo`, titulo));
+    svg.setAttribute("aria-labelledby", `${prefijo}-titulo`);
+    // The entry's nodes are told by a second, dark ring too, not by their colour alone; it stays
+    // in the saved file.
+    for (const n of modelo.nodos.values()) {
+      const elipse = n.nuevo && nodos.has(n.nombre) && nodos.get(n.nombre).querySelector("ellipse");
+      if (!elipse) continue;
+      const anillo = Paseo.anillo(elipse, 4, "anillo-nuevo");
+      anillo.setAttribute("stroke", "#1b1f23");
+      anillo.setAttribute("stroke-width", "1.5");
+      elipse.after(anillo);
+    }
+    const arbol = modelo.raiz ? new Paseo.Arbol(modelo, nodos, prefijo, titulo) : null;
+    // A node clicked takes the focus, as if walked to.
+    svg.addEventListener("click", (e) => {
+      const g = e.target.closest("g.node");
+      if (g && arbol) arbol.enfocar(g.querySelector("title").textContent);
+    });
+    return { svg, nodos, arbol };
   }
 
   // A pane that draws a run's --dot file: its element, what it says (aviso; past the limit, with
@@ -52,17 +87,44 @@ const Dibujo = (() => {
       this.aviso = aviso;
       this.consejo = consejo;
       this.empezar(false);
+      // The pane itself focused (clicked): the focus goes on to the tree's node.
+      dibujo.addEventListener("focus", () => {
+        if (this.mostrada && this.mostrada.arbol) this.mostrada.arbol.enfocar(this.mostrada.arbol.actual);
+      });
+    }
+
+    // The name of the node that has the focus in this pane ("" for the pane itself), or null if
+    // the focus is elsewhere.
+    enfocado() {
+      const activo = document.activeElement;
+      if (!activo || !this.dibujo.contains(activo)) return null;
+      return activo.dataset.nombre || "";
+    }
+
+    // Shows dibujo (null for none), the focus kept on the node of the same name, or on the
+    // tree's root, or on the pane, where it was in the pane. The pane is a tab stop only while
+    // there is no tree to walk: then it is the tree's node.
+    poner(dibujo) {
+      const enfocado = this.enfocado();
+      this.mostrada = dibujo;
+      const arbol = dibujo && dibujo.arbol;
+      this.dibujo.replaceChildren(...(dibujo ? [dibujo.svg] : []), ...(arbol ? [arbol.elemento] : []));
+      this.dibujo.tabIndex = arbol ? -1 : 0;
+      if (enfocado === null) return;
+      if (!arbol) this.dibujo.focus({ preventScroll: true });
+      else if (!arbol.enfocar(enfocado)) arbol.enfocar(arbol.modelo.raiz.nombre);
     }
 
     // Empties the pane for a new run: with or without --dot; siVacio, what it says of an empty
-    // tree (an exercise's question that asks for the tree leaves it empty).
-    empezar(conDot, siVacio = "El árbol está vacío.") {
+    // tree (an exercise's question that asks for the tree leaves it empty); conAltura, whether the
+    // picture's title gives the tree's height (not in an exercise, which may ask for it).
+    empezar(conDot, siVacio = "El árbol está vacío.", conAltura = true) {
+      this.conAltura = conAltura;
       this.leido = null; // the text read last, or the size and time of a file too large to read
       this.vacio = siVacio;
       this.grafo = null; // the graph's picture
       this.figuras = new Map(); // the figures' pictures drawn since, by their text
-      this.mostrada = null;
-      this.dibujo.replaceChildren();
+      this.poner(null);
       this.dibujo.dataset.nodos = "";
       this.aviso.textContent = conDot ? "" : "Sin --dot no hay dibujo.";
     }
@@ -86,8 +148,8 @@ const Dibujo = (() => {
       }
       this.figuras = new Map();
       if (cuantos === null || cuantos > LIMITE_DE_NODOS) {
-        this.grafo = this.mostrada = null;
-        this.dibujo.replaceChildren();
+        this.grafo = null;
+        this.poner(null);
         this.dibujo.dataset.nodos = "";
         this.aviso.textContent =
           `El árbol tiene ${cuantos ?? `más de ${LIMITE_DE_NODOS}`} nodos: pasados ${LIMITE_DE_NODOS}, el dibujo no se rehace, ` +
@@ -96,7 +158,9 @@ const Dibujo = (() => {
         viz = await graphviz;
         if (!sigue()) return null;
         const titulo = /^  label="([^"]*)";$/m.exec(texto);
-        this.grafo = dibujar(texto, `árbol de ${cuantos} nodos${titulo ? `, numerados en su ${titulo[1].toLowerCase()}` : ""}`);
+        const rotulo = cuantos === 0 ? "Árbol vacío"
+          : `Árbol de ${cuantos} nodos${titulo ? `, numerados en su ${titulo[1].toLowerCase()}` : ""}`;
+        this.grafo = dibujar(texto, rotulo, this.dibujo.id, this.conAltura);
         this.mostrar();
         this.dibujo.dataset.nodos = String(cuantos);
         this.aviso.textContent = cuantos === 0 ? this.vacio : `${cuantos} nodos.`;
@@ -110,21 +174,21 @@ const Dibujo = (() => {
       let dibujo = this.grafo;
       if (figura && this.grafo) {
         dibujo = this.figuras.get(figura);
-        if (!dibujo) this.figuras.set(figura, (dibujo = dibujar(figura, "árbol antes del cambio")));
+        if (!dibujo) this.figuras.set(figura, (dibujo = dibujar(figura, "Árbol antes del cambio", this.dibujo.id, this.conAltura)));
       }
       if (!dibujo || dibujo === this.mostrada) return;
-      this.mostrada = dibujo;
-      this.dibujo.replaceChildren(dibujo.svg);
+      this.poner(dibujo);
     }
   }
 
-  const principal = new Panel($("dibujo"), $("aviso-dibujo"), " La opción -d dibuja su forma en la consola.");
+  const principal = new Panel($("dibujo"), $("aviso-dibujo"), " La opción -d dibuja su forma en la consola, y " +
+    "un recorrido (opciones 2, 3 y 4 del menú) da sus valores, uno a uno en la tira de pasos.");
   // The tree of the same session without balance, beside the balanced one.
   const comparado = new Panel($("dibujo-sin"), $("aviso-sin"));
   let marcados = []; // the groups marked now
 
-  function empezar(conDot, siVacio) {
-    principal.empezar(conDot, siVacio);
+  function empezar(conDot, siVacio, conAltura) {
+    principal.empezar(conDot, siVacio, conAltura);
     marcados = [];
     $("leyenda-dibujo").textContent = "";
     $("aviso-guardado").textContent = "";
@@ -161,6 +225,8 @@ const Dibujo = (() => {
       g.classList.remove("paso-pasado");
       g.classList.add("paso-actual");
     }
+    // The focus, in the picture, follows the step.
+    if (g && principal.enfocado() !== null && principal.mostrada.arbol) principal.mostrada.arbol.enfocar(actual);
   }
 
   function guardables() {
@@ -171,6 +237,7 @@ const Dibujo = (() => {
   function textoSVG() {
     const copia = principal.mostrada.svg.cloneNode(true);
     for (const g of copia.querySelectorAll(".paso-actual, .paso-pasado")) g.removeAttribute("class");
+    for (const anillo of copia.querySelectorAll(".anillo-foco")) anillo.remove();
     for (const g of copia.querySelectorAll("g[id^=node]")) g.setAttribute("class", "node");
     return '<?xml version="1.0" encoding="UTF-8" standalone="no"?>\n' +
       new XMLSerializer().serializeToString(copia) + "\n";

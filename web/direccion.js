@@ -101,6 +101,12 @@ const Direccion = (() => {
       }
       return { texto: decodificar(codigos), bytes, tecla };
     }
+    // What the pieces from the n-th on type (Ctrl-D as "\x04", the pause's key as nothing).
+    textoDesde(n) {
+      let largo = 0;
+      for (let i = 0; i < n; i++) largo += this.largos[i];
+      return decodificar(this.codigos.slice(largo).replace(/\*$/, ""));
+    }
     // What the first pieces type, up to some 200 characters of their codes.
     principio() {
       let largo = 0;

@@ -96,13 +96,32 @@
     };
   }
 
+  // The options the run going on started with, as the command line they make: the check boxes
+  // changed since then apply when the run starts again.
+  let opcionesDelActual = "";
   function avisarOpciones() {
-    const siguiente = ["arboles", ...lineaDeOrdenes(marcadas())].join(" ");
-    $("pendiente").textContent =
-      actual && siguiente !== $("orden").textContent ? `(al empezar de nuevo: ${siguiente})` : "";
+    const siguiente = lineaDeOrdenes(marcadas()).join(" ");
+    const pendiente = Boolean(actual) && siguiente !== opcionesDelActual;
+    $("pendiente").textContent = pendiente
+      ? `Las opciones marcadas se aplican al empezar de nuevo: ${["arboles", ...lineaDeOrdenes(marcadas())].join(" ")}`
+      : "";
+    $("empezar").classList.toggle("pendiente", pendiente);
   }
-  for (const [, id] of casillas()) $(id).addEventListener("change", avisarOpciones);
-  $("balanceo").addEventListener("change", avisarOpciones);
+  // An option changed before anything was typed in the menu's run restarts it with the option
+  // at once (the focus stays on the option); after, the page says it applies when the run starts
+  // again, and highlights the button that does it.
+  function cambiarOpciones() {
+    const intacta = actual && actual.viva && actual.enTerminal && sesion && sesion.semilla === null &&
+      sesion.piezas === 0 && actual.linea === "";
+    if (!intacta) {
+      avisarOpciones();
+      return;
+    }
+    $("aviso-direccion").textContent = "";
+    api.empezar();
+  }
+  for (const [, id] of casillas()) $(id).addEventListener("change", cambiarOpciones);
+  $("balanceo").addEventListener("change", cambiarOpciones);
 
   const SIN_PASOS_EJERCICIO = "Un ejercicio no tiene pasos: el dibujo muestra el árbol de cada pregunta.";
 
@@ -184,8 +203,8 @@
     ejecucion.ejercicio = esEjercicio(argumentos);
     ejecucion.prueba = ejecucion.ejercicio && argumentos.includes("--prueba");
     if (sesion && sesion.semilla !== null) ejecucion.alEscribir = oirSemilla(ejecucion);
-    // An exercise's answers are few: replayed as typed, each after its question.
-    if (reproducida) ejecucion.reproducir(reproducida.teclas(), reproducida.semilla !== null);
+    // Replayed as typed: each piece after the program's answer to the one before.
+    if (reproducida) ejecucion.reproducir(reproducida.teclas(), true);
     ejecucion.alEsperar = dibujar;
     ejecucion.alEntregar = (pieza) => {
       if (!sesion || ejecucion !== actual) return;
@@ -209,11 +228,13 @@
     terminal.reset();
     const conDot = argumentos.some((a) => a.startsWith("--dot="));
     Dibujo.empezar(conDot, ejecucion.ejercicio
-      ? "Esta pregunta no dibuja el árbol: pide el que forman los valores." : undefined);
+      ? "Esta pregunta no dibuja el árbol: pide el que forman los valores." : undefined, !ejecucion.ejercicio);
     Pasos.vaciar(!conDot ? "Sin --dot no hay pasos: se leen del fichero del grafo."
       : ejecucion.ejercicio ? SIN_PASOS_EJERCICIO
         : "Aún no hay pasos: se ven tras una entrada de valores o un listado.");
     Comparacion.seguir(ejecucion, sesion);
+    const opciones = opcionesDe(argumentos);
+    opcionesDelActual = lineaDeOrdenes(opciones && !ejecucion.ejercicio ? opciones : marcadas()).join(" ");
     $("orden").textContent = ["arboles", ...argumentos].join(" ");
     $("estado").textContent = entrada
       ? "En marcha, con la entrada de un fichero: la salida no se muestra aquí."
@@ -280,12 +301,55 @@
   // An address changed by hand on this page.
   window.addEventListener("hashchange", () => Direccion.cambiada() && desdeLaDireccion());
 
-  // Deshacer: the session less its last piece of input, replayed in a fresh run; never in an
-  // exam, nor after it.
+  // Deshacer takes back the last operation: a menu choice with the values of its entry read
+  // after it, a listing, the end of input with the pause's key. The program's menu prompt tells
+  // where one begins: a piece it began to read there (after a refused choice it reads on at the
+  // same prompt, which makes that choice an operation of its own). A piece is never split: a
+  // pasted block goes whole, with all of the operations it held. An exercise's operation is an
+  // answer, a piece. Never in an exam, nor after it.
+  const MENU = "Digite su opcion: ";
+  const OPERACIONES = { 1: "incluir", 2: "recorrer en preorden", 3: "recorrer en posorden",
+                        4: "recorrer en orden", 5: "terminar", 6: "buscar", 7: "eliminar",
+                        8: "recorrer por niveles", 9: "ver los datos del árbol" };
+  const CON_VALORES = ["1", "6", "7"];
+  const empiezaOperacion = (ejecucion, i) => i === 0 || (ejecucion.renglones[i] || "").endsWith(MENU);
+  const quedan = (n, una, varias) =>
+    n === 0 ? `No queda ninguna ${una}` : n === 1 ? `Queda 1 ${una}` : `Quedan ${n} ${varias}`;
+  const citar = (texto) => `«${texto.length > 40 ? `${texto.slice(0, 40)}…` : texto}»`;
+
+  // The operation that texto (its keys, Ctrl-D as "\x04") typed, in words: "eliminar 30",
+  // "recorrer en orden", "incluir 50 30 70", or the line as typed when the menu takes no such
+  // choice (ampliado: whether it offers 6 to 9).
+  function describir(texto, ampliado) {
+    const palabras = texto.replaceAll("\x04", " \x04 ").trim().split(/\s+/).filter(Boolean);
+    const [opcion = "", ...resto] = palabras;
+    if (opcion === "\x04") return "el fin de la entrada (Ctrl-D)";
+    if (!/^[1-9]$/.test(opcion) || (opcion > "5" && !ampliado)) {
+      return texto.trim() ? citar(texto.replaceAll("\x04", "").trim().replace(/\s+/g, " ")) : "una línea vacía";
+    }
+    if (!CON_VALORES.includes(opcion)) return OPERACIONES[opcion];
+    const fin = resto.indexOf("0");
+    const valores = (fin < 0 ? resto : resto.slice(0, fin)).filter((p) => p !== "\x04");
+    if (valores.length === 0) return `${OPERACIONES[opcion]} (ningún valor)`;
+    return `${OPERACIONES[opcion]} ${valores.length > 8
+      ? `${valores.slice(0, 8).join(" ")} … (${valores.length} valores)` : valores.join(" ")}`;
+  }
+
+  // Deshacer: the session less its last operation, replayed in a fresh run as it was typed.
   function deshacer() {
     if (!sesion || sesion.piezas === 0 || enPrueba() || pruebaHecha()) return null;
-    const menos = sesion.sinUltima();
-    $("aviso-direccion").textContent = `Deshecha la última línea de entrada; quedan ${menos.piezas}.`;
+    const ejercicio = sesion.semilla !== null;
+    let desde = sesion.piezas - 1;
+    while (!ejercicio && !empiezaOperacion(actual, desde)) desde--;
+    const texto = sesion.textoDesde(desde);
+    const menos = sesion.primeras(desde);
+    let antes = 0;
+    for (let i = 0; i < desde; i++) if (ejercicio || empiezaOperacion(actual, i)) antes++;
+    $("aviso-direccion").textContent = ejercicio
+      ? `Deshecha la respuesta ${citar(texto.replace(/\n$/, "").replaceAll("\x04", ""))}. ` +
+        `${quedan(antes, "respuesta", "respuestas")}.`
+      : `Deshecho: ${describir(texto, sesion.opciones.includes("a"))}. ` +
+        `${quedan(antes, "operación", "operaciones")} en la sesión.`;
     terminal.focus();
     return repetir(menos);
   }
@@ -309,6 +373,7 @@
   }
 
   Pasos.alMarcar(Dibujo.marcar);
+  Paseo.alPasar((cuantos) => Pasos.ir(Pasos.estado().actual + cuantos));
   conectar(() => actual);
   $("empezar").addEventListener("click", () => {
     $("aviso-direccion").textContent = "";

@@ -251,7 +251,18 @@ const Pasos = (() => {
     temporizador = setTimeout(siguiente, intervalo());
   }
 
-  const intervalo = () => Number($("paso-velocidad").value);
+  // Playing moves the marks from node to node: where the system asks for reduced motion, at
+  // the slowest pace, the faster ones off.
+  const reducido = window.matchMedia("(prefers-reduced-motion: reduce)");
+  const LENTA = 1500;
+  function moverMenos() {
+    const velocidad = $("paso-velocidad");
+    for (const opcion of velocidad.options) opcion.disabled = reducido.matches && Number(opcion.value) < LENTA;
+    if (reducido.matches) velocidad.value = String(LENTA);
+  }
+  reducido.addEventListener("change", moverMenos);
+  moverMenos();
+  const intervalo = () => Math.max(Number($("paso-velocidad").value), reducido.matches ? LENTA : 0);
 
   $("paso-primero").addEventListener("click", () => ir(0));
   $("paso-atras").addEventListener("click", () => ir(actual - 1));

@@ -676,7 +676,7 @@ prueba("a listing's numbers in the picture are its values in order, until the tr
     iguales(`the steps after ${titulo}`,
             (await pagina.evaluate(() => window.arboles.palabrasDePasos())).map((p) => Number(p.palabras)), lista);
     iguales("the strip's heading", (await pagina.evaluate(() => window.arboles.pasos())).operacion, titulo);
-    const rotulo = await pagina.evaluate(() => document.querySelector("#dibujo svg").getAttribute("aria-label"));
+    const rotulo = await pagina.evaluate(() => document.querySelector("#dibujo svg > title").textContent);
     if (!rotulo.includes(titulo.toLowerCase())) throw new Error(`the picture's label: ${rotulo}`);
   }
   await teclearYEsperar(pagina, "1 0\r");
@@ -756,7 +756,7 @@ prueba("the balance chosen: on the command line, in the address, and chosen agai
   }
   await pagina.select("#balanceo", "");
   iguales("the next run's command line", await pagina.evaluate(() => document.getElementById("pendiente").textContent),
-          "(al empezar de nuevo: arboles -a -c --dot=arbol.dot --limite-dot=300)");
+          "Las opciones marcadas se aplican al empezar de nuevo: arboles -a -c --dot=arbol.dot --limite-dot=300");
 });
 
 // A balanced insertion's changes in the strip: each change is a step, shown on the figure of the
@@ -966,6 +966,163 @@ prueba("Deshacer after a value entry, after a pasted block and after a listing",
   iguales("the address after a line more", await direccion(pagina), "#o=dot&e=1_50_30_0.4.");
 });
 
+// The terminal as it stands: its rows (scrollback and screen, each to its last character), its
+// width, and where the cursor is.
+const terminalEntero = (pagina) => pagina.evaluate(async () => {
+  const { filas, columnas } = await window.arboles.filas();
+  const buffer = Linea.terminal.buffer.active;
+  return { filas, columnas, cursor: [buffer.cursorX, buffer.baseY + buffer.cursorY] };
+});
+
+// Deshacer takes back an operation in one press: a delete with its value and the 0 that ends
+// it, each typed on a line of its own; an entry left open; a listing. The notice says which, and
+// what is left; the terminal after each is the one the session had when it stood there, byte for
+// byte (the replay shows each line where it was typed).
+prueba("Deshacer takes back a whole operation, and the terminal is the one typed", async (pagina) => {
+  await empezarEnTerminal(pagina, { ampliado: true, camino: true, dot: true });
+  const arbol = async () => Object.values((await leerDibujo(pagina)).nodos).map((n) => Number(n.valor)).sort((p, q) => p - q);
+  const deshacer = async (como) => {
+    const n = await pagina.evaluate(() => window.arboles.ejecuciones);
+    if (como === "boton") await pagina.click("#deshacer");
+    else {
+      await pagina.keyboard.down("Alt");
+      await pagina.keyboard.press("z");
+      await pagina.keyboard.up("Alt");
+    }
+    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando &&
+                  window.arboles.lecturas > 0, "the replay less the last operation", n);
+    await pagina.focus(".xterm-helper-textarea");
+    return pagina.evaluate(() => document.getElementById("aviso-direccion").textContent);
+  };
+  for (const linea of ["1\r", "50\r", "30\r", "70\r", "20\r", "40\r", "0\r"]) await teclearYEsperar(pagina, linea);
+  const insertado = await terminalEntero(pagina);
+  for (const linea of ["7\r", "30\r", "0\r"]) await teclearYEsperar(pagina, linea);
+  iguales("the tree after the delete", await arbol(), [20, 40, 50, 70]);
+  iguales("the notice of a delete undone", await deshacer("boton"),
+          "Deshecho: eliminar 30. Queda 1 operación en la sesión.");
+  iguales("the tree after one Deshacer", await arbol(), [20, 30, 40, 50, 70]);
+  iguales("the address after one Deshacer", await direccion(pagina), "#o=a,c,dot&e=1.50.30.70.20.40.0.");
+  iguales("the terminal after one Deshacer", await terminalEntero(pagina), insertado);
+  await teclearYEsperar(pagina, "2\r");
+  const listado = await terminalEntero(pagina);
+  await teclearYEsperar(pagina, "1\r");
+  await teclearYEsperar(pagina, "10 15\r");
+  iguales("the notice of an entry left open", await deshacer("alt-z"),
+          "Deshecho: incluir 10 15. Quedan 2 operaciones en la sesión.");
+  iguales("the terminal after undoing the open entry", await terminalEntero(pagina), listado);
+  iguales("numbers after undoing the entry", await numerosDelDibujo(pagina), [50, 30, 20, 40, 70]);
+  iguales("the notice of a listing undone", await deshacer("alt-z"),
+          "Deshecho: recorrer en preorden. Queda 1 operación en la sesión.");
+  iguales("numbers after undoing the listing", await numerosDelDibujo(pagina), []);
+  iguales("the terminal after undoing the listing", await terminalEntero(pagina), insertado);
+  // Lines handed over at once (keys sent in one event, a Backspace among them): each is read at
+  // its own prompt, so the operation's bounds are the same.
+  const l = await pagina.evaluate(() => window.arboles.lecturas);
+  await pagina.evaluate(() => Linea.terminal.input("7\r30x\x7f\r0\r", true));
+  await esperar(pagina, (l) => window.arboles.lecturas > l && window.arboles.esperando &&
+                window.arboles.sesion().piezas === 10, "the lines sent at once", l);
+  iguales("the tree after the lines sent at once", await arbol(), [20, 40, 50, 70]);
+  iguales("the notice of a delete sent at once", await deshacer("alt-z"),
+          "Deshecho: eliminar 30. Queda 1 operación en la sesión.");
+  // A choice the menu refuses is an operation of its own; so is the last one, to nothing left.
+  await teclearYEsperar(pagina, "x\r");
+  iguales("the notice of a refused choice", await deshacer("alt-z"),
+          "Deshecho: «x». Queda 1 operación en la sesión.");
+  iguales("the notice of the first operation", await deshacer("alt-z"),
+          "Deshecho: incluir 50 30 70 20 40. No queda ninguna operación en la sesión.");
+  iguales("the session emptied", await pagina.evaluate(() => window.arboles.sesion().piezas), 0);
+  iguales("Deshacer with nothing to undo", await pagina.evaluate(() => document.getElementById("deshacer").disabled), true);
+});
+
+// A session typed as a student would, key by key, with what a terminal shows of each kind of
+// piece: lines, a bad value, Ctrl-D in the middle of a line, a pasted block, a delete, listings;
+// its address opened in another browser shows the same terminal, byte for byte and the cursor
+// where it was: each piece where it was typed, not a pasted block's echo first.
+prueba("a replayed session's terminal is the typed one, byte for byte", async (pagina) => {
+  await empezarEnTerminal(pagina, { ampliado: true, camino: true, dibujar: true, dot: true });
+  for (const grupo of ["1\r", "50 30 70\r", "x9 20\r", "-3 45\x04", "0\r", "2\r"]) await teclearYEsperar(pagina, grupo);
+  const l = await pagina.evaluate(() => window.arboles.lecturas);
+  await pegar(pagina, "6\n30\n99\n0\n");
+  await esperar(pagina, (l) => window.arboles.lecturas > l && window.arboles.esperando, "the pasted block", l);
+  for (const grupo of ["7\r", "30\r", "0\r", "8\r", "9\r", "1\r", "60"]) {
+    if (grupo.endsWith("\r")) await teclearYEsperar(pagina, grupo);
+    else await teclear(pagina, grupo);
+  }
+  await esperar(pagina, async () => (await window.arboles.pantalla()).endsWith(": 60"), "the echo of 60");
+  const tecleado = await terminalEntero(pagina);
+  // A line being typed is no piece yet: the address leaves it out, and so the replay.
+  const url = await pagina.evaluate(() => location.href);
+  const { otra, cerrar } = await otraPagina(pagina, url);
+  try {
+    await esperar(otra, () => window.arboles.lecturas > 0 && window.arboles.esperando, "the replay");
+    const repetido = await terminalEntero(otra);
+    const sinLinea = { ...tecleado, filas: [...tecleado.filas], cursor: [tecleado.cursor[0] - 2, tecleado.cursor[1]] };
+    sinLinea.filas[tecleado.cursor[1]] = sinLinea.filas[tecleado.cursor[1]].slice(0, -2);
+    for (let i = 0; i < Math.max(repetido.filas.length, sinLinea.filas.length); i++) {
+      if (repetido.filas[i] !== sinLinea.filas[i]) {
+        throw new Error(`row ${i} replayed ${JSON.stringify(repetido.filas[i])}, typed ${JSON.stringify(sinLinea.filas[i])}`);
+      }
+    }
+    iguales("the replayed terminal", repetido, sinLinea);
+  } finally {
+    await cerrar();
+  }
+});
+
+// An option changed before anything was typed restarts the run with it at once: -a ticked gives
+// the extended menu, a balance chosen its command line. After something was typed the run goes
+// on, and the page says the option applies when it starts again, the button highlighted.
+prueba("an option ticked before typing restarts the run with it; after, the page says when it applies", async (pagina) => {
+  await empezarEnTerminal(pagina, { dot: true });
+  const estado = () => pagina.evaluate(async () => ({
+    ejecuciones: window.arboles.ejecuciones,
+    orden: document.getElementById("orden").textContent,
+    pendiente: document.getElementById("pendiente").textContent,
+    resaltado: document.getElementById("empezar").classList.contains("pendiente"),
+    enfocado: document.activeElement.id,
+    pantalla: await window.arboles.pantalla(),
+  }));
+  const nueva = async (cambio, que) => {
+    const n = await pagina.evaluate(() => window.arboles.ejecuciones);
+    await cambio();
+    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando, `the run after ${que}`, n);
+    return estado();
+  };
+  let visto = await nueva(() => pagina.click("#ampliado"), "ticking -a");
+  iguales("the command line with -a", visto.orden, "arboles -a --dot=arbol.dot --limite-dot=300");
+  for (const linea of ["6.  Buscar un valor", "7.  Eliminar un valor"]) {
+    if (!visto.pantalla.includes(linea)) throw new Error(`no ${JSON.stringify(linea)} in the menu:\n${visto.pantalla}`);
+  }
+  iguales("what ticking -a leaves", [visto.pendiente, visto.resaltado, visto.enfocado], ["", false, "ampliado"]);
+  visto = await nueva(() => pagina.select("#balanceo", "avl"), "choosing AVL");
+  iguales("the command line with AVL", visto.orden, "arboles -a --balanceo=avl --dot=arbol.dot --limite-dot=300");
+  await pagina.focus(".xterm-helper-textarea");
+  await teclearYEsperar(pagina, "6\r");
+  await pagina.click("#camino");
+  visto = await estado();
+  iguales("after typing, the run goes on", [visto.ejecuciones, visto.orden],
+          [visto.ejecuciones, "arboles -a --balanceo=avl --dot=arbol.dot --limite-dot=300"]);
+  iguales("after typing, what the page says", [visto.pendiente, visto.resaltado],
+          ["Las opciones marcadas se aplican al empezar de nuevo: arboles -a -c --balanceo=avl --dot=arbol.dot " +
+           "--limite-dot=300", true]);
+  const antes = visto.ejecuciones;
+  await pagina.click("#camino");
+  iguales("the option back as the run has it", (({ ejecuciones, pendiente, resaltado }) => [ejecuciones, pendiente, resaltado])(
+    await estado()), [antes, "", false]);
+  await pagina.click("#camino");
+  visto = await nueva(() => pagina.click("#empezar"), "Empezar de nuevo");
+  iguales("the new run", [visto.orden, visto.pendiente, visto.resaltado],
+          ["arboles -a -c --balanceo=avl --dot=arbol.dot --limite-dot=300", "", false]);
+  // A line being typed counts as typed.
+  await pagina.focus(".xterm-helper-textarea");
+  await teclear(pagina, "1");
+  await esperar(pagina, async () => (await window.arboles.pantalla()).endsWith("Digite su opcion: 1"), "the echo of 1");
+  await pagina.click("#camino");
+  visto = await estado();
+  iguales("with a line being typed", visto.resaltado, true);
+  await empezarEnTerminal(pagina, { dot: true });
+});
+
 // A C1 control pasted or typed (U+0090 starts a device control string, U+009B an escape sequence)
 // is dropped as the other control keys are: echoed, xterm.js would carry it out and show no more.
 prueba("C1 controls pasted are dropped, and the terminal shows all that follows", async (pagina) => {
@@ -1040,14 +1197,15 @@ prueba("an address takes what the program takes: a seed's leading zeros, an opti
 // An address whose last pieces the program never reads: after the end of input (the pause takes
 // what was typed ahead for its key; a piece with a character of two bytes before it) and after an
 // exercise's last answer. The session keeps what the program read, and Deshacer takes back the
-// last of that.
+// last operation of that (the end of input with the pause's key; an answer).
 prueba("pieces the program never read leave the session: after the end of input, after the last answer", async (pagina) => {
   await empezarEnTerminal(pagina, { dot: true });
   const { semilla, respondido } = ejercicioGrabado();
   const respuestas = respondido.entrada.split("\n").slice(0, -1)
     .map((r) => `${r.replace(/[^A-Za-z0-9 -]/g, (c) => `%${c.charCodeAt(0).toString(16).toUpperCase()}`).replaceAll(" ", "_")}.`);
   for (const [fragmento, leido, deshecho] of [
-    ["o=&e=1.%C3%A1_5_0.!.4.", "#o=&e=1.%C3%A1_5_0.!*", "#o=&e=1.%C3%A1_5_0.!"],
+    // The end of input and the pause's key after it are one operation, which Deshacer takes back.
+    ["o=&e=1.%C3%A1_5_0.!.4.", "#o=&e=1.%C3%A1_5_0.!*", "#o=&e=1.%C3%A1_5_0."],
     [`j=${semilla}&e=${respuestas.join("")}x.4.`, `#j=${semilla}&e=${respuestas.join("")}`,
      `#j=${semilla}&e=${respuestas.slice(0, -1).join("")}`]]) {
     let n = await pagina.evaluate(() => window.arboles.ejecuciones);
@@ -2115,11 +2273,143 @@ prueba("screenshots, the narrow layout and the keyboard", async (pagina) => {
   }
   for (const id of ["ampliado", "camino", "dibujar", "dot", "balanceo", "comparar", "semilla", "prueba", "empezar-ejercicio",
                     "ver-hoja", "ver-soluciones", "variantes", "guardar-gift", "guardar-moodle", "lector", "empezar",
-                    "deshacer", "copiar", "xterm-helper-textarea", "dibujo", "guardar-svg", "guardar-png", "paso-primero", "paso-atras", "paso-reproducir",
+                    "deshacer", "copiar", "xterm-helper-textarea", "dibujo", "reducir", "ajustar", "ampliar",
+                    "pantalla-completa", "guardar-svg", "guardar-png", "paso-primero", "paso-atras", "paso-reproducir",
                     "paso-adelante", "paso-ultimo", "paso-velocidad", "tira"]) {
     if (!orden.some((o) => o.includes(id))) throw new Error(`Tab never reaches ${id}: ${orden}`);
   }
   iguales("screen-reader mode", await pagina.evaluate(() => document.querySelector(".xterm-accessibility") !== null), true);
+});
+
+// Where the picture stands in its pane, and the rendered size of its labels in CSS px (a label's
+// font size in the SVG's units times the SVG's scale on the screen): the smallest and the largest.
+const medidaDelDibujo = (pagina, donde = "#dibujo") => pagina.evaluate((donde) => {
+  const panel = document.querySelector(donde);
+  const svg = panel.querySelector("svg");
+  if (!svg) return null;
+  const escala = svg.getScreenCTM().a;
+  const letras = [...svg.querySelectorAll("g.node text")].map((t) => Number(t.getAttribute("font-size")) * escala);
+  const caja = svg.getBoundingClientRect();
+  const hueco = panel.getBoundingClientRect();
+  return {
+    letraMinima: Math.min(...letras), letraMaxima: Math.max(...letras),
+    ancho: caja.width, alto: caja.height, panelAncho: panel.clientWidth, panelAlto: panel.clientHeight,
+    dentro: caja.left >= hueco.left && caja.right <= hueco.left + panel.clientWidth + 0.5 &&
+      caja.top >= hueco.top && caja.bottom <= hueco.top + panel.clientHeight + 0.5,
+    desborda: panel.scrollWidth > panel.clientWidth + 1 || panel.scrollHeight > panel.clientHeight + 1,
+  };
+}, donde);
+
+// A desktop (1280 px): the terminal holds the program's usual lines (a -c line of four
+// comparisons, 91 columns, a search's of three, 99, a delete's of two children, 95) on one row
+// each, the picture beside it, whole; the legend by the
+// console says how -d lays the tree (its marks are the drawing's); xterm.js speaks Spanish; and
+// each tree of an exercise fits its pane whole.
+prueba("a desktop: 100 columns beside the picture, the -d legend, an exercise's trees fit their panes", async (pagina) => {
+  await empezarEnTerminal(pagina, { ampliado: true, camino: true, dibujar: true, dot: true });
+  for (const linea of ["1 50 30 70 20 40 35 45 33 0\r", "6 45 0\r", "7 30 0\r"]) await teclearYEsperar(pagina, linea);
+  const visto = await pagina.evaluate(async () => {
+    await window.arboles.alDia();
+    const buffer = Linea.terminal.buffer.active;
+    const cortadas = [];
+    for (let i = 0; i < buffer.length; i++) if (buffer.getLine(i).isWrapped) cortadas.push(buffer.getLine(i - 1).translateToString(true));
+    const caja = (selector) => {
+      const c = document.querySelector(selector).getBoundingClientRect();
+      return { izquierda: c.left, derecha: c.right, ancho: c.width };
+    };
+    return {
+      columnas: Linea.terminal.cols, cortadas, consola: caja("#terminal"), dibujo: caja("#dibujo"),
+      pagina: document.documentElement.clientWidth, leyenda: document.getElementById("leyenda-consola").textContent,
+      entrada: document.querySelector(".xterm-helper-textarea").getAttribute("aria-label"),
+      pantalla: await window.arboles.pantalla(),
+    };
+  });
+  if (visto.columnas < 100) throw new Error(`the terminal has ${visto.columnas} columns at 1280 px`);
+  iguales("rows cut at the terminal's width", visto.cortadas, []);
+  if (!visto.pantalla.includes("  33: 50 izquierda, 30 derecha, 40 izquierda, 35 izquierda -> hijo izquierdo de 35")) {
+    throw new Error(`no -c line of four comparisons:\n${visto.pantalla}`);
+  }
+  if (!(visto.dibujo.izquierda >= visto.consola.derecha && visto.dibujo.derecha <= visto.pagina && visto.dibujo.ancho >= 380)) {
+    throw new Error(`the picture beside the terminal: ${JSON.stringify(visto)}`);
+  }
+  iguales("the legend by the console", visto.leyenda.replace(/\s+/g, " ").trim(),
+          "Con -d, el árbol de lado: la raíz a la izquierda, el hijo izquierdo (/--) arriba y el derecho (\\--) abajo.");
+  for (const marca of ["/--", "\\--"]) {
+    if (!visto.pantalla.split("\n").some((l) => l.trimStart().startsWith(marca))) {
+      throw new Error(`no ${marca} in -d's drawing:\n${visto.pantalla}`);
+    }
+  }
+  iguales("the terminal's input, to a screen reader", visto.entrada, "Entrada de la consola");
+  const medida = await medidaDelDibujo(pagina);
+  if (!medida.dentro || medida.desborda) throw new Error(`the picture does not fit its pane: ${JSON.stringify(medida)}`);
+  // Full screen: the picture's section, the picture fitted to its taller pane; and back.
+  const completa = () => pagina.evaluate(() => [document.fullscreenElement && document.fullscreenElement.id,
+    document.getElementById("pantalla-completa").textContent, document.getElementById("pantalla-completa").getAttribute("aria-pressed")]);
+  await pagina.click("#pantalla-completa");
+  await esperar(pagina, () => document.fullscreenElement !== null, "full screen");
+  iguales("full screen", await completa(), ["seccion-dibujo", "Salir de pantalla completa", "true"]);
+  await esperar(pagina, (alto) => document.querySelector("#dibujo svg").getBoundingClientRect().height > alto,
+                "the picture larger in full screen", medida.alto);
+  const entera = await medidaDelDibujo(pagina);
+  if (!entera.dentro || entera.desborda) throw new Error(`the picture in full screen: ${JSON.stringify(entera)}`);
+  await pagina.click("#pantalla-completa");
+  await esperar(pagina, () => document.fullscreenElement === null, "the end of full screen");
+  iguales("out of full screen", await completa(), [null, "Pantalla completa", "false"]);
+  // Each question's tree whole in its pane; the largest of a dozen nodes or more.
+  const { semilla, respondido } = ejercicioGrabado();
+  await empezarEjercicio(pagina, semilla);
+  let mayor = 0;
+  for (const respuesta of respondido.entrada.split("\n").slice(0, -1)) {
+    const nodos = Number(await pagina.evaluate(() => document.getElementById("dibujo").dataset.nodos || 0));
+    if (nodos > 0) {
+      const m = await medidaDelDibujo(pagina);
+      if (!m.dentro || m.desborda) throw new Error(`a question's tree of ${nodos} nodes overflows its pane: ${JSON.stringify(m)}`);
+      mayor = Math.max(mayor, nodos);
+    }
+    await responder(pagina, `${respuesta}\r`);
+  }
+  if (mayor < 12) throw new Error(`the exercise's largest tree has ${mayor} nodes`);
+  await empezarEnTerminal(pagina, { dot: true });
+});
+
+// A phone's page (375 x 667): a tree of 23 nodes is fitted to its pane, its labels small; it
+// can be enlarged with the button until they are 12 px or more, its pane scrolling, and with the
+// keyboard on the picture (+, -, 0); Ajustar fits it again.
+prueba("a phone: a 23-node tree enlarged until its labels are 12 px, by button and by keyboard", async (pagina) => {
+  await pagina.setViewport({ width: 375, height: 667 });
+  try {
+    await empezarEnTerminal(pagina, { dot: true });
+    const valores = [500, 250, 750, 125, 375, 625, 875, 60, 190, 310, 440, 560, 690, 810, 940,
+                     30, 90, 160, 220, 280, 340, 410, 470];
+    await teclearYEsperar(pagina, `1 ${valores.join(" ")} 0\r`);
+    await esperar(pagina, () => document.getElementById("dibujo").dataset.nodos === "23", "the picture of 23 nodes");
+    iguales("the page's width on a phone", await pagina.evaluate(() => document.documentElement.scrollWidth), 375);
+    const ajustado = await medidaDelDibujo(pagina);
+    if (!ajustado.dentro || ajustado.desborda || ajustado.letraMinima >= 12) {
+      throw new Error(`the tree fitted to a phone's pane: ${JSON.stringify(ajustado)}`);
+    }
+    let medida = ajustado;
+    for (let i = 0; i < 8 && medida.letraMinima < 12; i++) {
+      await pagina.click("#ampliar");
+      medida = await medidaDelDibujo(pagina);
+    }
+    if (medida.letraMinima < 12 || !medida.desborda) throw new Error(`enlarged: ${JSON.stringify(medida)}`);
+    const dicho = await pagina.evaluate(() => document.getElementById("aviso-tamano").textContent);
+    if (!/^Al \d+ % de su tamaño\.$/.test(dicho)) throw new Error(`what the page says of the size: ${dicho}`);
+    await pagina.click("#ajustar");
+    iguales("fitted again", await medidaDelDibujo(pagina), ajustado);
+    await pagina.focus("#dibujo");
+    await pagina.keyboard.press("+");
+    const mas = await medidaDelDibujo(pagina);
+    if (!(mas.letraMinima > ajustado.letraMinima * 1.4)) throw new Error(`+ on the picture: ${JSON.stringify(mas)}`);
+    await pagina.keyboard.press("-");
+    iguales("- back to fitted", await medidaDelDibujo(pagina), ajustado);
+    await pagina.keyboard.press("+");
+    await pagina.keyboard.press("0");
+    iguales("0 fits it", await medidaDelDibujo(pagina), ajustado);
+  } finally {
+    await pagina.setViewport({ width: 1280, height: 800 });
+  }
 });
 
 // A phone turned, a window narrowed and widened, in the middle of a line being typed after a
@@ -2211,6 +2501,359 @@ prueba("text from input events and from keys arrives once, with the screen-reade
   }
   iguales("the screen with the box on and off", pantallas[0], pantallas[1]);
   if (!(await lector())) await pagina.click("#lector");
+});
+
+// What a screen reader is told, from the accessibility tree: the node that has the focus (its
+// role, name, description, level, state), and the first node that cumple(node) holds for.
+async function enElArbolAccesible(pagina, cumple) {
+  const pila = [await pagina.accessibility.snapshot()];
+  while (pila.length) {
+    const n = pila.pop();
+    if (cumple(n)) return n;
+    pila.push(...[...(n.children || [])].reverse());
+  }
+  return null;
+}
+const alFoco = (pagina) => enElArbolAccesible(pagina, (n) => n.focused && n.role !== "RootWebArea");
+
+// Presses a key, with modifiers joined by '+' ("Shift+ArrowLeft").
+async function pulsar(pagina, tecla) {
+  const partes = tecla.split("+");
+  for (const p of partes.slice(0, -1)) await pagina.keyboard.down(p);
+  await pagina.keyboard.press(partes.at(-1));
+  for (const p of partes.slice(0, -1).reverse()) await pagina.keyboard.up(p);
+}
+
+// Presses Tab (Shift+Tab, atras) until the focus is on a node that cumple(node) holds for; its
+// node. At most 80 presses.
+async function tabularHasta(pagina, cumple, que, atras = false) {
+  for (let i = 0; i < 80; i++) {
+    await pulsar(pagina, atras ? "Shift+Tab" : "Tab");
+    const n = await alFoco(pagina);
+    if (n && cumple(n)) return n;
+  }
+  throw new Error(`Tab never reached ${que}`);
+}
+
+// The picture as a screen reader has it: its image's name and description, and the text of the
+// live region that says a move the keys could not make.
+async function imagenDelDibujo(pagina) {
+  const grupo = await enElArbolAccesible(pagina, (n) => n.role === "group" && n.name === "dibujo del árbol");
+  const imagen = (grupo.children || []).find((n) => n.role === "image");
+  return imagen && { nombre: imagen.name, descripcion: imagen.description || "" };
+}
+const dichoDelDibujo = (pagina) => pagina.evaluate(() => document.getElementById("anuncio-dibujo").textContent);
+
+// Walks the picture with keys: each [key, the focused node's name that the key leads to (after
+// an impossible move, the same node), what the live region says ("" for nothing)]. The node
+// that has the focus is ringed in the picture, and no other.
+async function pasear(pagina, recorrido) {
+  for (const [tecla, nombre, dicho] of recorrido) {
+    if (tecla) await pulsar(pagina, tecla);
+    await esperar(pagina, (d) => document.getElementById("anuncio-dibujo").textContent === d, `what ${tecla} says`, dicho);
+    const foco = await alFoco(pagina);
+    iguales(`the node focused after ${tecla}`, [foco.role, foco.name], ["treeitem", nombre]);
+    iguales(`its level after ${tecla}`, foco.level, Number(/nivel (\d+)/.exec(nombre)[1]));
+    const anillado = await pagina.evaluate(() => [...document.querySelectorAll("#dibujo .anillo-foco")]
+      .map((a) => a.parentNode.querySelector("text").textContent));
+    iguales(`the node ringed after ${tecla}`, anillado, [nombre.split(":")[0]]);
+  }
+}
+
+// A whole lesson without a pointer, reading at each step what a screen reader is told: the
+// options and the start by Tab and Space, an entry, a listing, the picture walked to a leaf and
+// back, a search whose steps the focus follows, a delete, Alt+Z, and the picture saved.
+prueba("a lesson by keyboard alone, as a screen reader tells it", (pagina) => conDescargas(pagina, async (carpeta) => {
+  await pagina.evaluate(() => document.activeElement.blur());
+  for (const [nombre, si] of [["-a ", true], ["-c ", false], ["-d ", false], ["--dot ", true]]) {
+    const casilla = await tabularHasta(pagina, (n) => n.role === "checkbox" && n.name.startsWith(nombre), nombre);
+    if (casilla.checked !== si) await pulsar(pagina, "Space");
+    iguales(`the check box ${nombre}`, (await alFoco(pagina)).checked, si);
+  }
+  const balanceo = await tabularHasta(pagina, (n) => n.role === "combobox", "the balance");
+  if (balanceo.value !== "ninguno") await pulsar(pagina, "Home");
+  iguales("the balance", (await alFoco(pagina)).value, "ninguno");
+  const lector = await tabularHasta(pagina, (n) => n.role === "checkbox" && n.name === "Consola para lector de pantalla", "the box");
+  if (lector.checked !== true) await pulsar(pagina, "Space");
+  await tabularHasta(pagina, (n) => n.role === "button" && n.name === "Empezar de nuevo", "Empezar de nuevo");
+  const antes = await pagina.evaluate(() => window.arboles.ejecuciones);
+  await pulsar(pagina, "Enter");
+  await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando && window.arboles.lecturas > 0,
+                "the run started from the keyboard", antes);
+  iguales("the focus after Empezar de nuevo", (await alFoco(pagina)).role, "textbox");
+  iguales("the command line", await pagina.evaluate(() => document.getElementById("orden").textContent),
+          "arboles -a --dot=arbol.dot --limite-dot=300");
+
+  await teclearYEsperar(pagina, "1 50 30 70 20 40 0\r");
+  iguales("the picture after the entry", await imagenDelDibujo(pagina), {
+    nombre: "Árbol de 5 nodos, altura 3 (la mínima para 5 nodos)",
+    descripcion: "Última operación: incluir 40. Sus 3 pasos: 50 izquierda; 30 derecha; hijo derecho de 30, nivel 3.",
+  });
+  // The terminal's rows, as its screen-reader mode gives them.
+  await esperar(pagina, () => [...document.querySelectorAll(".xterm-accessibility-tree > div")]
+    .some((d) => d.textContent.includes("Se incluyo un nuevo nodo")), "the terminal's rows for a screen reader");
+  if (!(await enElArbolAccesible(pagina, (n) => n.role === "listitem" && (n.name || "").includes("Se incluyo un nuevo nodo") ||
+      (n.children || []).some((c) => (c.name || "").includes("Se incluyo un nuevo nodo"))))) {
+    throw new Error("the terminal's answer is not in the accessibility tree");
+  }
+
+  await teclearYEsperar(pagina, "2\r");
+  iguales("the picture after the listing", (await imagenDelDibujo(pagina)).nombre,
+          "Árbol de 5 nodos, numerados en su recorrido en preorden, altura 3 (la mínima para 5 nodos)");
+  await tabularHasta(pagina, (n) => n.role === "treeitem", "the picture");
+  const listado = (valor, resto, numero) => `${valor}: ${resto}; número ${numero} del recorrido en preorden`;
+  await pasear(pagina, [
+    [null, listado(50, "raíz, nivel 1; hijos 30 a la izquierda y 70 a la derecha", 1), ""],
+    ["ArrowLeft", listado(30, "hijo izquierdo de 50, nivel 2; hijos 20 a la izquierda y 40 a la derecha", 2), ""],
+    ["ArrowDown", listado(20, "hijo izquierdo de 30, nivel 3; hoja, sin hijos", 3), ""],
+    ["ArrowLeft", listado(20, "hijo izquierdo de 30, nivel 3; hoja, sin hijos", 3), "20 no tiene hijo izquierdo."],
+    ["Shift+ArrowRight", listado(40, "hijo derecho de 30, nivel 3; hoja, sin hijos", 4), ""],
+    ["Shift+ArrowRight", listado(40, "hijo derecho de 30, nivel 3; hoja, sin hijos", 4), "40 es el último de su nivel, el 3."],
+    ["ArrowUp", listado(30, "hijo izquierdo de 50, nivel 2; hijos 20 a la izquierda y 40 a la derecha", 2), ""],
+    ["Shift+ArrowRight", listado(70, "hijo derecho de 50, nivel 2; hoja, sin hijos", 5), ""],
+    ["ArrowUp", listado(50, "raíz, nivel 1; hijos 30 a la izquierda y 70 a la derecha", 1), ""],
+    ["ArrowUp", listado(50, "raíz, nivel 1; hijos 30 a la izquierda y 70 a la derecha", 1), "50 es la raíz: no tiene padre."],
+    ["ArrowRight", listado(70, "hijo derecho de 50, nivel 2; hoja, sin hijos", 5), ""],
+    ["Home", listado(50, "raíz, nivel 1; hijos 30 a la izquierda y 70 a la derecha", 1), ""],
+  ]);
+  // Out of the picture and back: it is entered at its root again.
+  await pulsar(pagina, "ArrowLeft");
+  await pulsar(pagina, "Shift+Tab");
+  await pulsar(pagina, "Tab");
+  iguales("the node entered again", (await alFoco(pagina)).name.split(":")[0], "50");
+  await tabularHasta(pagina, (n) => n.role === "textbox", "the terminal", true);
+
+  // A search: its steps in the picture's description and in each node; Page Up and Down move
+  // the strip's step, and the focus with it.
+  await teclearYEsperar(pagina, "6 40 0\r");
+  iguales("the picture after the search", (await imagenDelDibujo(pagina)).descripcion,
+          "Última operación: buscar 40. Sus 3 pasos: 50 izquierda; 30 derecha; encontrado en el nivel 3; anterior: 30, siguiente: 50.");
+  await tabularHasta(pagina, (n) => n.role === "treeitem", "the picture");
+  const busqueda = (valor, resto, paso) => `${valor}: ${resto}; número ${[1, 2, 4][paso - 1]} del recorrido en preorden; ` +
+    `paso ${paso} de 3 de buscar 40: ${["50 izquierda", "30 derecha", "encontrado en el nivel 3; anterior: 30, siguiente: 50"][paso - 1]}`;
+  await pasear(pagina, [
+    [null, busqueda(50, "raíz, nivel 1; hijos 30 a la izquierda y 70 a la derecha", 1), ""],
+    ["PageUp", busqueda(30, "hijo izquierdo de 50, nivel 2; hijos 20 a la izquierda y 40 a la derecha", 2), ""],
+    ["PageDown", busqueda(40, "hijo derecho de 30, nivel 3; hoja, sin hijos; señalado por la búsqueda", 3), ""],
+  ]);
+  iguales("the strip's step", await pagina.evaluate(() => document.getElementById("anuncio-paso").textContent),
+          "Paso 3 de 3: encontrado en el nivel 3; anterior: 30, siguiente: 50");
+  await tabularHasta(pagina, (n) => n.role === "textbox", "the terminal", true);
+
+  // A delete of a node with two children, then down to a leaf and back.
+  await teclearYEsperar(pagina, "7 30 0\r");
+  const eliminacion = (await imagenDelDibujo(pagina));
+  if (!eliminacion.descripcion.startsWith("Última operación: eliminar 30.")) throw new Error(`after the delete: ${eliminacion.descripcion}`);
+  await tabularHasta(pagina, (n) => n.role === "treeitem", "the picture");
+  const bajada = [];
+  for (let i = 0; i < 5 && !(await alFoco(pagina)).name.includes("hoja"); i++) {
+    bajada.push((await alFoco(pagina)).name);
+    await pulsar(pagina, "ArrowDown");
+  }
+  bajada.push((await alFoco(pagina)).name);
+  const subida = [];
+  for (let i = 0; i < 5 && !(await alFoco(pagina)).name.includes("raíz"); i++) {
+    await pulsar(pagina, "ArrowUp");
+    subida.push((await alFoco(pagina)).name);
+  }
+  // 20, 30's predecessor, in its place: the first node of the way down, and the last one.
+  const raiz = "50: raíz, nivel 1; hijos 20 a la izquierda y 70 a la derecha; paso 1 de 2 de eliminar 30: 50 izquierda";
+  const sucesor = "20: hijo izquierdo de 50, nivel 2; un hijo, 40, a la derecha; señalado por la eliminación; " +
+    "paso 2 de 2 de eliminar 30: eliminado del nivel 2, tenia dos hijos: su predecesor, 20, ocupa su lugar";
+  iguales("down to a leaf and back up", { bajada, subida },
+          { bajada: [raiz, sucesor, "40: hijo derecho de 20, nivel 3; hoja, sin hijos"], subida: [sucesor, raiz] });
+
+  // Alt+Z: the delete undone, the focus back in the terminal.
+  const ejecuciones = await pagina.evaluate(() => window.arboles.ejecuciones);
+  await pulsar(pagina, "Alt+z");
+  await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando && window.arboles.lecturas > 0,
+                "the replay less the delete", ejecuciones);
+  iguales("the focus after Alt+Z", (await alFoco(pagina)).role, "textbox");
+  iguales("the picture after Alt+Z", (await imagenDelDibujo(pagina)).descripcion,
+          "Última operación: buscar 40. Sus 3 pasos: 50 izquierda; 30 derecha; encontrado en el nivel 3; anterior: 30, siguiente: 50.");
+
+  // The picture saved from its button, by Tab and Enter: its title and description go with it.
+  await tabularHasta(pagina, (n) => n.role === "button" && n.name === "Guardar SVG", "Guardar SVG");
+  await pulsar(pagina, "Enter");
+  await esperarFicheros(carpeta, ["arbol_50_30_70.svg"]);
+  const svg = fs.readFileSync(path.join(carpeta, "arbol_50_30_70.svg"), "utf8");
+  for (const parte of ['<title id="dibujo-titulo">Árbol de 5 nodos, numerados en su recorrido en preorden, altura 3',
+                       '<desc id="dibujo-descripcion">Última operación: buscar 40.']) {
+    if (!svg.includes(parte)) throw new Error(`the saved SVG lacks ${parte}`);
+  }
+  if (svg.includes("anillo-foco")) throw new Error("the saved SVG keeps the focus ring");
+}));
+
+// A balanced tree's nodes say their balance factor or colour; on a step that shows the tree
+// before a change, the tree walked is that one, and the focus goes back to the tree after it.
+prueba("the walk of a balanced tree: each node's balance, and the tree before a change on its step", async (pagina) => {
+  const paso = (k, palabras) => `paso ${k} de 4 de incluir 10: ${palabras}`;
+  for (const [balanceo, raiz, hoja, antes] of [
+    ["avl", "factor de equilibrio 0", "factor de equilibrio 0", "30: raíz, nivel 1; un hijo, 20, a la izquierda; factor de equilibrio -2"],
+    ["rojinegro", "negro", "rojo", "30: raíz, nivel 1; un hijo, 20, a la izquierda; negro"]]) {
+    await empezarEnTerminal(pagina, { dot: true, balanceo });
+    await teclearYEsperar(pagina, "1 30 20 10 0\r");
+    const treinta = `30: hijo derecho de 20, nivel 2; hoja, sin hijos; ${hoja}; recién incluido; ${paso(1, "30 izquierda")}; ` +
+      paso(4, "rotacion simple a la derecha en 30");
+    iguales(`the nodes of the ${balanceo} tree`, await pagina.evaluate(() =>
+      [...document.querySelectorAll("#dibujo [role=treeitem]")].map((i) => i.getAttribute("aria-label"))), [
+      `20: raíz, nivel 1; hijos 10 a la izquierda y 30 a la derecha; ${raiz}; recién incluido; ${paso(2, "20 izquierda")}`,
+      `10: hijo izquierdo de 20, nivel 2; hoja, sin hijos; ${hoja}; recién incluido; ${paso(3, "hijo izquierdo de 20, nivel 3")}`,
+      treinta]);
+    await tabularHasta(pagina, (n) => n.role === "treeitem", "the picture");
+    for (let i = 0; i < 4; i++) await pulsar(pagina, "PageUp");
+    iguales(`the ${balanceo} tree before the rotation, on the first step`, (await alFoco(pagina)).name, antes);
+    for (let i = 0; i < 4; i++) await pulsar(pagina, "PageDown");
+    iguales(`the ${balanceo} tree after it, on the last step`, (await alFoco(pagina)).name, treinta);
+    await pagina.focus(".xterm-helper-textarea");
+  }
+});
+
+// Where the system asks for reduced motion, the strip plays at its slowest pace, its faster ones
+// off, whatever was chosen before; they come back when it no longer asks.
+prueba("reduced motion: the strip plays at its slowest pace", async (pagina) => {
+  const velocidad = () => pagina.evaluate(() => {
+    const lista = document.getElementById("paso-velocidad");
+    return { valor: lista.value, apagadas: [...lista.options].filter((o) => o.disabled).map((o) => o.value) };
+  });
+  await empezarEnTerminal(pagina, { dot: true });
+  await teclearYEsperar(pagina, "1 50 30 70 20 40 60 80 0\r");
+  await teclearYEsperar(pagina, "2\r");
+  await pagina.select("#paso-velocidad", "80");
+  try {
+    await pagina.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]);
+    await esperar(pagina, () => document.getElementById("paso-velocidad").value === "1500", "the slowest pace");
+    iguales("the pace under reduced motion", await velocidad(), { valor: "1500", apagadas: ["700", "300", "80"] });
+    await pagina.click("#paso-primero");
+    await pagina.click("#paso-reproducir");
+    // At the fastest pace this would be some eight steps on; at the slowest, none yet.
+    await new Promise((hecho) => setTimeout(hecho, 700));
+    iguales("the step after 0.7 s of playing", (await pagina.evaluate(() => window.arboles.pasos())).actual, 0);
+    await pagina.click("#paso-reproducir");
+  } finally {
+    await pagina.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "no-preference" }]);
+  }
+  await esperar(pagina, () => ![...document.getElementById("paso-velocidad").options].some((o) => o.disabled),
+                "the faster paces back");
+  await pagina.select("#paso-velocidad", "700");
+});
+
+// axe-core's own source, put into the page for each audit: the page carries no copy of it.
+const AXE = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+const WCAG21_A_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"];
+// Rules of those tags turned off, each with its reason. None.
+const REGLAS_APAGADAS = {};
+
+// axe-core's WCAG 2.1 A and AA violations on the page as it stands: a line each, rule, impact,
+// and the elements it names.
+async function auditar(pagina) {
+  if (!(await pagina.evaluate(() => Boolean(window.axe)))) await pagina.addScriptTag({ content: AXE });
+  return pagina.evaluate(async (etiquetas, apagadas) => {
+    const { violations } = await window.axe.run(document, {
+      runOnly: { type: "tag", values: etiquetas },
+      rules: Object.fromEntries(Object.keys(apagadas).map((r) => [r, { enabled: false }])),
+      resultTypes: ["violations"],
+    });
+    return violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  }, WCAG21_A_AA, REGLAS_APAGADAS);
+}
+
+// Each state a user meets, audited: no violation of WCAG 2.1 A and AA in any.
+prueba("axe-core: no WCAG 2.1 A or AA violation in any state of the page", async (pagina) => {
+  const hallado = [];
+  const estado = async (nombre) => {
+    for (const v of await auditar(pagina)) hallado.push(`${nombre}: ${v}`);
+  };
+  const lector = async (si) => {
+    if ((await pagina.evaluate(() => document.getElementById("lector").checked)) !== si) await pagina.click("#lector");
+  };
+  const entrar = async (lineas, opciones) => {
+    await empezarEnTerminal(pagina, opciones);
+    for (const linea of lineas) await teclearYEsperar(pagina, linea);
+  };
+  try {
+    await pagina.select("#paso-velocidad", "1500");
+    for (const conLector of [false, true]) {
+      await lector(conLector);
+      const caja = conLector ? "con el lector" : "sin el lector";
+      await entrar([], { dot: true });
+      await estado(`vacío, ${caja}`);
+      await entrar(["1 50 30 70 20 40 60 80 35 0\r"], { camino: true, dot: true, ampliado: true });
+      await estado(`un árbol con su camino, ${caja}`);
+    }
+    await lector(false);
+    await pagina.focus(".xterm-helper-textarea");
+    await teclearYEsperar(pagina, "6 40 0\r");
+    await estado("tras una búsqueda");
+    await teclearYEsperar(pagina, "2\r");
+    await estado("un listado numerado");
+    await pagina.click("#paso-primero");
+    await pagina.click("#paso-reproducir");
+    await estado("la tira reproduciéndose");
+    if (!(await pagina.evaluate(() => window.arboles.pasos().reproduciendo))) throw new Error("the strip stopped playing before its audit");
+    await pagina.click("#paso-reproducir");
+    await pagina.focus("#dibujo");
+    await pagina.evaluate(() => (document.getElementById("ayuda-dibujo").open = true));
+    await estado("el foco en el dibujo, su ayuda abierta");
+    await pagina.evaluate(() => (document.getElementById("ayuda-dibujo").open = false));
+    for (const balanceo of ["avl", "rojinegro"]) {
+      await entrar(["1 50 30 70 20 40 35 0\r"], { camino: true, dot: true, balanceo });
+      await pagina.click("#paso-primero");
+      await estado(`un árbol ${balanceo}, en su primer paso`);
+    }
+    await pagina.click("#comparar");
+    await esperar(pagina, () => document.querySelector("#dibujo-sin svg [role=treeitem], #dibujo-sin [role=treeitem]"),
+                  "the tree without balance beside");
+    await estado("comparando con el árbol sin equilibrar");
+    await pagina.click("#comparar");
+    await empezarEjercicio(pagina, "2026");
+    await estado("el ejercicio");
+    // An exercise may ask for the height: the picture's title does not give it.
+    const titulo = await pagina.evaluate(() => document.querySelector("#dibujo svg > title")?.textContent ?? "");
+    if (titulo.includes("altura")) throw new Error(`an exercise's picture is titled ${titulo}`);
+    for (const boton of ["#ver-hoja", "#ver-soluciones"]) {
+      await verHoja(pagina, boton);
+      await estado(`el ejercicio con ${boton}`);
+      await pagina.click("#cerrar-hoja");
+    }
+    await pagina.setViewport({ width: 390, height: 844 });
+    await entrar(["1 50 30 70 20 40 0\r"], { camino: true, dot: true });
+    await estado("el móvil");
+    // Nor is anything wider than a phone's screen, down to WCAG's 320 px (reflow, which axe-core
+    // does not check).
+    for (const ancho of [390, 320]) {
+      await pagina.setViewport({ width: ancho, height: 844 });
+      // The layout takes the new width at a frame of its own (the terminal its columns).
+      try {
+        await esperar(pagina, (a) => document.documentElement.scrollWidth <= a, `the page ${ancho} px wide`, ancho);
+      } catch (error) {
+        // What makes it wider: each element whose hiding narrows it.
+        const anchos = await pagina.evaluate(() => {
+          const total = document.documentElement.scrollWidth;
+          const culpables = [];
+          for (const e of document.querySelectorAll("body *")) {
+            const antes = e.style.display;
+            e.style.display = "none";
+            if (document.documentElement.scrollWidth < total) culpables.push(`${e.tagName.toLowerCase()}#${e.id}`);
+            e.style.display = antes;
+          }
+          return `${total} px: ${culpables.slice(-4).join(" ")}`;
+        });
+        throw new Error(`${error.message}\n  ${anchos}`);
+      }
+    }
+    await pagina.setViewport({ width: 1280, height: 800 });
+    const limite = await pagina.evaluate(() => window.arboles.limiteDeNodos);
+    await entrar(["1\r"], { dot: true });
+    const l = await pagina.evaluate(() => window.arboles.lecturas);
+    await pegar(pagina, Array.from({ length: limite + 1 }, (_, i) => i + 1).join(" ") + " 0\n");
+    await esperar(pagina, (l) => window.arboles.lecturas > l && window.arboles.esperando, "the tree past the limit", l);
+    await estado("pasado el límite del dibujo");
+  } finally {
+    await pagina.setViewport({ width: 1280, height: 800 });
+    await lector(false);
+  }
+  if (hallado.length) throw new Error(`axe-core found:\n  ${hallado.join("\n  ")}`);
 });
 
 async function main() {

@@ -11,6 +11,8 @@
 const Linea = (() => {
   "use strict";
   const ATRAS = 1000; // lines of scrollback
+  const RENGLON = 80; // the characters kept of the line the program's output is on
+  const MUCHAS = 4096; // pieces of output waiting to be shown, past which old lines go
   // What a key or a paste is made of: a line break, another control character (C0, DEL or C1:
   // xterm.js would carry out a C1 control echoed, U+009B as an escape), an escape sequence (an
   // arrow, a function key), or a run of anything else.
@@ -28,6 +30,11 @@ const Linea = (() => {
   // xterm.js's screen-reader mode, on unless the screen is only touched. The box turns it on or
   // off.
   $("lector").checked = !matchMedia("(pointer: coarse)").matches;
+  // What xterm.js says to a screen reader of its own: the input's name, and what it says when
+  // more comes at once than it reads out. Read when the terminal is made and when it speaks.
+  Terminal.strings.promptLabel = "Entrada de la consola";
+  Terminal.strings.tooMuchOutput =
+    "Demasiada salida para leerla en voz alta: recorra las filas para leerla";
   const terminal = new Terminal({
     screenReaderMode: $("lector").checked,
     scrollback: ATRAS,
@@ -115,8 +122,11 @@ const Linea = (() => {
   const PIEZA = 1 << 16; // the most that the program writes at once, as a rule
   const libres = [];
   const propias = new WeakSet();
+  // A small piece (a prompt) is copied alone: a room of its own for each of the 10^5 prompts of
+  // a replayed session would hold 64 KiB each.
+  const POCO = 1024;
   function copia(bytes) {
-    if (bytes.length > PIEZA) return bytes.slice();
+    if (bytes.length > PIEZA || bytes.length < POCO) return bytes.slice();
     const pieza = (libres.pop() || new Uint8Array(PIEZA)).subarray(0, bytes.length);
     pieza.set(bytes);
     propias.add(pieza);
@@ -152,11 +162,30 @@ const Linea = (() => {
     return todo;
   }
 
+  // On a desktop the terminal's font is sized for the program's usual lines in the pane's width
+  // (a -c line of four comparisons is 91 columns, a delete's of two children 95, a search's of
+  // three comparisons 99), from 12 px up to the usual 15; elsewhere (a phone's narrow pane) it
+  // stays 15 px, and lines wrap.
+  const COLUMNAS = 100;
+  const FUENTE = 15;
+  const escritorio = matchMedia("(min-width: 1200px)");
+  function fuente(caja, celda) {
+    const porPx = celda.width / terminal.options.fontSize; // a cell's width for each px of font
+    const cabe = Math.floor((caja.width - 8) / (COLUMNAS * porPx) * 4) / 4;
+    return escritorio.matches ? Math.max(12, Math.min(FUENTE, cabe)) : FUENTE;
+  }
+
   // The size in characters that fits the pane.
   function ajustar() {
-    const celda = terminal._core?._renderService?.dimensions?.css?.cell;
+    let celda = terminal._core?._renderService?.dimensions?.css?.cell;
     const caja = $("terminal").getBoundingClientRect();
     if (!celda || !celda.width || !celda.height) return;
+    const tamano = fuente(caja, celda);
+    if (tamano !== terminal.options.fontSize) {
+      terminal.options.fontSize = tamano;
+      celda = terminal._core._renderService.dimensions.css.cell;
+      if (!celda.width || !celda.height) return;
+    }
     const columnas = Math.max(20, Math.floor((caja.width - 8) / celda.width));
     const filas = Math.max(5, Math.floor((caja.height - 8) / celda.height));
     if (columnas === terminal.cols && filas === terminal.rows) return;
@@ -177,6 +206,7 @@ const Linea = (() => {
     buffer.x = celdas - fila * columnas;
   }
   new ResizeObserver(ajustar).observe($("terminal"));
+  escritorio.addEventListener("change", ajustar);
 
   // Bytes as a string of one character each, which a test can take back byte for byte.
   function latin1(trozos) {
@@ -223,21 +253,36 @@ const Linea = (() => {
       this.alEscribir = null;
       this.fallar = () => {}; // a failed instantiation, which no promise of Emscripten's tells
       this.porReproducir = null; // input to take at the first wait, not told of
-      this.porTeclear = null; // or to take a piece a wait: { piezas, siguiente }
+      this.porTeclear = null; // or to take a piece a read: { piezas, siguiente }
+      // The line the program's output was on (its last characters) when it began to read each
+      // piece, by the piece's number (null for the pause's key): the prompt it answered, by
+      // which the page tells where an operation begins.
+      this.renglon = "";
+      this.renglones = [];
       this.teclaReproducida = false; // and whether a key then ends the pause
       // Shows nothing, counts no wait in the api, and waits for no key at the pause: the run
       // itself ends there, as the one it follows does.
       this.oculta = false;
     }
 
-    // Replays a session: texto (keys as alEntregar tells them) goes in as a pasted block once the
-    // program first waits for input, a piece of bytes[i] bytes a read (0: the end of input), and
-    // with tecla, a key ends the pause. comoTecleada: a piece each time the program waits
-    // instead, echoed then, so that the terminal shows each answer after its question as it was
-    // typed (a pasted block's echo comes before all that the program writes on reading it).
+    // Replays a session: texto (keys as alEntregar tells them), a piece of bytes[i] bytes each
+    // (0: the end of input), and with tecla, a key ends the pause. comoTecleada: a piece each
+    // time the program reads past what it has, its echo then, so that the terminal shows each
+    // piece where it was typed, byte for byte as typing it showed it: after the program's
+    // answer to the last one. Otherwise (a hidden run) the whole as a pasted block, once the
+    // program first waits for input.
     reproducir({ texto, bytes, tecla }, comoTecleada = false) {
-      this.porReproducir = { texto, bytes, comoTecleada };
       this.teclaReproducida = tecla;
+      if (!comoTecleada) {
+        this.porReproducir = { texto, bytes };
+        return;
+      }
+      const piezas = [];
+      const eco = codificar(texto.includes("\x04") ? texto.replaceAll("\x04", "") : texto);
+      for (let i = 0, desde = 0; i < bytes.length; desde += bytes[i++]) {
+        piezas.push(bytes[i] ? eco.subarray(desde, desde + bytes[i]) : null);
+      }
+      this.porTeclear = { piezas, siguiente: 0 };
     }
 
     async ejecutar() {
@@ -245,7 +290,7 @@ const Linea = (() => {
         arbolesTerminal: this.enTerminal,
         arbolesLeer: (cuantos) => this.leer(cuantos),
         arbolesHayEntrada: () =>
-          this.enTerminal ? this.hayEntrada() : this.leidos < this.entrada.length,
+          this.enTerminal ? this.hayMasDeLaPieza() : this.leidos < this.entrada.length,
         arbolesEsperar: () => this.esperar(),
         arbolesEscribir: (fd, bytes) => this.escribir(fd, bytes),
         arbolesTecla: () => this.esperarTecla(),
@@ -290,10 +335,23 @@ const Linea = (() => {
         this.leidos += bytes.length;
         return bytes;
       }
+      // A replayed piece comes when the program has read all before it, as a piece typed at
+      // its prompt would: its echo after all that the program wrote (it flushes its output
+      // before a read that may wait), and with no wait, which would cost the page a turn of
+      // its event loop a piece.
+      if (this.primera === this.cola.length && this.porTeclear) {
+        const { piezas } = this.porTeclear;
+        if (this.porTeclear.siguiente === piezas.length) this.porTeclear = null;
+        else {
+          const pieza = piezas[this.porTeclear.siguiente++];
+          this.cola.push(pieza);
+          if (pieza) this.mostrarEco(pieza);
+        }
+      }
       if (this.primera === this.cola.length) return null;
       // A piece at most: what the program read is then known.
       const pieza = this.cola[this.primera];
-      if (!this.empezada) this.leidas++;
+      if (!this.empezada) this.renglones[this.leidas++] = this.renglon;
       this.empezada = pieza !== null && pieza.length > cuantos;
       if (this.empezada) {
         this.cola[this.primera] = pieza.subarray(cuantos);
@@ -312,6 +370,15 @@ const Linea = (() => {
       return this.primera < this.cola.length;
     }
 
+    // Whether the program may read on without first doing what it does before a wait (flush
+    // its output, rewrite its graph): within a piece, as from a pipe, but not into the next
+    // piece, even one handed over already (keys sent at once), which it reads as if typed at
+    // its prompt, as a replay hands it. So the line the output is on when it begins a piece is
+    // that piece's prompt. A hidden run reads on.
+    hayMasDeLaPieza() {
+      return this.hayEntrada() && (this.empezada || this.oculta);
+    }
+
     esperar() {
       this.vaciar();
       if (!this.oculta) {
@@ -319,25 +386,15 @@ const Linea = (() => {
         api.esperaDesde = performance.now();
       }
       if (this.porReproducir) {
-        const { texto, bytes, comoTecleada } = this.porReproducir;
+        const { texto, bytes } = this.porReproducir;
         this.porReproducir = null;
         const eco = codificar(texto.includes("\x04") ? texto.replaceAll("\x04", "") : texto);
-        const piezas = comoTecleada ? [] : this.cola;
         for (let i = 0, desde = 0; i < bytes.length; desde += bytes[i++]) {
-          piezas.push(bytes[i] ? eco.subarray(desde, desde + bytes[i]) : null);
+          this.cola.push(bytes[i] ? eco.subarray(desde, desde + bytes[i]) : null);
         }
-        if (comoTecleada) this.porTeclear = { piezas, siguiente: 0 };
-        else this.mostrarEco(eco);
+        this.mostrarEco(eco);
         if (this.hayEntrada()) return Promise.resolve();
       }
-      // The output so far is shown: the piece's echo goes after it, as a key's would.
-      if (this.porTeclear && this.porTeclear.siguiente < this.porTeclear.piezas.length) {
-        const pieza = this.porTeclear.piezas[this.porTeclear.siguiente++];
-        this.cola.push(pieza);
-        if (pieza) this.mostrarEco(pieza);
-        return Promise.resolve();
-      }
-      this.porTeclear = null;
       // A replayed key ends a pause that the replay reaches, and no later one.
       this.teclaReproducida = false;
       if (!this.oculta) api.esperando = true;
@@ -355,11 +412,20 @@ const Linea = (() => {
     // to be shown.
     escribir(fd, bytes) {
       if (this.alEscribir) this.alEscribir(fd, bytes);
+      if (fd === 1 && this.enTerminal) this.seguirRenglon(bytes);
       if (!this.enTerminal) {
         this.salida[fd].push(bytes.slice());
         return;
       }
       if (!this.oculta) this.guardar(bytes, true);
+    }
+
+    // The last characters of the line the program's output is on (a prompt is some 45).
+    seguirRenglon(bytes) {
+      const salto = bytes.lastIndexOf(10);
+      const cola = bytes.subarray(Math.max(salto + 1, bytes.length - RENGLON));
+      this.renglon = (salto >= 0 ? "" : this.renglon) + String.fromCharCode.apply(null, cola);
+      if (this.renglon.length > RENGLON) this.renglon = this.renglon.slice(-RENGLON);
     }
 
     // The echo (bytes) joins what the program wrote before it, and goes out with what it writes
@@ -413,6 +479,21 @@ const Linea = (() => {
         soltar(this.listo.splice(0, this.inicio));
         this.inicio = 0;
       }
+      if (this.listo.length >= MUCHAS) this.compactar();
+    }
+
+    // Lets go of the whole lines in listo before those the terminal keeps: a replayed session
+    // hands it two pieces a line (the prompt, the echo), and nothing is shown until the replay
+    // ends.
+    compactar() {
+      let primera = this.inicio;
+      for (let lineas = 0; primera > 0 && lineas <= terminal.rows + ATRAS; ) {
+        const pieza = this.listo[--primera];
+        for (let i = pieza.indexOf(10); i >= 0; i = pieza.indexOf(10, i + 1)) lineas++;
+      }
+      if (primera === 0) return;
+      soltar(this.listo.splice(0, primera));
+      this.inicio -= primera;
     }
 
     // The cut line's last rows, from the column where a row begins, after a line break.
@@ -454,7 +535,8 @@ const Linea = (() => {
     // The pause: a key typed ahead serves, and whatever else was typed is dropped.
     esperarTecla() {
       this.vaciar();
-      const adelantada = this.hayEntrada() || this.linea !== "" || this.teclaReproducida;
+      const porTeclear = this.porTeclear && this.porTeclear.siguiente < this.porTeclear.piezas.length;
+      const adelantada = this.hayEntrada() || porTeclear || this.linea !== "" || this.teclaReproducida;
       this.cola = [];
       this.porTeclear = null;
       this.primera = 0;
@@ -571,7 +653,7 @@ const Linea = (() => {
     }
 
     anotarTecla() {
-      this.leidas++;
+      this.renglones[this.leidas++] = null;
       if (this.alPulsarPausa) this.alPulsarPausa();
     }
 
