@@ -2656,10 +2656,13 @@ prueba("a lesson by keyboard alone, as a screen reader tells it", (pagina) => co
     await pulsar(pagina, "ArrowUp");
     subida.push((await alFoco(pagina)).name);
   }
-  // 20, 30's predecessor, in its place: the first node of the way down, and the last one.
-  const raiz = "50: raíz, nivel 1; hijos 20 a la izquierda y 70 a la derecha; paso 1 de 2 de eliminar 30: 50 izquierda";
+  // 20, 30's predecessor, in its place: the first node of the way down, and the last two (the
+  // end of the search for the predecessor, and the removal); step 2 is 30's, in the figure
+  // before the delete only.
+  const raiz = "50: raíz, nivel 1; hijos 20 a la izquierda y 70 a la derecha; paso 1 de 4 de eliminar 30: 50 izquierda";
   const sucesor = "20: hijo izquierdo de 50, nivel 2; un hijo, 40, a la derecha; señalado por la eliminación; " +
-    "paso 2 de 2 de eliminar 30: eliminado del nivel 2, tenia dos hijos: su predecesor, 20, ocupa su lugar";
+    "paso 3 de 4 de eliminar 30: 20 no tiene hijo derecho: es el predecesor; " +
+    "paso 4 de 4 de eliminar 30: eliminado del nivel 2, tenia dos hijos: su predecesor, 20, ocupa su lugar";
   iguales("down to a leaf and back up", { bajada, subida },
           { bajada: [raiz, sucesor, "40: hijo derecho de 20, nivel 3; hoja, sin hijos"], subida: [sucesor, raiz] });
 
