@@ -877,7 +877,14 @@ def limite_de_tamano(programa):
     entrada = b"1 5 0\n1 " + valores_al_azar(100_000) + b" 0\n4\n5\n"
     with tempfile.TemporaryDirectory() as carpeta:
         grafo = os.path.join(carpeta, "a.dot")
-        hecho = ejecutar([programa, "--dot=" + grafo], entrada, preexec_fn=limitar)
+        # From a file, which never makes the program wait in the middle of the entry (a pipe
+        # may, and the graph is rewritten at each wait).
+        with open(os.path.join(carpeta, "entrada"), "wb") as f:
+            f.write(entrada)
+        with open(os.path.join(carpeta, "entrada"), "rb") as f:
+            hecho = subprocess.run([programa, "--dot=" + grafo], stdin=f, capture_output=True,
+                                   preexec_fn=limitar, timeout=100)
+        os.remove(os.path.join(carpeta, "entrada"))
         comprobar((hecho.returncode, hecho.stderr) == (
             1, b"arboles: no se pudo escribir '%s': fichero demasiado grande\n" % grafo.encode() * 2),
             f"graph: {hecho.returncode} {hecho.stderr!r}")
