@@ -99,7 +99,11 @@ class GrafoAlEsperar final : public Consola::AlEsperar {
   GrafoAlEsperar(const GrafoAlEsperar&) = delete;
   GrafoAlEsperar& operator=(const GrafoAlEsperar&) = delete;
   ~GrafoAlEsperar() { consola_.alEsperar(nullptr); }
-  void antesDeEsperar() override { publicar_(); }
+  // A page replaying a session waits before each piece only to show it after its prompt: the
+  // graph waits for the last one.
+  void antesDeEsperar() override {
+    if (!consola_.entradaEnCola()) publicar_();
+  }
 
  private:
   Consola& consola_;
