@@ -164,6 +164,10 @@ struct Eliminacion {
   // The node that took its place: its only child, or its predecessor; null for a leaf.
   const Nodo* sucesor = nullptr;
   bool izquierdo = false;  // for unHijo: whether that child was its left one
+  // For dosHijos, where the delete told its steps: the nodes of the predecessor's way down from
+  // the node's left child, the predecessor included (its left child, then right to the end); 0
+  // where not told.
+  std::size_t haciaPredecesor = 0;
 };
 
 // Takes the node that *enlace leads to out of the tree, not releasing it. A leaf just goes; a node

@@ -41,14 +41,17 @@ carboles::carboles(Consola& salidaYEntrada, Equilibrio equilibrio)
 // allocation stay in the tree.
 // A value that would hang right below the node inserted last goes in at once instead, as values
 // in order, in reverse order, runs of equal values and zigzags that close in all do.
+// Whoever waited for the console before (the views of the entry) is told after them.
 class carboles::Grupo final : public Consola::AlEsperar {
  public:
-  explicit Grupo(carboles& arbol) : arbol_(arbol) { arbol_.consola.alEsperar(this); }
+  explicit Grupo(carboles& arbol) : arbol_(arbol), previo_(arbol.consola.alEsperar()) {
+    arbol_.consola.alEsperar(this);
+  }
   Grupo(const Grupo&) = delete;
   Grupo& operator=(const Grupo&) = delete;
   ~Grupo() {
-    antesDeEsperar();
-    arbol_.consola.alEsperar(nullptr);
+    colocar();
+    arbol_.consola.alEsperar(previo_);
   }
 
   void anadir(int valor) {
@@ -58,7 +61,7 @@ class carboles::Grupo final : public Consola::AlEsperar {
       return;
     }
     // The room to sort one more value comes before its node, or the held ones go in first.
-    if (cuantos_ == capacidad() && !crecer()) antesDeEsperar();
+    if (cuantos_ == capacidad() && !crecer()) colocar();
     nodo* const nuevo = nuevoNodo(valor);
     lotes::Dedo& dedo = arbol_.dedo_;
     if (cuantos_ == 0 && dedo.intervalo.contiene(valor)) {
@@ -75,10 +78,17 @@ class carboles::Grupo final : public Consola::AlEsperar {
       noCreciente_ = noCreciente_ && ultimo_->info >= valor;
     }
     ultimo_ = nuevo;
-    if (++cuantos_ == kTope) antesDeEsperar();
+    if (++cuantos_ == kTope) colocar();
   }
 
   void antesDeEsperar() override {
+    colocar();
+    if (previo_ != nullptr) previo_->antesDeEsperar();
+  }
+
+ private:
+  // The held values go in.
+  void colocar() {
     if (cuantos_ == 0) return;
     const lotes::Forma forma = creciente_     ? lotes::Forma::creciente
                                : noCreciente_ ? lotes::Forma::noCreciente
@@ -89,7 +99,6 @@ class carboles::Grupo final : public Consola::AlEsperar {
     cuantos_ = 0;
   }
 
- private:
   std::size_t capacidad() const { return std::max(capacidad_, lotes::kGrupo); }
 
   // Twice the room, if memory allows it and it is still asked for. O(1).
@@ -112,7 +121,7 @@ class carboles::Grupo final : public Consola::AlEsperar {
   nodo* nuevoNodo(int valor) {
     nodo* nuevo = new (std::nothrow) nodo{valor, 0, nullptr, nullptr};
     if (nuevo == nullptr) {
-      antesDeEsperar();
+      colocar();
       reserva_.reset();
       capacidad_ = 0;
       sinReserva_ = true;
@@ -124,6 +133,7 @@ class carboles::Grupo final : public Consola::AlEsperar {
   }
 
   carboles& arbol_;
+  Consola::AlEsperar* const previo_;
   nodo* primero_ = nullptr;
   nodo* ultimo_ = nullptr;
   std::size_t cuantos_ = 0;
@@ -309,6 +319,15 @@ carboles::Eliminacion carboles::eliminar(int valor, const Adelanto* adelanto,
   }
   e.ultimo = padre;
   if (aux == nullptr) return e;
+  // The value the input holds no more after tells its removal: the tree as it is, and for two
+  // children the predecessor's way down, counted here where a descent done ahead skips it.
+  if (alCambiar_ != nullptr && !consola.quedanValores()) {
+    const nodo* queda = aux->izq != nullptr ? aux->izq : aux->der;
+    if (aux->izq != nullptr && aux->der != nullptr) {
+      for (e.haciaPredecesor = 1; queda->der != nullptr; ++e.haciaPredecesor) queda = queda->der;
+    }
+    alCambiar_->antesDeQuitar(*this, *aux, queda);
+  }
   // A descent done ahead that still serves found the predecessor: no removal since has touched
   // that spine.
   const bool conPredecesor = adelanto != nullptr && adelanto->predecesor != nullptr;
@@ -399,26 +418,26 @@ void carboles::empezarLineaDe(int valor, const nodo* ultimo, std::size_t compara
   consola.escribir(" -> ");
 }
 
-carboles::Rastro carboles::buscar_valor() {
-  Rastro rastro;
+void carboles::buscar_valor(Rastro& rastro) {
   int vr = 0;
   lotes::Adelantos adelantos(true, consola, pasosAlEliminar_);
   for (;;) {
     consola.escribir("Digite el valor a buscar (0 = Terminar): ");
     switch (consola.leerEntero(vr, "valor rechazado")) {
       case Consola::Lectura::fin:
-        return rastro;
+        return;
       case Consola::Lectura::rechazada:
         continue;
       case Consola::Lectura::entero:
         break;
     }
-    if (vr == 0) return rastro;
+    if (vr == 0) return;
     const Busqueda b = buscar(vr, adelantos.para(vr, arbol));
     empezarLineaDe(vr, b.ultimo, b.comparaciones, true);
     escribirHallazgo(consola, b);
     consola.finLinea();
     rastro.pedido = true;
+    ++rastro.valores;
     rastro.valor = vr;
     rastro.busqueda = b;
     if (b.hallado != nullptr) {
@@ -429,21 +448,20 @@ carboles::Rastro carboles::buscar_valor() {
   }
 }
 
-carboles::Rastro carboles::eliminar_valor(bool conCamino) {
-  Rastro rastro;
+void carboles::eliminar_valor(Rastro& rastro, bool conCamino) {
   int vr = 0;
   lotes::Adelantos adelantos(false, consola, pasosAlEliminar_);
   for (;;) {
     consola.escribir("Digite el valor a eliminar (0 = Terminar): ");
     switch (consola.leerEntero(vr, "valor rechazado")) {
       case Consola::Lectura::fin:
-        return rastro;
+        return;
       case Consola::Lectura::rechazada:
         continue;
       case Consola::Lectura::entero:
         break;
     }
-    if (vr == 0) return rastro;
+    if (vr == 0) return;
     rastro.pedido = true;
     Eliminacion e;
     if (equilibrio_ != Equilibrio::ninguno) {
@@ -458,6 +476,7 @@ carboles::Rastro carboles::eliminar_valor(bool conCamino) {
       escribirEliminado(consola, e);
       consola.finLinea();
     }
+    ++rastro.valores;
     rastro.valor = vr;
     rastro.eliminacion = e;
     if (e.caso == Eliminacion::Caso::noEsta) continue;

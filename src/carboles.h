@@ -52,6 +52,10 @@ class carboles {
    public:
     // It must not throw: the rebalancing is under way.
     virtual void antes(const carboles& arbol, const Cambio& cambio) noexcept = 0;
+    // Of a delete in a tree without balance, the change it makes: before quitado is taken out,
+    // queda to take its place (its only child or its predecessor; null for a leaf).
+    virtual void antesDeQuitar(const carboles& arbol, const nodo& quitado,
+                               const nodo* queda) noexcept = 0;
 
    protected:
     ~AlCambiar() = default;
@@ -106,8 +110,9 @@ class carboles {
 
   // What an entry of searches or of deletes leaves for the views to show.
   struct Rastro {
-    bool pedido = false;   // some value was asked for
-    bool hallado = false;  // some value was found (deleting: removed)
+    bool pedido = false;      // some value was asked for
+    std::size_t valores = 0;  // how many values were asked for
+    bool hallado = false;     // some value was found (deleting: removed)
     // The node the last search that found its value found, or the one that took the place of
     // the last node removed (null for a leaf).
     const nodo* marcado = nullptr;
@@ -122,10 +127,22 @@ class carboles {
   // Prompts for values and searches each, until 0 or the end of input, as leer_valor reads them;
   // for each a line: its way down from the root, where it was found or that it is not there,
   // and its neighbours in order. O(depth) a value, no allocation.
-  Rastro buscar_valor();
+  Rastro buscar_valor() {
+    Rastro rastro;
+    buscar_valor(rastro);
+    return rastro;
+  }
+  // The same into rastro, which holds the entry so far as each value is done: for whoever shows
+  // it before the console waits for the next.
+  void buscar_valor(Rastro& rastro);
   // The same for deletes: for each value a line with the level of the node removed and which of
   // the three cases it was, or that it is not there; with conCamino, its way down too.
-  Rastro eliminar_valor(bool conCamino = false);
+  Rastro eliminar_valor(bool conCamino = false) {
+    Rastro rastro;
+    eliminar_valor(rastro, conCamino);
+    return rastro;
+  }
+  void eliminar_valor(Rastro& rastro, bool conCamino);
   // One line: the number of nodes, the height and the least possible, the least and the greatest
   // value; or that the tree is empty. O(n) time, O(height) heap memory, no recursion.
   void escribirDatos();
@@ -166,9 +183,11 @@ class carboles {
   // observador (which must outlive that) where it went. O(1) a value more.
   void alIncluir(AlIncluir* observador) { observador_ = observador; }
 
-  // From now until it is called with null, a balanced tree tells observador (which must outlive
-  // that) of each change before it makes it, for the value that the input holds no more after
-  // (a value typed alone, the last of a block): drawing the tree at each costs O(n). O(1).
+  // From now until it is called with null, the tree tells observador (which must outlive that)
+  // of each change before it makes it (a balanced tree's rotations and recolourings, a delete's
+  // removal in a tree without balance), for the value that the input holds no more after (a
+  // value typed alone, the last of a block): drawing the tree at each costs O(n). O(1); a
+  // removal that gives its place to the predecessor counts that one's way down then, O(depth).
   void alCambiar(AlCambiar* observador) { alCambiar_ = observador; }
 
   // The node inserted last, null while the tree is empty. O(1).

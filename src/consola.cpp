@@ -283,6 +283,10 @@ std::size_t Consola::asomar(int* destino, std::size_t cuantos) const {
   return dados;
 }
 
+bool Consola::entradaEnCola() const {
+  return entradaEstandar_ != nullptr && !finEntrada_ && plataforma::entradaEnCola(0);
+}
+
 bool Consola::quedanValores() {
   int valor = 0;
   if (asomar(&valor, 1) != 0) return true;

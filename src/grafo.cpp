@@ -146,6 +146,18 @@ void bajar(const Nodo* raiz, const Operacion& operacion, Paso&& paso, Fin&& fin)
   }
 }
 
+// Calls visita(nodo, ultimo) for each node of a two-children delete's search for the
+// predecessor, as told in e, in the tree after it: the predecessor, moved into the place of the
+// node removed, last (ultimo true); the nodes before it are its new left child and that one's
+// right spine. Nothing where the search was not told. O(its length).
+template <typename Visita>
+void haciaPredecesor(const carboles::Eliminacion& e, Visita&& visita) {
+  if (e.caso != carboles::Eliminacion::Caso::dosHijos || e.haciaPredecesor == 0) return;
+  const Nodo* n = e.sucesor->izq;
+  for (std::size_t i = 1; i < e.haciaPredecesor; ++i, n = n->der) visita(*n, false);
+  visita(*e.sucesor, true);
+}
+
 // The operation's steps, as escribirPasos' comments; each node named by nombres, or unnamed.
 void escribirPasos(Salida& dot, const Nodo* raiz, const Operacion& operacion,
                    const Nombres* nombres, const std::vector<std::string>* figuras) {
@@ -174,6 +186,14 @@ void escribirPasos(Salida& dot, const Nodo* raiz, const Operacion& operacion,
           : operacion.tipo == Operacion::Tipo::busqueda ? "buscar "
                                                         : "eliminar ")
       << valor << "\n";
+  // A delete's removal in a tree without balance, with the figure of the tree before it: the
+  // node removed is nx there.
+  const carboles::Eliminacion& e = operacion.eliminacion;
+  const bool quita = operacion.tipo == Operacion::Tipo::eliminacion && !operacion.conRegistro &&
+                     e.caso != carboles::Eliminacion::Caso::noEsta;
+  const std::string* const figura =
+      quita && figuras != nullptr && figuras->size() == 1 ? &figuras->front() : nullptr;
+  const auto pasoQuitado = [&] { dot << (figura != nullptr ? "  // paso nx: " : "  // paso: "); };
   const Nodo* padre = nullptr;
   std::size_t pasados = 0;
   bajar(
@@ -186,7 +206,23 @@ void escribirPasos(Salida& dot, const Nodo* raiz, const Operacion& operacion,
         ++pasados;
       },
       [&](const Nodo* ultimo) {
-        paso(ultimo);
+        if (quita && e.haciaPredecesor != 0) {
+          pasoQuitado();
+          dot << valor
+              << " tiene dos hijos: se busca su predecesor, una vez a la izquierda y luego a la "
+                 "derecha hasta el final\n";
+          haciaPredecesor(e, [&](const Nodo& n, bool predecesor) {
+            paso(&n);
+            dot << n.info << (predecesor ? " no tiene hijo derecho: es el predecesor" : " derecha")
+                << "\n";
+          });
+        }
+        if (figura != nullptr) dot << "  // figura: " << *figura << "\n";
+        if (quita && ultimo == nullptr) {
+          pasoQuitado();
+        } else {
+          paso(ultimo);
+        }
         if (inclusion) {
           escribirColgado(dot, padre, valor, pasados + 1);
         } else if (operacion.tipo == Operacion::Tipo::busqueda) {
@@ -242,6 +278,10 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
       [&](const carboles::nodo* n) {
         if (n != nullptr) pasados.push_back(n);
       });
+  if (ultima.tipo == Operacion::Tipo::eliminacion) {
+    haciaPredecesor(ultima.eliminacion,
+                    [&](const carboles::nodo& n, bool) { pasados.push_back(&n); });
+  }
   if (ultima.conRegistro) {
     for (std::size_t i = 0; i < ultima.registro.cuantos; ++i) {
       pasados.push_back(ultima.registro.cambios[i].en);
@@ -271,14 +311,24 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
   // level above.
   std::vector<std::size_t> ultimo;
   std::size_t numero = 0, altura = 0;
+  // The in-order place of the node about to be removed (named x), once the walk has passed it;
+  // the places after it are named one less.
+  const carboles::nodo* const quitado = relato != nullptr ? relato->quitado : nullptr;
+  std::size_t enQuitado = SIZE_MAX;
+  const auto nombre = [&](const char* prefijo, std::size_t k) -> Salida& {
+    dot << prefijo;
+    if (k == enQuitado) return dot << "x";
+    return dot << (k > enQuitado ? k - 1 : k);
+  };
   recorrido::enOrden<carboles::rasgos>(
       raiz, [&](const carboles::nodo& n, std::size_t nivel, Lado lado) {
         if (ultimo.size() <= nivel) ultimo.resize(2 * nivel);
         altura = std::max(altura, nivel);
         ultimo[nivel] = numero;
+        if (&n == quitado) enQuitado = numero;
         nombrar(n, numero);
         const bool nuevo = antes != nullptr && antes->esNuevo(n);
-        dot << "  n" << numero << " [label=\"" << n.info;
+        nombre("  n", numero) << " [label=\"" << n.info;
         // A balanced tree's balance on a line of its own; a red-black node filled with its
         // colour too, so that a new one is told by a thick blue outline instead.
         const std::string_view marca = marcaDeEquilibrio(n, equilibrio);
@@ -288,30 +338,37 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
           dot << (marca == "R" ? ", style=filled, fillcolor=\"#c62828\", fontcolor=white"
                                : ", style=filled, fillcolor=\"#212121\", fontcolor=white");
           if (nuevo) dot << ", penwidth=4, color=\"#339af0\"";
+        } else if (&n == quitado) {
+          dot << ", style=\"filled,dashed\", fillcolor=\"#ffc9c9\", color=\"#c92a2a\", penwidth=3";
         } else if (nuevo) {
           dot << ", style=filled, fillcolor=\"#cfe8ff\"";
         }
         dot << "];\n";
         if (lado == Lado::derecho) {
-          dot << "  n" << ultimo[nivel - 1] << " -> n" << numero << arista(&n) << ";\n";
+          nombre("  n", ultimo[nivel - 1]) << " -> ";
+          nombre("n", numero) << arista(&n) << ";\n";
         }
         if (n.izq != nullptr) {
-          dot << "  n" << numero << " -> n" << ultimo[nivel + 1] << arista(n.izq) << ";\n";
+          nombre("  n", numero) << " -> ";
+          nombre("n", ultimo[nivel + 1]) << arista(n.izq) << ";\n";
         } else if (n.der != nullptr) {
           // An invisible left placeholder keeps a lone right child on the right.
-          dot << "  i" << numero << " [style=invis];\n  n" << numero << " -> i" << numero
-              << " [style=invis];\n";
+          nombre("  i", numero) << " [style=invis];\n";
+          nombre("  n", numero) << " -> ";
+          nombre("i", numero) << " [style=invis];\n";
         }
         // An invisible middle child, between the left and the right one, that the parent stands
         // straight above: its edge outweighs everything else the layout pulls by.
         if (n.izq != nullptr || n.der != nullptr) {
-          dot << "  m" << numero << " [style=invis, width=0.1];\n  n" << numero << " -> m" << numero
-              << " [style=invis, weight=1000];\n";
+          nombre("  m", numero) << " [style=invis, width=0.1];\n";
+          nombre("  n", numero) << " -> ";
+          nombre("m", numero) << " [style=invis, weight=1000];\n";
         }
         // An invisible right placeholder keeps a lone left child on the left.
         if (n.izq != nullptr && n.der == nullptr) {
-          dot << "  d" << numero << " [style=invis];\n  n" << numero << " -> d" << numero
-              << " [style=invis];\n";
+          nombre("  d", numero) << " [style=invis];\n";
+          nombre("  n", numero) << " -> ";
+          nombre("d", numero) << " [style=invis];\n";
         }
         ++numero;
       });

@@ -72,8 +72,12 @@ struct Relato {
   Orden numeracion = Orden::preorden;
   // A balanced tree's nodes show their balance.
   Equilibrio equilibrio = Equilibrio::ninguno;
-  // With the last operation's changes, the graph of the tree before each, if taken: one a change.
+  // With the last operation's changes, the graph of the tree before each, if taken: one a change
+  // (a delete's removal in a tree without balance is one).
   const std::vector<std::string>* figuras = nullptr;
+  // Of the graph of a tree before a delete's removal: the node about to go, drawn as going and
+  // named nx, the nodes after it in in-order named one less, as the graph after it names them.
+  const carboles::nodo* quitado = nullptr;
 };
 
 // Writes the tree under raiz (none if null) as a dot digraph: one node per tree node, named by
@@ -124,6 +128,17 @@ bool escribirGrafoOmitido(std::size_t nodos, std::size_t limite, std::streambuf&
 //   // paso n3: rotacion simple a la izquierda en 10
 // where the figure, when given, is the whole graph of the tree just before that change, on one
 // line (its nodes named as in the graph itself: a rotation keeps the in-order places).
+// A delete in a tree without balance that removed its node tells, for two children, after the
+// way down, the search for the predecessor, then the removal with the figure of the tree before
+// it, when taken:
+//   // operacion: eliminar 50
+//   // paso nx: 50 tiene dos hijos: ...
+//   // paso n1: 30 derecha
+//   // paso n2: 40 no tiene hijo derecho: es el predecesor
+//   // figura: digraph arbol { ... }
+//   // paso n2: eliminado del nivel 1, tenia dos hijos: su predecesor, 40, ocupa su lugar
+// where nx is the node removed, in the figure only (a leaf's removal step names it there too),
+// and the figure's other nodes are named as in the graph after the removal.
 
 // Where the graph goes each time the tree changes.
 class DestinoGrafo {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -357,8 +358,14 @@ TEST(Grafo, LosPasosDeCadaBusquedaYEliminacionSonSuLineaDeCamino) {
       i = fin;
     }
     for (std::size_t k = 0; k < std::size(entradas); ++k) {
-      const Leido leido = leer(grafos.textos[k + 1]);
+      Leido leido = leer(grafos.textos[k + 1]);
       ASSERT_FALSE(leido.pasos.empty()) << entradas[k];
+      // A delete's search for the predecessor, between its way down and its end, is no part of
+      // its line (UnaEliminacionCuentaLaBusquedaDelPredecesor).
+      std::vector<std::pair<std::string, std::string>>& p = leido.pasos;
+      const auto quitado =
+          std::find_if(p.begin(), p.end() - 1, [](const auto& x) { return x.first == "nx"; });
+      p.erase(quitado, p.end() - 1);
       std::string unida = leido.operacion.substr(leido.operacion.find(' ') + 1) + ": ";
       for (std::size_t i = 0; i + 1 < leido.pasos.size(); ++i) {
         EXPECT_EQ(leido.valor.at(leido.pasos[i].first), std::stoi(leido.pasos[i].second));
@@ -381,6 +388,79 @@ TEST(Grafo, LosPasosDeCadaBusquedaYEliminacionSonSuLineaDeCamino) {
     }
   }
   EXPECT_EQ(pasos[0], pasos[1]);
+}
+
+// A delete tells where its node was, for two children each step of the search for its
+// predecessor (left once, then right to the end), and then the removal, with the figure of the
+// tree before it: the node removed named nx and drawn as going, the one that takes its place
+// filled, every other node named as in the graph after the removal.
+TEST(Grafo, UnaEliminacionCuentaLaBusquedaDelPredecesor) {
+  const std::string kDos =
+      " tiene dos hijos: se busca su predecesor, una vez a la izquierda y luego a la derecha hasta "
+      "el final";
+  const std::string kPredecesor = " no tiene hijo derecho: es el predecesor";
+  using Pasos = std::vector<std::pair<std::string, std::string>>;
+  const struct {
+    const char* entrada;
+    const char* queda;  // the value of the node filled in the figure, or none
+    Pasos pasos;
+  } casos[] = {
+      // 45's left child 43 goes to 40's right: the search is 30, 40, 45.
+      {"1 50 30 70 20 40 35 45 43 0 7 50 0",
+       "45",
+       {{"nx", "50" + kDos},
+        {"n1", "30 derecha"},
+        {"n3", "40 derecha"},
+        {"n5", "45" + kPredecesor},
+        {"n5", "eliminado del nivel 1, tenia dos hijos: su predecesor, 45, ocupa su lugar"}}},
+      // The left child is the predecessor.
+      {"1 50 30 70 20 40 0 7 30 0",
+       "20",
+       {{"n2", "50 izquierda"},
+        {"nx", "30" + kDos},
+        {"n0", "20" + kPredecesor},
+        {"n0", "eliminado del nivel 2, tenia dos hijos: su predecesor, 20, ocupa su lugar"}}},
+      {"1 50 30 70 20 0 7 20 0",
+       nullptr,
+       {{"n1", "50 izquierda"},
+        {"n0", "30 izquierda"},
+        {"nx", "eliminado del nivel 3, era una hoja"}}},
+      {"1 50 30 70 20 0 7 30 0",
+       "20",
+       {{"n1", "50 izquierda"},
+        {"n0", "eliminado del nivel 2, tenia un hijo: el izquierdo, 20, ocupa su lugar"}}},
+  };
+  for (const auto& caso : casos) {
+    ConsolaDePrueba prueba(std::string(caso.entrada) + " 5");
+    Grafos grafos;
+    Vistas vistas;
+    vistas.grafo = &grafos;
+    ASSERT_EQ(sesion(prueba.consola, vistas, true), 0);
+    const std::string& grafo = grafos.textos.back();
+    const Leido leido = leer(grafo);
+    EXPECT_EQ(leido.pasos, caso.pasos) << grafo;
+    // The figure comes right before the removal's step, on one line.
+    const std::size_t inicio = grafo.find("  // figura: ");
+    ASSERT_NE(inicio, std::string::npos) << grafo;
+    EXPECT_EQ(grafo.find("  // paso", grafo.find('\n', inicio)), grafo.rfind("  // paso"));
+    std::string figura = grafo.substr(inicio + 13, grafo.find('\n', inicio) - inicio - 13);
+    for (std::size_t i; (i = figura.find("; ")) != std::string::npos;)
+      figura.replace(i, 2, ";\n  ");
+    const Leido antes = leer("  " + figura.substr(figura.find('{') + 2) + "\n");
+    const int valor =
+        std::stoi(std::string(caso.entrada).substr(std::string(caso.entrada).rfind('7') + 2));
+    EXPECT_EQ(antes.valor.at("nx"), valor);
+    EXPECT_EQ(antes.valor.size(), leido.valor.size() + 1);
+    for (const auto& [nombre, v] : leido.valor) EXPECT_EQ(antes.valor.at(nombre), v) << nombre;
+    EXPECT_NE(figura.find("nx [label=\"" + std::to_string(valor) + "\", style=\"filled,dashed\""),
+              std::string::npos)
+        << figura;
+    EXPECT_EQ(contar(figura, "fillcolor=\"#cfe8ff\""), caso.queda != nullptr ? 1u : 0u);
+    if (caso.queda != nullptr) {
+      EXPECT_NE(figura.find(std::string("[label=\"") + caso.queda + "\", style=filled"),
+                std::string::npos);
+    }
+  }
 }
 
 }  // namespace

@@ -84,16 +84,31 @@ bool publicar(Consola& consola, const Vistas& vistas, const carboles& arbol,
   });
 }
 
-// What a value entry that inserted something shows, if asked for: the drawing, then the graph,
-// the nodes inserted since antes marked, and with camino the last value's way down in the graph,
-// and its steps. False if the graph could not be rewritten.
-bool mostrar(Consola& consola, const Vistas& vistas, const carboles& arbol,
-             const carboles::Instantanea& antes, const Relato& relato) {
-  if (vistas.dibujar) dibujar(arbol.raiz(), consola, &antes, true, arbol.equilibrio());
-  if (vistas.grafo == nullptr) return true;
-  const carboles::nodo* camino = vistas.camino ? arbol.ultimo() : nullptr;
-  return publicar(consola, vistas, arbol, &antes, camino, relato);
-}
+// The graph of an entry under way, rewritten by publicar() before every read of the entry that
+// may wait: the picture is current whenever the user can type, and values that the input
+// already holds (a pasted block, the rest of a file) are drawn once, after the last of them.
+// publicar rewrites it only if the entry did something since it last did. Nothing without a
+// graph.
+template <typename Publicar>
+class GrafoAlEsperar final : public Consola::AlEsperar {
+ public:
+  GrafoAlEsperar(Consola& consola, const Vistas& vistas, const Publicar& publicar)
+      : consola_(consola), publicar_(publicar) {
+    if (vistas.grafo != nullptr) consola_.alEsperar(this);
+  }
+  GrafoAlEsperar(const GrafoAlEsperar&) = delete;
+  GrafoAlEsperar& operator=(const GrafoAlEsperar&) = delete;
+  ~GrafoAlEsperar() { consola_.alEsperar(nullptr); }
+  // A page replaying a session waits before each piece only to show it after its prompt: the
+  // graph waits for the last one.
+  void antesDeEsperar() override {
+    if (!consola_.entradaEnCola()) publicar_();
+  }
+
+ private:
+  Consola& consola_;
+  const Publicar& publicar_;
+};
 
 // What a search or delete entry shows, if asked for: the drawing, if dibujo, and the graph, if
 // grafo, with the node it left in view marked, the way down to camino drawn, and relato. False
@@ -107,8 +122,10 @@ bool mostrarRastro(Consola& consola, const Vistas& vistas, const carboles& arbol
   return publicar(consola, vistas, arbol, &marcado, camino, relato);
 }
 
-// The graph of a balanced tree before each change of its last insertion or delete, on one line
-// each, while the graph shows every node: for a page to play the rotations back.
+// The graph of the tree before each change of its last insertion or delete, on one line each,
+// while the graph shows every node: for a page to play a balanced tree's rotations back, and a
+// delete's removal in a tree without balance, the node removed drawn as going and the one that
+// takes its place filled.
 class Figuras final : public carboles::AlCambiar {
  public:
   Figuras(const Vistas& vistas, Equilibrio equilibrio) : vistas_(vistas), equilibrio_(equilibrio) {}
@@ -119,19 +136,32 @@ class Figuras final : public carboles::AlCambiar {
   void antes(const carboles& arbol, const carboles::Cambio&) noexcept override {
     if (arbol.registro().cuantos == 1) figuras_.clear();
     if (!grafoEntero(vistas_, arbol.nodos())) return;
+    tomar(arbol, nullptr, nullptr);
+  }
+  void antesDeQuitar(const carboles& arbol, const carboles::nodo& quitado,
+                     const carboles::nodo* queda) noexcept override {
+    figuras_.clear();
+    if (grafoEntero(vistas_, arbol.nodos())) tomar(arbol, &quitado, queda);
+  }
+
+ private:
+  // Memory that runs out costs the figures.
+  void tomar(const carboles& arbol, const carboles::nodo* quitado,
+             const carboles::nodo* queda) noexcept {
     try {
-      tomar(arbol);
+      tomarSinFallo(arbol, quitado, queda);
     } catch (const std::bad_alloc&) {
       figuras_.clear();
     }
   }
-
- private:
-  void tomar(const carboles& arbol) {
+  void tomarSinFallo(const carboles& arbol, const carboles::nodo* quitado,
+                     const carboles::nodo* queda) {
     Relato soloForma;
     soloForma.equilibrio = equilibrio_;
+    soloForma.quitado = quitado;
+    const auto marcado = carboles::Instantanea::soloNuevo(queda);
     std::stringbuf texto;
-    escribirGrafo(arbol.raiz(), texto, nullptr, nullptr, &soloForma);
+    escribirGrafo(arbol.raiz(), texto, queda != nullptr ? &marcado : nullptr, nullptr, &soloForma);
     // One line: each line break and the indentation after it become one blank.
     const std::string grafo = texto.str();
     std::string figura;
@@ -166,7 +196,7 @@ int sesion(Consola& consola, const Vistas& vistas, bool ampliado, Equilibrio equ
     Relato relato;
     relato.equilibrio = equilibrio;
     Figuras figuras(vistas, equilibrio);
-    if (vistas.grafo != nullptr && equilibrio != Equilibrio::ninguno) {
+    if (vistas.grafo != nullptr) {
       arbolBin.alCambiar(&figuras);
       relato.figuras = figuras.figuras();
     }
@@ -190,11 +220,25 @@ int sesion(Consola& consola, const Vistas& vistas, bool ampliado, Equilibrio equ
           const bool marcar = vistas.dibujar || grafoEntero(vistas, arbolBin.nodos());
           const carboles::Instantanea antes(marcar ? arbolBin.raiz() : nullptr);
           const std::size_t nodos = arbolBin.nodos();
-          arbolBin.leer_valor();
+          // The graph, the nodes inserted since antes marked, with camino the last value's way
+          // down drawn, and its steps.
+          std::size_t publicados = nodos;
+          const auto grafo = [&] {
+            if (vistas.grafo == nullptr || arbolBin.nodos() == publicados) return;
+            publicados = arbolBin.nodos();
+            relato.ultima = Operacion::deInclusion(arbolBin.ultimo()).conRegistroDe(arbolBin);
+            relato.numerado = false;
+            const carboles::nodo* bajada = vistas.camino ? arbolBin.ultimo() : nullptr;
+            if (!publicar(consola, vistas, arbolBin, &antes, bajada, relato)) grafoPerdido = true;
+          };
+          {
+            const GrafoAlEsperar alEsperar(consola, vistas, grafo);
+            arbolBin.leer_valor();
+          }
           if (arbolBin.nodos() == nodos) break;
-          relato.ultima = Operacion::deInclusion(arbolBin.ultimo()).conRegistroDe(arbolBin);
-          relato.numerado = false;
-          if (!mostrar(consola, vistas, arbolBin, antes, relato)) grafoPerdido = true;
+          if (vistas.dibujar)
+            dibujar(arbolBin.raiz(), consola, &antes, true, arbolBin.equilibrio());
+          grafo();
           break;
         }
         case 2:
@@ -212,27 +256,47 @@ int sesion(Consola& consola, const Vistas& vistas, bool ampliado, Equilibrio equ
         case 6: {
           // A search shows its way down in the graph whether it found the value or not, and
           // leaves a listing's numbers where they are: the tree has not changed.
-          const carboles::Rastro rastro = arbolBin.buscar_valor();
-          if (rastro.pedido) relato.ultima = Operacion::deBusqueda(rastro.valor, rastro.busqueda);
-          if (!mostrarRastro(consola, vistas, arbolBin, rastro, rastro.hallado, rastro.pedido,
-                             rastro.camino, relato)) {
-            grafoPerdido = true;
+          carboles::Rastro rastro;
+          std::size_t publicados = 0;
+          const auto grafo = [&] {
+            if (rastro.valores == publicados) return;
+            publicados = rastro.valores;
+            relato.ultima = Operacion::deBusqueda(rastro.valor, rastro.busqueda);
+            if (!mostrarRastro(consola, vistas, arbolBin, rastro, false, true, rastro.camino,
+                               relato)) {
+              grafoPerdido = true;
+            }
+          };
+          {
+            const GrafoAlEsperar alEsperar(consola, vistas, grafo);
+            arbolBin.buscar_valor(rastro);
           }
+          mostrarRastro(consola, vistas, arbolBin, rastro, rastro.hallado, false, nullptr, relato);
+          grafo();
           break;
         }
         case 7: {
           // The graph is rewritten after every entry that asked for a value, for its steps; its
           // picture changes only where something was removed.
-          const carboles::Rastro rastro = arbolBin.eliminar_valor(vistas.camino);
-          if (rastro.pedido) {
+          carboles::Rastro rastro;
+          std::size_t publicados = 0;
+          const auto grafo = [&] {
+            if (rastro.valores == publicados) return;
+            publicados = rastro.valores;
             relato.ultima =
                 Operacion::deEliminacion(rastro.valor, rastro.eliminacion).conRegistroDe(arbolBin);
+            if (rastro.hallado) relato.numerado = false;
+            if (!mostrarRastro(consola, vistas, arbolBin, rastro, false, true,
+                               vistas.camino ? rastro.camino : nullptr, relato)) {
+              grafoPerdido = true;
+            }
+          };
+          {
+            const GrafoAlEsperar alEsperar(consola, vistas, grafo);
+            arbolBin.eliminar_valor(rastro, vistas.camino);
           }
-          if (rastro.hallado) relato.numerado = false;
-          if (!mostrarRastro(consola, vistas, arbolBin, rastro, rastro.hallado, rastro.pedido,
-                             vistas.camino ? rastro.camino : nullptr, relato)) {
-            grafoPerdido = true;
-          }
+          mostrarRastro(consola, vistas, arbolBin, rastro, rastro.hallado, false, nullptr, relato);
+          grafo();
           break;
         }
         case 8:

@@ -244,7 +244,9 @@ TEST(Sesion, LasBusquedasYLasEliminacionesSeMuestranComoLaInclusion) {
     // Then 20 50 70: the leaf 40 hung from 20.
     EXPECT_EQ(contar(g[5], "style=filled"), 0u);
     EXPECT_EQ(g[5].find(std::string("n1 -> n0") + kColor) != std::string::npos, conCamino);
-    EXPECT_EQ(contar(g[4] + g[5], "penwidth"), conCamino ? 2u : 0u);
+    // The figures of the trees before the deletes mark the nodes removed: not counted.
+    const auto arbol = [](const std::string& texto) { return texto.substr(0, texto.find("  //")); };
+    EXPECT_EQ(contar(arbol(g[4]) + arbol(g[5]), "penwidth"), conCamino ? 2u : 0u);
   }
 }
 

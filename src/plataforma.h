@@ -63,6 +63,10 @@ bool nombresEnUtf8();
 // dealt with before the next is read; in a web page, the lines already typed. A few system
 // calls.
 bool entradaLista(int fd);
+// True when input already handed over waits beyond what a read takes now, to be read as typed
+// after the prompt that the next wait shows: a web page's pieces queued (a replayed session).
+// Never on a console, whose typed lines are each read as they come. A few calls.
+bool entradaEnCola(int fd);
 
 // One read from the descriptor: the bytes read, 0 at end of input, -1 on an error (errno set;
 // retried on interruption, and waited out on a descriptor left non-blocking). Blocks only until

@@ -387,6 +387,8 @@ void abandonarReemplazo(int fd, Reemplazo& reemplazo) {
   dejarDeVigilar();
 }
 
+bool entradaEnCola(int) { return false; }
+
 bool entradaLista(int fd) {
   const auto manejador = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   switch (GetFileType(manejador)) {

@@ -67,6 +67,8 @@ bool hayQueEsperar(int error) { return error == EAGAIN || error == EWOULDBLOCK; 
 
 }  // namespace
 
+bool entradaEnCola(int) { return false; }
+
 bool entradaLista(int fd) {
   struct stat datos;
   if (fstat(fd, &datos) != 0) return false;

@@ -18,6 +18,7 @@
 //   most one piece the user handed over: a line, or what Ctrl-D ended), none at its end, or null
 //   when nothing has come yet;
 // - arbolesHayEntrada(): true when a read would give something (or the end) without waiting;
+// - arbolesHayCola(): true when pieces handed over wait to be read, each after its prompt;
 // - arbolesEsperar(): a promise kept when standard input has something, or has ended;
 // - arbolesEscribir(fd, bytes): shows or keeps bytes written to standard output (1) or error (2),
 //   a view of the program's memory that it copies;
@@ -34,6 +35,8 @@ EM_JS(int, arboles_leer, (char* destino, int cuantos), {
 });
 
 EM_JS(int, arboles_hay_entrada, (), { return Module["arbolesHayEntrada"]() ? 1 : 0; });
+
+EM_JS(int, arboles_hay_cola, (), { return Module["arbolesHayCola"]() ? 1 : 0; });
 
 EM_ASYNC_JS(void, arboles_esperar, (), { await Module["arbolesEsperar"](); });
 
@@ -89,6 +92,8 @@ bool mismaTerminal(int a, int b) { return esTerminal(a) && esTerminal(b); }
 // next line is read; and the page echoed the whole block before any of it, so its messages are
 // placed as the screen shows it.
 bool entradaLista(int fd) { return fd == 0 && arboles_hay_entrada() != 0; }
+
+bool entradaEnCola(int fd) { return fd == 0 && arboles_hay_cola() != 0; }
 
 long leer(int fd, char* destino, std::size_t cuantos) {
   if (fd == 0) {

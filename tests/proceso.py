@@ -877,7 +877,14 @@ def limite_de_tamano(programa):
     entrada = b"1 5 0\n1 " + valores_al_azar(100_000) + b" 0\n4\n5\n"
     with tempfile.TemporaryDirectory() as carpeta:
         grafo = os.path.join(carpeta, "a.dot")
-        hecho = ejecutar([programa, "--dot=" + grafo], entrada, preexec_fn=limitar)
+        # From a file, which never makes the program wait in the middle of the entry (a pipe
+        # may, and the graph is rewritten at each wait).
+        with open(os.path.join(carpeta, "entrada"), "wb") as f:
+            f.write(entrada)
+        with open(os.path.join(carpeta, "entrada"), "rb") as f:
+            hecho = subprocess.run([programa, "--dot=" + grafo], stdin=f, capture_output=True,
+                                   preexec_fn=limitar, timeout=100)
+        os.remove(os.path.join(carpeta, "entrada"))
         comprobar((hecho.returncode, hecho.stderr) == (
             1, b"arboles: no se pudo escribir '%s': fichero demasiado grande\n" % grafo.encode() * 2),
             f"graph: {hecho.returncode} {hecho.stderr!r}")
@@ -1092,6 +1099,73 @@ def grafo_cambiado(programa):
         comprobar(b"\nRECORRIDO EN ENORDEN\nInfo: 3\nInfo: 5\n" in salida, "the session went on")
         comprobar(proceso.returncode == 1, f"exit status {proceso.returncode}")
         comprobar(stat.S_ISFIFO(os.lstat(grafo).st_mode), "the pipe was replaced")
+
+
+def grafo_al_esperar(programa):
+    # The graph is current whenever the program waits for a value: after each value sent alone
+    # (insertions, searches, deletes alike) it is there before the answer's prompt shows; values
+    # that came together are written once, after the last of them, and the 0 that ends the entry
+    # rewrites nothing more. Each rewrite is a rename into the folder, counted by inotify.
+    import ctypes
+    libc = ctypes.CDLL(None, use_errno=True)
+    IN_MOVED_TO, IN_NONBLOCK = 0x80, os.O_NONBLOCK
+    with tempfile.TemporaryDirectory() as carpeta:
+        grafo = os.path.join(carpeta, "a.dot")
+        vigia = libc.inotify_init1(IN_NONBLOCK)
+        comprobar(vigia >= 0, "inotify_init1")
+        try:
+            comprobar(libc.inotify_add_watch(vigia, carpeta.encode(), IN_MOVED_TO) >= 0,
+                      "inotify_add_watch")
+
+            def reescrituras():
+                cuantas = 0
+                while True:
+                    try:
+                        eventos = os.read(vigia, 65536)
+                    except BlockingIOError:
+                        return cuantas
+                    i = 0
+                    while i < len(eventos):
+                        largo = int.from_bytes(eventos[i + 12:i + 16], sys.byteorder)
+                        if eventos[i + 16:i + 16 + largo].rstrip(b"\0") == b"a.dot":
+                            cuantas += 1
+                        i += 16 + largo
+
+            def dot():
+                with open(grafo, "rb") as f:
+                    return f.read()
+
+            with subprocess.Popen([programa, "-a", "--dot", grafo], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE) as proceso:
+                visto = leer_hasta(proceso, MENU_AMPLIADO)
+                reescrituras()
+                # (what is sent, the prompt it ends at, rewrites, nodes, the graph's operation)
+                for envio, hasta, veces, nodos, operacion in (
+                        (b"1\n50\n", VALOR, 1, 1, b"incluir 50"),
+                        (b"30\n", VALOR, 1, 2, b"incluir 30"),
+                        (b"70\n20 40\n", VALOR, 1, 5, b"incluir 40"),
+                        (b"0\n", MENU_AMPLIADO, 0, 5, b"incluir 40"),
+                        (b"6\n20\n", BUSCAR, 1, 5, b"buscar 20"),
+                        (b"99\n", BUSCAR, 1, 5, b"buscar 99"),
+                        (b"0\n7\n20\n", ELIMINAR, 1, 4, b"eliminar 20"),
+                        (b"50 30\n", ELIMINAR, 1, 2, b"eliminar 30"),
+                        (b"0\n", MENU_AMPLIADO, 0, 2, b"eliminar 30")):
+                    proceso.stdin.write(envio)
+                    proceso.stdin.flush()
+                    visto = leer_hasta(proceso, hasta, visto)
+                    visto = b""
+                    texto = dot()
+                    hechas = reescrituras()
+                    arbol, _, pasos = texto.partition(b"  // operacion: ")
+                    comprobar((hechas, arbol.count(b"[label="), pasos.startswith(operacion))
+                              == (veces, nodos, True), f"after {envio!r}: {hechas} rewrites, "
+                              f"{texto!r}")
+                proceso.stdin.write(b"5\n")
+                proceso.stdin.close()
+                proceso.stdout.read()
+                comprobar(proceso.wait(10) == 0, "exit status")
+        finally:
+            os.close(vigia)
 
 
 def grafo_con_graphviz(programa):

@@ -3,7 +3,8 @@
 // nodes and their labels (the value, then a balance factor or R/N), each edge from a parent, on
 // the left when it comes before the edge to the parent's invisible middle node and on the right
 // after it (ordering=out, see src/grafo.cpp), a listing's numbers (xlabel) and heading, the
-// marks of the last entry's nodes, the height, and the last operation's steps. From that, an
+// marks of the last entry's nodes, the height, and the last operation's steps. A figure of the
+// tree before a delete names the node about to go nx. From that, an
 // ARIA tree (role tree, one treeitem a node in level order, aria-level, aria-posinset among the
 // level's nodes, a roving tab stop) that says each node; the keys move along the edges, and the
 // node that has the focus is ringed in the picture. In an exercise, which may ask for a node's
@@ -26,7 +27,7 @@ const Paseo = (() => {
     const comentarios = texto.indexOf("\n  //");
     const grafo = comentarios < 0 ? texto : texto.slice(0, comentarios);
     const nodos = new Map();
-    for (const [, nombre, etiqueta, resto] of grafo.matchAll(/\b(n\d+) \[label="([^"]*)"([^\]]*)\]/g)) {
+    for (const [, nombre, etiqueta, resto] of grafo.matchAll(/\b(n(?:\d+|x)) \[label="([^"]*)"([^\]]*)\]/g)) {
       const [valor, marca = ""] = etiqueta.split("\\n");
       nodos.set(nombre, {
         nombre, valor, marca, nuevo: MARCAS_DE_ENTRADA.some((m) => resto.includes(m)),
@@ -34,7 +35,7 @@ const Paseo = (() => {
       });
     }
     const conMedio = new Set();
-    for (const [, de, a] of grafo.matchAll(/\b(n\d+) -> ([nimd]\d+)/g)) {
+    for (const [, de, a] of grafo.matchAll(/\b(n(?:\d+|x)) -> ([nimd](?:\d+|x))/g)) {
       if (a[0] === "m") conMedio.add(de);
       const padre = nodos.get(de);
       const hijo = nodos.get(a);
@@ -42,7 +43,7 @@ const Paseo = (() => {
       padre[conMedio.has(de) ? "derecho" : "izquierdo"] = hijo;
       hijo.padre = padre;
     }
-    for (const [, nombre, numero] of grafo.matchAll(/\b(n\d+) \[xlabel="(\d+)"\]/g)) {
+    for (const [, nombre, numero] of grafo.matchAll(/\b(n(?:\d+|x)) \[xlabel="(\d+)"\]/g)) {
       if (nodos.has(nombre)) nodos.get(nombre).numero = Number(numero);
     }
     const raiz = [...nodos.values()].find((n) => n.padre === null) || null;
@@ -59,7 +60,7 @@ const Paseo = (() => {
     }
     const operacion = (/^ {2}\/\/ operacion: (.*)$/m.exec(conPasos) || [])[1] || "";
     const pasos = [];
-    for (const [, nombre, palabras] of conPasos.matchAll(/^ {2}\/\/ paso(?: (n\d+))?: (.*)$/gm)) {
+    for (const [, nombre, palabras] of conPasos.matchAll(/^ {2}\/\/ paso(?: (n(?:\d+|x)))?: (.*)$/gm)) {
       if (nodos.has(nombre)) nodos.get(nombre).pasos.push(pasos.length);
       pasos.push(palabras);
     }

@@ -1,19 +1,21 @@
 // The step strip: the run's last operation a step at a time, as the program tells it at the end
 // of its --dot file (see escribirPasos in src/grafo.h): the last value's way down, each node
 // passed with its comparison in --camino's words and then where it was hung, or a listing's
-// values in their order; in a balanced tree, then each rotation or recolouring. Where the
-// program wrote the figure of the tree before each change, a change's step shows that figure,
-// the steps of the way down the first one (the tree the descent found), and a last step of the
-// page's own the tree after them all, the graph itself. Under the picture: the steps in a list
-// that makes rows only for the part in view (a listing of 10^5 values is 10^5 steps), the
-// controls (first, back, play and pause, forward, last, speed), the current step marked in the
-// list and, through marcar, its node in the picture, and each step said to a screen reader in a
-// live region. It needs no picture: past the picture's node limit the steps are there, their
-// nodes unnamed.
+// values in their order; in a balanced tree, then each rotation or recolouring; of a delete
+// without balance, the search for the predecessor and the removal. Where the program wrote the
+// figure of the tree before each change (a rotation, a removal), a change's step shows that
+// figure, the steps before it the first one (the tree the descent found), and a last step of
+// the page's own the tree after them all, the graph itself. Under the picture: the steps in a
+// list that makes rows only for the part in view (a listing of 10^5 values is 10^5 steps), all
+// as tall as the longest step's words wrapped need, the controls (first, back, play and pause,
+// forward, last, speed), the current step marked in the list and, through marcar, its node in
+// the picture, and each step said to a screen reader in a live region. With no steps, the list
+// and its controls take no room. It needs no picture: past the picture's node limit the steps
+// are there, their nodes unnamed.
 const Pasos = (() => {
   "use strict";
-  const ALTO = 28; // px: a row, as the style sheet's #tira .paso has it
-  // px: a taller list is scrolled through at a scale, rows still ALTO high (a browser lays out
+  const ALTO = 28; // px: the least height of a row, one line of the style sheet's #tira .paso
+  // px: a taller list is scrolled through at a scale, rows still as high (a browser lays out
   // boxes up to some 3.3e7 px).
   const MAXIMO_ALTO = 8e6;
   const CABECERA = "\n  // operacion: ";
@@ -38,6 +40,14 @@ const Pasos = (() => {
   // Marks a node in the picture: marcar(name or null, names before it, figure, its words, and
   // the step's words when it was moved to).
   let marcar = () => {};
+  let altoFila = ALTO; // px: every row, as tall as the longest step's words need
+  let larga = -1; // the step with the longest words
+  // A row out of sight, as wide as the list's, that measures how tall the longest step's words
+  // wrap (in bold, as the current row shows them).
+  const sonda = document.createElement("div");
+  sonda.className = "paso";
+  sonda.setAttribute("aria-hidden", "true");
+  sonda.style.cssText = "visibility: hidden; height: auto; font-weight: 600; top: 0";
 
   const SIN_PASOS = "Aún no hay pasos: se ven tras una entrada de valores o un listado.";
 
@@ -71,6 +81,16 @@ const Pasos = (() => {
     }
     total = escritos + (figuras.length ? 1 : 0);
     actual = total - 1;
+    larga = -1;
+    for (let k = 0, largo = -1; k < escritos; k++) {
+      const fin = texto.indexOf("\n", comienzos[k]);
+      if (fin - comienzos[k] > largo) [larga, largo] = [k, fin - comienzos[k]];
+    }
+    if (figuras.length && (larga < 0 || tras(figuras.length).length + 3 > paso(larga).palabras.length)) {
+      larga = escritos;
+    }
+    $("pasos").classList.toggle("sin-pasos", total === 0);
+    medir();
     $("operacion-pasos").textContent = operacion
       ? `${operacion}: ${total} ${total === 1 ? "paso" : "pasos"}`
       : sinPasos;
@@ -94,9 +114,23 @@ const Pasos = (() => {
     return { nodo: dos > 0 ? linea.slice(1, dos) : null, palabras: linea.slice(dos + 2) };
   }
 
+  // How tall a row must be for the longest step's words, wrapped in the list's width.
+  function medir() {
+    if (larga < 0 || tira.clientWidth === 0) {
+      altoFila = ALTO;
+      return;
+    }
+    sonda.textContent = `${total}. ${paso(larga).palabras}`;
+    relleno.append(sonda);
+    altoFila = Math.max(ALTO, Math.ceil(sonda.getBoundingClientRect().height));
+    sonda.remove();
+    // Three rows in view at least, however tall they are.
+    tira.style.minHeight = altoFila > ALTO ? `${3 * altoFila + 2}px` : "";
+  }
+
   // How tall the list is, its view, and how many of its pixels a pixel of scrolling stands for.
   function medidas() {
-    const entero = total * ALTO;
+    const entero = total * altoFila;
     const alto = Math.min(entero, MAXIMO_ALTO);
     const vista = tira.clientHeight;
     const escala = entero > alto && alto > vista ? (entero - vista) / (alto - vista) : 1;
@@ -107,8 +141,8 @@ const Pasos = (() => {
     if (k < 0) return;
     const { vista, escala } = medidas();
     const arriba = tira.scrollTop * escala;
-    if (k * ALTO < arriba) tira.scrollTop = (k * ALTO) / escala;
-    else if ((k + 1) * ALTO > arriba + vista) tira.scrollTop = ((k + 1) * ALTO - vista) / escala;
+    if (k * altoFila < arriba) tira.scrollTop = (k * altoFila) / escala;
+    else if ((k + 1) * altoFila > arriba + vista) tira.scrollTop = ((k + 1) * altoFila - vista) / escala;
   }
 
   // The rows in view, and the current one wherever it is: it is the list's active descendant.
@@ -118,8 +152,8 @@ const Pasos = (() => {
     relleno.style.height = `${alto}px`;
     const real = tira.scrollTop;
     const arriba = real * escala;
-    const primera = Math.max(0, Math.floor(arriba / ALTO));
-    const ultima = Math.min(total - 1, Math.floor((arriba + vista) / ALTO));
+    const primera = Math.max(0, Math.floor(arriba / altoFila));
+    const ultima = Math.min(total - 1, Math.floor((arriba + vista) / altoFila));
     const ver = [];
     for (let k = primera; k <= ultima; k++) ver.push(k);
     if (actual >= 0 && (actual < primera || actual > ultima)) ver.push(actual);
@@ -137,7 +171,8 @@ const Pasos = (() => {
       const k = ver[i];
       const fuera = k < primera || k > ultima;
       // Out of view it sits just above it, where it makes the list no taller.
-      fila.style.top = `${fuera ? real - 2 * ALTO : real + k * ALTO - arriba}px`;
+      fila.style.top = `${fuera ? real - 2 * altoFila : real + k * altoFila - arriba}px`;
+      fila.style.height = `${altoFila}px`;
       fila.dataset.paso = String(k);
       fila.textContent = `${k + 1}. ${paso(k).palabras}`;
       fila.setAttribute("aria-posinset", String(k + 1));
@@ -189,9 +224,15 @@ const Pasos = (() => {
       for (let k = 0; k < actual; k++) if (figuraDe(k) === f) antes.push(paso(k).nodo);
     }
     const n = figuras.length;
-    const leyenda = f >= 0 ? `El árbol antes de ${paso(figuras[f].paso).palabras} (cambio ${f + 1} de ${n}).`
+    const leyenda = f >= 0 ? `El árbol antes de ${antesDe(f)} (cambio ${f + 1} de ${n}).`
       : n ? `El ${tras(n)}.` : "";
     marcar(p && p.nodo, antes, f >= 0 ? textoDeFigura(f) : null, leyenda, dicho);
+  }
+
+  // What figure f is the tree before: its change's words; a delete's removal, as quitar N.
+  function antesDe(f) {
+    const palabras = paso(figuras[f].paso).palabras;
+    return palabras.startsWith("eliminado ") ? `quitar ${operacion.slice("eliminar ".length)}` : palabras;
   }
 
   // Makes step k current and says it.
@@ -256,7 +297,7 @@ const Pasos = (() => {
   // With the focus on the list: arrows step, Home and End go to the ends, Page Up and Down a
   // view at a time, Space or Enter plays and pauses.
   tira.addEventListener("keydown", (evento) => {
-    const pagina = Math.max(1, Math.floor(tira.clientHeight / ALTO) - 1);
+    const pagina = Math.max(1, Math.floor(tira.clientHeight / altoFila) - 1);
     const destino = {
       ArrowUp: actual - 1, ArrowLeft: actual - 1, ArrowDown: actual + 1, ArrowRight: actual + 1,
       Home: 0, End: total - 1, PageUp: actual - pagina, PageDown: actual + pagina,
@@ -267,7 +308,11 @@ const Pasos = (() => {
     evento.preventDefault();
   });
   tira.addEventListener("scroll", () => (pintura ||= requestAnimationFrame(pintar)), { passive: true });
-  new ResizeObserver(() => (pintura ||= requestAnimationFrame(pintar))).observe(tira);
+  // A narrower list may wrap the longest words on more lines.
+  new ResizeObserver(() => (pintura ||= requestAnimationFrame(() => {
+    medir();
+    pintar();
+  }))).observe(tira);
 
   // For the tests: where the strip is, and the words of steps desde to hasta (not included).
   function estado() {
@@ -278,6 +323,7 @@ const Pasos = (() => {
       figura: total > 0 ? figuraDe(actual) : -1,
       figuras: figuras.length,
       filas: filas.filter((f) => !f.hidden).length,
+      altoFila,
       reproduciendo: temporizador !== null,
     };
   }

@@ -151,9 +151,10 @@ function leerDibujo(pagina, donde = "#dibujo") {
 
 // A picture's tree as text: each node its label's lines joined by ':' ("20:0", "40:R"), then its
 // children in brackets, left and right, a missing one left empty: "20:0(10:0,30:0)". A node's
-// name is its place in in-order: a left child's is less than its parent's.
+// name is its place in in-order: a left child's is less than its parent's; a node about to be
+// removed (nx, in a figure) is placed by where it is drawn.
 function forma(dibujo) {
-  const numero = (t) => Number(t.slice(1));
+  const numero = (t) => (t === "nx" ? NaN : Number(t.slice(1)));
   const hijos = {};
   const conPadre = new Set();
   for (const { de, a } of dibujo.aristas.filter((a) => a.de.startsWith("n") && a.a.startsWith("n"))) {
@@ -164,7 +165,9 @@ function forma(dibujo) {
     const etiqueta = dibujo.nodos[t].textos.join(":");
     const h = hijos[t] || [];
     if (!h.length) return etiqueta;
-    const [izquierdo, derecho] = [h.find((c) => numero(c) < numero(t)), h.find((c) => numero(c) > numero(t))];
+    const aLaIzquierda = (c) => (Number.isNaN(numero(c) + numero(t)) ? dibujo.nodos[c].x < dibujo.nodos[t].x
+      : numero(c) < numero(t));
+    const [izquierdo, derecho] = [h.find(aLaIzquierda), h.find((c) => !aLaIzquierda(c))];
     return `${etiqueta}(${izquierdo ? texto(izquierdo) : ""},${derecho ? texto(derecho) : ""})`;
   };
   return Object.keys(dibujo.nodos).filter((t) => t.startsWith("n") && !conPadre.has(t)).map(texto).join(" ");
@@ -197,10 +200,22 @@ async function direccion(pagina) {
   return pagina.evaluate(() => location.hash);
 }
 
+// The steps of the strip that the program's line tells: a delete's without the search for the
+// predecessor and the page's last step, the tree after the removal (see "a two-children delete
+// step by step").
+async function pasosDeLaLinea(pagina) {
+  const { operacion } = await pagina.evaluate(() => window.arboles.pasos());
+  const pasos = await pagina.evaluate(() => window.arboles.palabrasDePasos());
+  if (!operacion.startsWith("eliminar ") || !pasos.at(-1).palabras.startsWith("el árbol tras")) return pasos;
+  const escritos = pasos.slice(0, -1);
+  const quitado = escritos.findIndex((p) => p.nodo === "nx");
+  return quitado < 0 ? escritos : [...escritos.slice(0, quitado), escritos.at(-1)];
+}
+
 // The strip's steps joined as --camino joins them: "  V: step, step -> last".
 async function lineaDeLosPasos(pagina) {
   const { operacion } = await pagina.evaluate(() => window.arboles.pasos());
-  const pasos = (await pagina.evaluate(() => window.arboles.palabrasDePasos())).map((p) => p.palabras);
+  const pasos = (await pasosDeLaLinea(pagina)).map((p) => p.palabras);
   const valor = operacion.split(" ").at(-1);
   const ultimo = pasos.pop();
   return `  ${valor}: ${pasos.length ? `${pasos.join(", ")} -> ` : ""}${ultimo}`;
@@ -544,10 +559,105 @@ prueba("the strip: a search's and a delete's steps are their -c lines", async (p
     const pantalla = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
     iguales(`the steps of ${grupo}`, await lineaDeLosPasos(pagina),
             pantalla.filter((l) => l.startsWith(`  ${valor}: `)).at(-1));
-    const ultimo = (await pagina.evaluate(() => window.arboles.palabrasDePasos())).at(-1);
+    // The node that took the removed one's place, in the tree after it (a leaf's removal names
+    // the leaf, in the tree before it only).
+    const ultimo = (await pasosDeLaLinea(pagina)).at(-1);
     const dibujo = await leerDibujo(pagina);
-    iguales(`the node of the last step of ${grupo}`, ultimo.nodo && Number(dibujo.nodos[ultimo.nodo].valor), nodo);
+    const nombre = ultimo.nodo === "nx" ? null : ultimo.nodo;
+    iguales(`the node of the last step of ${grupo}`, nombre && Number(dibujo.nodos[nombre].valor), nodo);
   }
+});
+
+// Five values typed one a line, the way a beginner types: after each -c line the picture holds
+// the tree with that value, 1 to 5 nodes, the value's node filled; a search and a delete typed
+// alone are drawn at once too. Each picture is read after the answer shows in the terminal and
+// the pane has taken the graph the program left before that wait.
+prueba("the picture follows every value typed alone, before the entry ends", async (pagina) => {
+  await empezarEnTerminal(pagina, { ampliado: true, camino: true, dot: true });
+  await teclearYEsperar(pagina, "1\r");
+  const pantallaTiene = async (linea) => (await pagina.evaluate(() => window.arboles.pantalla())).split("\n")
+    .some((l) => l.startsWith(linea));
+  const arboles = ["50", "50(30,)", "50(30,70)", "50(30(20,),70)", "50(30(20,40),70)"];
+  for (const [i, valor] of ["50", "30", "70", "20", "40"].entries()) {
+    await teclearYEsperar(pagina, `${valor}\r`);
+    if (!(await pantallaTiene(i === 0 ? "Se incluyo un nuevo nodo en el arbol vacio." : `  ${valor}: `))) {
+      throw new Error(`no answer to ${valor}: ${await pagina.evaluate(() => window.arboles.pantalla())}`);
+    }
+    const dibujo = await leerDibujo(pagina);
+    iguales(`the nodes drawn after ${valor}`, Object.keys(dibujo.nodos).length, i + 1);
+    iguales(`the tree drawn after ${valor}`, forma(dibujo), arboles[i]);
+    const rellenos = Object.values(dibujo.nodos).filter((n) => n.relleno).map((n) => n.valor);
+    iguales(`the nodes filled after ${valor}`, rellenos.includes(valor), true);
+    iguales(`the strip after ${valor}`, (await pagina.evaluate(() => window.arboles.pasos())).operacion, `incluir ${valor}`);
+  }
+  await teclearYEsperar(pagina, "0\r");
+  for (const [grupo, operacion, nodos] of [["6\r", null, 5], ["40\r", "buscar 40", 5], ["0\r", null, 5],
+                                           ["7\r", null, 5], ["20\r", "eliminar 20", 4]]) {
+    await teclearYEsperar(pagina, grupo);
+    if (operacion) {
+      iguales(`the strip after ${grupo}`, (await pagina.evaluate(() => window.arboles.pasos())).operacion, operacion);
+    }
+    iguales(`the nodes drawn after ${JSON.stringify(grupo)}`, Object.keys((await leerDibujo(pagina)).nodos).length, nodos);
+  }
+});
+
+// A delete of a node with two children step by step: the way down, the node found, each step
+// of the search for its predecessor (left once, then right to the end), the removal, all on the
+// tree before the delete (the node removed filled, the one that takes its place filled), then
+// the tree after it; the rows wrap, none cut.
+prueba("a two-children delete step by step: the predecessor's search on the tree before, then the tree after", async (pagina) => {
+  await empezarEnTerminal(pagina, { ampliado: true, camino: true, dot: true });
+  await teclearYEsperar(pagina, "1 60 50 30 70 20 40 35 45 80 55 0\r");
+  await teclearYEsperar(pagina, "7 50 0\r");
+  const antes = "60(50(30(20,40(35,45)),55),70(,80))";
+  const despues = "60(45(30(20,40(35,)),55),70(,80))";
+  const pasos = [
+    // [words, the tree shown, its node, the nodes ringed]
+    ["60 izquierda", antes, 60, []],
+    ["50 tiene dos hijos: se busca su predecesor, una vez a la izquierda y luego a la derecha hasta el final", antes, 50, [60]],
+    ["30 derecha", antes, 30, [50, 60]],
+    ["40 derecha", antes, 40, [30, 50, 60]],
+    ["45 no tiene hijo derecho: es el predecesor", antes, 45, [30, 40, 50, 60]],
+    ["eliminado del nivel 2, tenia dos hijos: su predecesor, 45, ocupa su lugar", antes, 45, [30, 40, 50, 60]],
+    ["el árbol tras el cambio", despues, null, []]];
+  const palabras = (await pagina.evaluate(() => window.arboles.palabrasDePasos())).map((p) => p.palabras);
+  iguales("the steps", palabras, pasos.map(([p]) => p));
+  await pagina.click("#paso-primero");
+  for (const [k, [, arbol, nodo, rodeados]] of pasos.entries()) {
+    if (k > 0) await pagina.click("#paso-adelante");
+    const dibujo = await leerDibujo(pagina);
+    const visto = await pagina.evaluate(() => ({
+      actual: [...document.querySelectorAll("#dibujo g.paso-actual title")].map((t) => t.textContent),
+      rodeados: [...document.querySelectorAll("#dibujo g.paso-pasado title")].map((t) => t.textContent),
+      leyenda: document.getElementById("leyenda-dibujo").textContent,
+    }));
+    const valores = (titulos) => titulos.map((t) => Number(dibujo.nodos[t].valor)).sort((p, q) => p - q);
+    iguales(`the tree at step ${k + 1}`, forma(dibujo), arbol);
+    iguales(`the node of step ${k + 1}`, valores(visto.actual), nodo === null ? [] : [nodo]);
+    iguales(`the nodes ringed at step ${k + 1}`, valores(visto.rodeados), rodeados);
+    iguales(`what is said under the picture at step ${k + 1}`, visto.leyenda,
+            arbol === antes ? "El árbol antes de quitar 50 (cambio 1 de 1)." : "El árbol tras el cambio.");
+    // Before the delete, the node removed is filled (red, dashed) and so is its predecessor
+    // (blue); after it, only the predecessor in its new place.
+    const rellenos = Object.values(dibujo.nodos).filter((n) => n.relleno).map((n) => Number(n.valor)).sort((p, q) => p - q);
+    iguales(`the nodes filled at step ${k + 1}`, rellenos, arbol === antes ? [45, 50] : [45]);
+  }
+  // Every row whole: as tall as its words need, none cut; the screenshots at the fourth step,
+  // on a desktop's screen and on a phone's.
+  fs.mkdirSync(opciones.capturas, { recursive: true });
+  for (const [nombre, ancho, alto] of [["escritorio", 1280, 800], ["movil", 390, 844]]) {
+    await pagina.setViewport({ width: ancho, height: alto });
+    await pagina.click("#paso-primero");
+    for (let i = 0; i < 3; i++) await pagina.click("#paso-adelante");
+    await pagina.evaluate(() => document.activeElement.blur());
+    await pagina.evaluate(() => new Promise((hecho) => requestAnimationFrame(() => requestAnimationFrame(hecho))));
+    await pagina.screenshot({ path: path.join(opciones.capturas, `eliminar-${nombre}.png`), fullPage: true });
+    const filas = await pagina.evaluate(() => [...document.querySelectorAll("#tira .paso")]
+      .filter((f) => !f.hidden && f.getAttribute("aria-hidden") !== "true")
+      .map((f) => ({ texto: f.textContent, cabe: f.scrollHeight <= f.clientHeight && f.scrollWidth <= f.clientWidth })));
+    if (!filas.length || filas.some((f) => !f.cabe)) throw new Error(`rows cut at ${ancho} px: ${JSON.stringify(filas)}`);
+  }
+  await pagina.setViewport({ width: 1280, height: 800 });
 });
 
 // After a listing: a number beside each node, the listing's values in the order of those
@@ -2615,10 +2725,13 @@ prueba("a lesson by keyboard alone, as a screen reader tells it", (pagina) => co
     await pulsar(pagina, "ArrowUp");
     subida.push((await alFoco(pagina)).name);
   }
-  // 20, 30's predecessor, in its place: the first node of the way down, and the last one.
-  const raiz = "50: raíz, nivel 1; hijos 20 a la izquierda y 70 a la derecha; paso 1 de 2 de eliminar 30: 50 izquierda";
+  // 20, 30's predecessor, in its place: the first node of the way down, and the last two (the
+  // end of the search for the predecessor, and the removal); step 2 is 30's, in the figure
+  // before the delete only.
+  const raiz = "50: raíz, nivel 1; hijos 20 a la izquierda y 70 a la derecha; paso 1 de 4 de eliminar 30: 50 izquierda";
   const sucesor = "20: hijo izquierdo de 50, nivel 2; un hijo, 40, a la derecha; señalado por la eliminación; " +
-    "paso 2 de 2 de eliminar 30: eliminado del nivel 2, tenia dos hijos: su predecesor, 20, ocupa su lugar";
+    "paso 3 de 4 de eliminar 30: 20 no tiene hijo derecho: es el predecesor; " +
+    "paso 4 de 4 de eliminar 30: eliminado del nivel 2, tenia dos hijos: su predecesor, 20, ocupa su lugar";
   iguales("down to a leaf and back up", { bajada, subida },
           { bajada: [raiz, sucesor, "40: hijo derecho de 20, nivel 3; hoja, sin hijos"], subida: [sucesor, raiz] });
 

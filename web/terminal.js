@@ -291,6 +291,8 @@ const Linea = (() => {
         arbolesLeer: (cuantos) => this.leer(cuantos),
         arbolesHayEntrada: () =>
           this.enTerminal ? this.hayMasDeLaPieza() : this.leidos < this.entrada.length,
+        arbolesHayCola: () => this.enTerminal && (this.hayEntrada() ||
+          Boolean(this.porTeclear && this.porTeclear.siguiente < this.porTeclear.piezas.length)),
         arbolesEsperar: () => this.esperar(),
         arbolesEscribir: (fd, bytes) => this.escribir(fd, bytes),
         arbolesTecla: () => this.esperarTecla(),
