@@ -1222,7 +1222,8 @@ prueba("a bad address, and one past the limit, say so and start an empty run", a
                                   ["o=avl,rojinegro,dot&e=1.", "«avl» y «rojinegro» no van juntas"],
                                   ["o=balanceo%3Davl&e=", "la opción «balanceo%3Davl»"], ["o=AVL&e=", "la opción «AVL»"],
                                   ["j=42&p=42&e=", "«j» y «p» no van juntas"], ["p=42&o=&e=", "«o» y «p» no van juntas"],
-                                  ["p=-1&e=", "la semilla «-1»"]]) {
+                                  ["p=-1&e=", "la semilla «-1»"], ["o=dot&e=1,.", "«,» va tras parte de una pieza"],
+                                  ["o=dot&e=1.,9.", "«,» va tras parte"], ["o=dot&e=1.9,8,.", "una vez a lo sumo"]]) {
     const n = await pagina.evaluate(() => window.arboles.ejecuciones);
     await pagina.evaluate((d) => (location.hash = d), direccion);
     await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando,
