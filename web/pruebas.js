@@ -803,7 +803,9 @@ prueba("the balance chosen: on the command line, in the address, and chosen agai
 prueba("a balanced insertion or delete step by step: each change on the tree before it, then the tree after", async (pagina) => {
   const cadena = "30:-2(10:+1(,20:0),)";
   const [rn0, rn1] = ["2:N(1:N,4:R(3:N,6:N(5:R,7:R(,8:R))))", "2:N(1:N,4:R(3:N,6:R(5:N,7:N(,8:R))))"];
-  const borrado = "40:-2(20:-1(10:-1(5:0,),30:0),60:0)";
+  const [sin70, borrado] = ["40:-1(20:-1(10:-1(5:0,),30:0),60:+1(,70:0))", "40:-2(20:-1(10:-1(5:0,),30:0),60:0)"];
+  // 50 leaves its place to 40, and 30 is left with a left side two levels deep.
+  const [con50, sin50] = ["50:-1(30:-1(20:-1(10:0,),40:0),70:+1(,80:0))", "40:-1(30:-2(20:-1(10:0,),),70:+1(,80:0))"];
   for (const { balanceo, entrada, nodos, pasos } of [
     { balanceo: "avl", entrada: "1 30 10 20 0", nodos: 3, pasos: [
       // [words, the tree shown, its node, the nodes ringed]
@@ -821,27 +823,46 @@ prueba("a balanced insertion or delete step by step: each change on the tree bef
       ["recoloreo en 6", rn0, 6, [2, 4, 7, 8]],
       ["rotacion simple a la izquierda en 2", rn1, 2, []],
       ["el árbol tras los 2 cambios", "4:N(2:R(1:N,3:N),6:R(5:N,7:N(,8:R)))", null, []]] },
+    // A delete's removal on the tree before it (the node removed drawn there, the step's node),
+    // then the change on the tree before the change.
     { balanceo: "avl", entrada: "1 40 20 60 10 30 50 70 5 0 7 50 70 0", nodos: 6, pasos: [
-      ["40 derecha", borrado, 40, []],
-      ["60 derecha", borrado, 60, [40]],
-      ["eliminado del nivel 3, era una hoja", borrado, null, []],
-      ["rotacion simple a la derecha en 40", borrado, 40, [60]],
-      ["el árbol tras el cambio", "20:0(10:-1(5:0,),40:0(30:0,60:0))", null, []]] }]) {
+      ["40 derecha", sin70, 40, []],
+      ["60 derecha", sin70, 60, [40]],
+      ["eliminado del nivel 3, era una hoja", sin70, 70, [40, 60]],
+      ["rotacion simple a la derecha en 40", borrado, 40, []],
+      ["el árbol tras los 2 cambios", "20:0(10:-1(5:0,),40:0(30:0,60:0))", null, []]] },
+    // Two children: the search for the predecessor too, on the tree before the removal, though
+    // the rotation then moves 30, a node of it.
+    { balanceo: "avl", entrada: "1 50 30 70 20 40 80 10 0 7 50 0", nodos: 6, pasos: [
+      ["50 tiene dos hijos: se busca su predecesor, una vez a la izquierda y luego a la derecha hasta el final", con50, 50, []],
+      ["30 derecha", con50, 30, [50]],
+      ["40 no tiene hijo derecho: es el predecesor", con50, 40, [30, 50]],
+      ["eliminado del nivel 1, tenia dos hijos: su predecesor, 40, ocupa su lugar", con50, 40, [30, 50]],
+      ["rotacion simple a la derecha en 30", sin50, 30, []],
+      ["el árbol tras los 2 cambios", "40:0(20:0(10:0,30:0),70:+1(,80:0))", null, []]] }]) {
     await empezarEnTerminal(pagina, { ampliado: true, camino: true, balanceo });
     await teclearYEsperar(pagina, `${entrada}\r`);
     const palabras = (await pagina.evaluate(() => window.arboles.palabrasDePasos())).map((p) => p.palabras);
     iguales(`the steps of ${entrada}`, palabras, pasos.map(([p]) => p));
     const { figuras } = await pagina.evaluate(() => window.arboles.pasos());
     const valor = entrada.split(" ").at(-2);
-    const escritos = palabras.slice(0, -1);
-    const cambios = escritos.splice(-figuras);
+    // A delete's removal has a figure of its own, before its changes'; the search for the
+    // predecessor is no part of the -c line.
+    const quita = palabras.findIndex((p) => p.startsWith("eliminado "));
+    const [desde, hasta] = [palabras.findIndex((p) => p.includes(" tiene dos hijos: ")),
+                            palabras.findIndex((p) => p.endsWith(" es el predecesor"))];
+    const escritos = palabras.slice(0, -1).filter((p, k) => desde < 0 || k < desde || k > hasta);
+    const nCambios = figuras - (quita >= 0 ? 1 : 0);
+    const cambios = nCambios ? escritos.splice(-nCambios) : [];
     const ultimo = escritos.pop();
     const pantalla = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
-    iguales(`the steps joined of ${entrada}`, `  ${valor}: ${escritos.join(", ")} -> ${ultimo}; ${cambios.join(", ")}`,
+    iguales(`the steps joined of ${entrada}`, `  ${valor}: ${escritos.map((p) => `${p}, `).join("").replace(/, $/, " -> ")}${ultimo}; ${cambios.join(", ")}`,
             pantalla.filter((l) => l.startsWith(`  ${valor}: `)).at(-1));
     iguales(`the pane's count of ${entrada}`, await pagina.evaluate(() => document.getElementById("aviso-dibujo").textContent),
             `${nodos} nodos.`);
-    const primero = pasos.length - 1 - figuras; // the first change's step
+    // The steps with a figure, each the tree before it: the removal's and each change's.
+    const conFigura = [...(quita >= 0 ? [quita] : []),
+                       ...Array.from({ length: nCambios }, (_, i) => pasos.length - 1 - nCambios + i)];
     await pagina.click("#paso-primero");
     for (const [k, [, arbol, nodo, rodeados]] of pasos.entries()) {
       if (k > 0) await pagina.click("#paso-adelante");
@@ -859,9 +880,10 @@ prueba("a balanced insertion or delete step by step: each change on the tree bef
       iguales(`the graph's count at step ${k + 1} of ${entrada}`, visto.nodos, String(nodos));
       // What the picture shows, said under it: the tree before the change of this step or, on the
       // way down, of the first one; after the changes, at the last step.
-      const cambio = Math.max(k, primero);
-      iguales(`what is said under the picture at step ${k + 1} of ${entrada}`, visto.leyenda, cambio < pasos.length - 1
-        ? `El árbol antes de ${pasos[cambio][0]} (cambio ${cambio - primero + 1} de ${figuras}).`
+      const f = conFigura.findIndex((c) => c >= k);
+      const antesDe = (c) => (c === quita ? `quitar ${valor}` : pasos[c][0]);
+      iguales(`what is said under the picture at step ${k + 1} of ${entrada}`, visto.leyenda, f >= 0
+        ? `El árbol antes de ${antesDe(conFigura[f])} (cambio ${f + 1} de ${figuras}).`
         : `El árbol tras ${figuras === 1 ? "el cambio" : `los ${figuras} cambios`}.`);
     }
   }
