@@ -361,6 +361,7 @@ void carboles::anotarCambio(const Cambio& cambio) {
 }
 
 void carboles::incluirEquilibrado(nodo* nuevo) {
+  conQuitado_ = false;
   const auto colgado = [&](nodo* arriba, std::size_t nivel) {
     padre = arriba;
     // The way down is on the stack no more: it is walked again, as the tree still is.
@@ -381,6 +382,23 @@ void carboles::incluirEquilibrado(nodo* nuevo) {
 
 carboles::Eliminacion carboles::eliminarEquilibrado(int valor, bool linea, bool conCamino) {
   Eliminacion e;
+  conQuitado_ = false;
+  // The value the input holds no more after tells its removal while the tree is whole, as the
+  // tree without balance does; the search for the predecessor is kept as it went, for the
+  // rotations after it may move its nodes. O(depth) for that value only.
+  const auto antes = [&](const nodo& fuera) {
+    if (alCambiar_ == nullptr || consola.quedanValores()) return;
+    const nodo* queda = fuera.izq != nullptr ? fuera.izq : fuera.der;
+    if (fuera.izq != nullptr && fuera.der != nullptr) {
+      for (e.haciaPredecesor = 1;; ++e.haciaPredecesor) {
+        predecesor_[e.haciaPredecesor - 1] = queda;
+        if (queda->der == nullptr) break;
+        queda = queda->der;
+      }
+    }
+    conQuitado_ = true;
+    alCambiar_->antesDeQuitar(*this, fuera, queda);
+  };
   // Once the node is out and before any rotation, or once it is known not to be there: the way
   // down above it is still the one its value took, to record and to write.
   const auto quitado = [&](const Eliminacion& hecha) {
@@ -392,8 +410,8 @@ carboles::Eliminacion carboles::eliminarEquilibrado(int valor, bool linea, bool 
   const auto cambio = [this](const Cambio& c) { anotarCambio(c); };
   nodo* const fuera =
       equilibrio_ == Equilibrio::avl
-          ? equilibrio::avl::eliminar<rasgos>(arbol, valor, e, quitado, cambio)
-          : equilibrio::rojinegro::eliminar<rasgos>(arbol, valor, e, quitado, cambio);
+          ? equilibrio::avl::eliminar<rasgos>(arbol, valor, e, antes, quitado, cambio)
+          : equilibrio::rojinegro::eliminar<rasgos>(arbol, valor, e, antes, quitado, cambio);
   pasosAlEliminar_ += e.comparaciones + (fuera != nullptr ? 1 : 0);
   if (fuera == nullptr) quitado(e);
   if (linea) {

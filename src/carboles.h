@@ -22,12 +22,17 @@ class carboles {
   // A step of a balanced tree's rebalancing: a rotation or a change of colours at a node.
   using Cambio = equilibrio::Cambio<nodo>;
   // Of a balanced tree's last insertion or delete: the nodes its way down passed before the node
-  // it hung or found, from the root, as they were; and its changes, in order.
+  // it hung or found, from the root, as they were; and its changes, in order. Of a delete whose
+  // removal was told (antesDeQuitar) before its changes: conQuitado, and for two children the
+  // nodes of the search for the predecessor as it went, the predecessor last (as many as its
+  // Eliminacion's haciaPredecesor): rotations may have moved them since.
   struct Registro {
     const nodo* const* bajada;
     std::size_t pasados;
     const Cambio* cambios;
     std::size_t cuantos;
+    bool conQuitado;
+    const nodo* const* haciaPredecesor;
   };
   // The nodes the tree had at one moment, to tell those inserted since.
   using Instantanea = recorrido::Instantanea<rasgos>;
@@ -52,8 +57,8 @@ class carboles {
    public:
     // It must not throw: the rebalancing is under way.
     virtual void antes(const carboles& arbol, const Cambio& cambio) noexcept = 0;
-    // Of a delete in a tree without balance, the change it makes: before quitado is taken out,
-    // queda to take its place (its only child or its predecessor; null for a leaf).
+    // Of a delete, the removal it makes, before any change of a balanced tree's: before quitado
+    // is taken out, queda to take its place (its only child or its predecessor; null for a leaf).
     virtual void antesDeQuitar(const carboles& arbol, const nodo& quitado,
                                const nodo* queda) noexcept = 0;
 
@@ -184,8 +189,8 @@ class carboles {
   void alIncluir(AlIncluir* observador) { observador_ = observador; }
 
   // From now until it is called with null, the tree tells observador (which must outlive that)
-  // of each change before it makes it (a balanced tree's rotations and recolourings, a delete's
-  // removal in a tree without balance), for the value that the input holds no more after (a
+  // of each change before it makes it (a delete's removal, then a balanced tree's rotations and
+  // recolourings), for the value that the input holds no more after (a
   // value typed alone, the last of a block): drawing the tree at each costs O(n). O(1); a
   // removal that gives its place to the predecessor counts that one's way down then, O(depth).
   void alCambiar(AlCambiar* observador) { alCambiar_ = observador; }
@@ -195,7 +200,9 @@ class carboles {
 
   Equilibrio equilibrio() const { return equilibrio_; }
   // Of a balanced tree's last insertion or delete, as registro() gives it. O(1).
-  Registro registro() const { return {bajada_.data(), pasados_, cambios_.data(), cambios_n_}; }
+  Registro registro() const {
+    return {bajada_.data(), pasados_, cambios_.data(), cambios_n_, conQuitado_, predecesor_.data()};
+  }
 
   // How many values have been inserted. O(1).
   std::size_t nodos() const { return nodos_; }
@@ -261,7 +268,10 @@ class carboles {
   std::size_t pasados_ = 0;
   std::array<Cambio, 2 * equilibrio::Pila<nodo>::kHondo> cambios_{};
   std::size_t cambios_n_ = 0;
-  bool figuras_ = false;  // whether the tree is drawn before each of this operation's changes
+  bool figuras_ = false;     // whether the tree is drawn before each of this operation's changes
+  bool conQuitado_ = false;  // whether this operation told a delete's removal before its changes
+  // Its search for the predecessor, when told: within a balanced tree's depth.
+  std::array<const nodo*, equilibrio::Pila<nodo>::kHondo> predecesor_{};
   // The unbalanced tree's finger: where an insertion starts.
   lotes::Dedo dedo_;
 };

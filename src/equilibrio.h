@@ -208,14 +208,14 @@ void incluir(typename Rasgos::nodo*& raiz, typename Rasgos::nodo* nuevo, AlColga
 }
 
 // Removes the first node met that holds valor, the shallowest, by the three cases (two children:
-// the predecessor takes its place), calls quitado(e) while the nodes above it are as the
-// descent found them, then rebalances up to the root, calling cambio(Cambio) before each
-// rotation. Returns the node taken out, for the caller to release, or null. O(log n) time, no
-// memory.
-template <typename Rasgos, typename AlQuitar, typename AlCambiar>
+// the predecessor takes its place), calls antes(nodo) with it while the tree is still whole,
+// quitado(e) once it is out while the nodes above it are as the descent found them, then
+// rebalances up to the root, calling cambio(Cambio) before each rotation. Returns the node taken
+// out, for the caller to release, or null. O(log n) time, no memory.
+template <typename Rasgos, typename AntesDeQuitar, typename AlQuitar, typename AlCambiar>
 typename Rasgos::nodo* eliminar(typename Rasgos::nodo*& raiz, int valor,
-                                abb::Eliminacion<typename Rasgos::nodo>& e, AlQuitar&& quitado,
-                                AlCambiar&& cambio) {
+                                abb::Eliminacion<typename Rasgos::nodo>& e, AntesDeQuitar&& antes,
+                                AlQuitar&& quitado, AlCambiar&& cambio) {
   using Nodo = typename Rasgos::nodo;
   Pila<Nodo> pila;
   const abb::Lugar<Nodo> lugar = bajarA<Rasgos>(raiz, valor, pila);
@@ -223,6 +223,7 @@ typename Rasgos::nodo* eliminar(typename Rasgos::nodo*& raiz, int valor,
   e.comparaciones = lugar.comparaciones;
   Nodo* const fuera = *lugar.enlace;
   if (fuera == nullptr) return nullptr;
+  antes(static_cast<const Nodo&>(*fuera));
   quitarDePila<Rasgos>(pila, e);
   quitado(e);
   // From the parent of the place left empty.
@@ -285,10 +286,10 @@ void incluir(typename Rasgos::nodo*& raiz, typename Rasgos::nodo* nuevo, AlColga
 // The same for deletes: when the place left empty lost a black node, the black missing on its
 // side is made up by changes of colour up the tree and at most three rotations. O(log n) time,
 // no memory.
-template <typename Rasgos, typename AlQuitar, typename AlCambiar>
+template <typename Rasgos, typename AntesDeQuitar, typename AlQuitar, typename AlCambiar>
 typename Rasgos::nodo* eliminar(typename Rasgos::nodo*& raiz, int valor,
-                                abb::Eliminacion<typename Rasgos::nodo>& e, AlQuitar&& quitado,
-                                AlCambiar&& cambio) {
+                                abb::Eliminacion<typename Rasgos::nodo>& e, AntesDeQuitar&& antes,
+                                AlQuitar&& quitado, AlCambiar&& cambio) {
   using Nodo = typename Rasgos::nodo;
   Pila<Nodo> pila;
   const abb::Lugar<Nodo> lugar = bajarA<Rasgos>(raiz, valor, pila);
@@ -296,6 +297,7 @@ typename Rasgos::nodo* eliminar(typename Rasgos::nodo*& raiz, int valor,
   e.comparaciones = lugar.comparaciones;
   Nodo* const fuera = *lugar.enlace;
   if (fuera == nullptr) return nullptr;
+  antes(static_cast<const Nodo&>(*fuera));
   const bool negroQuitado = quitarDePila<Rasgos>(pila, e) == 0;
   quitado(e);
   if (!negroQuitado) return fuera;

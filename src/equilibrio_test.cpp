@@ -839,7 +839,7 @@ TEST(Equilibrio, MasDeCuatroCambiosSeAbrevian) {
   };
   for (const auto& [cuantos, linea] : casos) {
     ConsolaDePrueba prueba;
-    carboles::escribirCambios(prueba.consola, {nullptr, 0, cambios, cuantos});
+    carboles::escribirCambios(prueba.consola, {nullptr, 0, cambios, cuantos, false, nullptr});
     EXPECT_EQ(prueba.salida(), linea) << cuantos;
   }
 }

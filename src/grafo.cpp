@@ -147,12 +147,24 @@ void bajar(const Nodo* raiz, const Operacion& operacion, Paso&& paso, Fin&& fin)
 }
 
 // Calls visita(nodo, ultimo) for each node of a two-children delete's search for the
-// predecessor, as told in e, in the tree after it: the predecessor, moved into the place of the
-// node removed, last (ultimo true); the nodes before it are its new left child and that one's
-// right spine. Nothing where the search was not told. O(its length).
+// predecessor, as told in the operation, the predecessor last (ultimo true). Without balance
+// they are in the tree after it: the predecessor, moved into the place of the node removed, and
+// before it its new left child and that one's right spine; a balanced tree recorded them, as
+// rotations may have moved them since. Nothing where the search was not told. O(its length).
 template <typename Visita>
-void haciaPredecesor(const carboles::Eliminacion& e, Visita&& visita) {
-  if (e.caso != carboles::Eliminacion::Caso::dosHijos || e.haciaPredecesor == 0) return;
+void haciaPredecesor(const Operacion& operacion, Visita&& visita) {
+  const carboles::Eliminacion& e = operacion.eliminacion;
+  if (operacion.tipo != Operacion::Tipo::eliminacion ||
+      e.caso != carboles::Eliminacion::Caso::dosHijos || e.haciaPredecesor == 0) {
+    return;
+  }
+  if (operacion.conRegistro) {
+    const Nodo* const* const nodos = operacion.registro.haciaPredecesor;
+    for (std::size_t i = 0; i < e.haciaPredecesor; ++i) {
+      visita(*nodos[i], i + 1 == e.haciaPredecesor);
+    }
+    return;
+  }
   const Nodo* n = e.sucesor->izq;
   for (std::size_t i = 1; i < e.haciaPredecesor; ++i, n = n->der) visita(*n, false);
   visita(*e.sucesor, true);
@@ -186,13 +198,17 @@ void escribirPasos(Salida& dot, const Nodo* raiz, const Operacion& operacion,
           : operacion.tipo == Operacion::Tipo::busqueda ? "buscar "
                                                         : "eliminar ")
       << valor << "\n";
-  // A delete's removal in a tree without balance, with the figure of the tree before it: the
-  // node removed is nx there.
+  // A delete's removal, with the figure of the tree before it (the node removed is nx there);
+  // a balanced tree's has its changes' figures after it.
   const carboles::Eliminacion& e = operacion.eliminacion;
-  const bool quita = operacion.tipo == Operacion::Tipo::eliminacion && !operacion.conRegistro &&
+  const carboles::Registro& r = operacion.registro;
+  const bool quita = operacion.tipo == Operacion::Tipo::eliminacion &&
                      e.caso != carboles::Eliminacion::Caso::noEsta;
-  const std::string* const figura =
-      quita && figuras != nullptr && figuras->size() == 1 ? &figuras->front() : nullptr;
+  const bool conFiguraAlQuitar =
+      quita && figuras != nullptr &&
+      (operacion.conRegistro ? r.conQuitado && figuras->size() == r.cuantos + 1
+                             : figuras->size() == 1);
+  const std::string* const figura = conFiguraAlQuitar ? &figuras->front() : nullptr;
   const auto pasoQuitado = [&] { dot << (figura != nullptr ? "  // paso nx: " : "  // paso: "); };
   const Nodo* padre = nullptr;
   std::size_t pasados = 0;
@@ -211,7 +227,7 @@ void escribirPasos(Salida& dot, const Nodo* raiz, const Operacion& operacion,
           dot << valor
               << " tiene dos hijos: se busca su predecesor, una vez a la izquierda y luego a la "
                  "derecha hasta el final\n";
-          haciaPredecesor(e, [&](const Nodo& n, bool predecesor) {
+          haciaPredecesor(operacion, [&](const Nodo& n, bool predecesor) {
             paso(&n);
             dot << n.info << (predecesor ? " no tiene hijo derecho: es el predecesor" : " derecha")
                 << "\n";
@@ -233,11 +249,12 @@ void escribirPasos(Salida& dot, const Nodo* raiz, const Operacion& operacion,
         dot << "\n";
       });
   if (!operacion.conRegistro) return;
-  const carboles::Registro& r = operacion.registro;
-  // Figures that are not one a change are of another value's changes: none is shown.
-  const bool conFiguras = figuras != nullptr && figuras->size() == r.cuantos;
+  // Figures that are not one a change (after the removal's) are of another value's changes: none
+  // is shown.
+  const std::size_t primera = figura != nullptr ? 1 : 0;
+  const bool conFiguras = figuras != nullptr && figuras->size() == r.cuantos + primera;
   for (std::size_t i = 0; i < r.cuantos; ++i) {
-    if (conFiguras) dot << "  // figura: " << (*figuras)[i] << "\n";
+    if (conFiguras) dot << "  // figura: " << (*figuras)[primera + i] << "\n";
     paso(r.cambios[i].en);
     carboles::escribirCambio(dot, r.cambios[i]);
     dot << "\n";
@@ -278,10 +295,7 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
       [&](const carboles::nodo* n) {
         if (n != nullptr) pasados.push_back(n);
       });
-  if (ultima.tipo == Operacion::Tipo::eliminacion) {
-    haciaPredecesor(ultima.eliminacion,
-                    [&](const carboles::nodo& n, bool) { pasados.push_back(&n); });
-  }
+  haciaPredecesor(ultima, [&](const carboles::nodo& n, bool) { pasados.push_back(&n); });
   if (ultima.conRegistro) {
     for (std::size_t i = 0; i < ultima.registro.cuantos; ++i) {
       pasados.push_back(ultima.registro.cambios[i].en);
@@ -335,8 +349,11 @@ bool escribirGrafo(const carboles::nodo* raiz, std::streambuf& salida,
         if (!marca.empty()) dot << "\\n" << marca;
         dot << "\"";
         if (equilibrio == Equilibrio::rojinegro) {
-          dot << (marca == "R" ? ", style=filled, fillcolor=\"#c62828\", fontcolor=white"
-                               : ", style=filled, fillcolor=\"#212121\", fontcolor=white");
+          // The node about to be removed keeps its colour, dashed and outlined in amber.
+          dot << (&n == quitado ? ", style=\"filled,dashed\"" : ", style=filled")
+              << (marca == "R" ? ", fillcolor=\"#c62828\", fontcolor=white"
+                               : ", fillcolor=\"#212121\", fontcolor=white");
+          if (&n == quitado) dot << ", penwidth=4, color=\"#f59f00\"";
           if (nuevo) dot << ", penwidth=4, color=\"#339af0\"";
         } else if (&n == quitado) {
           dot << ", style=\"filled,dashed\", fillcolor=\"#ffc9c9\", color=\"#c92a2a\", penwidth=3";

@@ -393,20 +393,31 @@ TEST(Grafo, LosPasosDeCadaBusquedaYEliminacionSonSuLineaDeCamino) {
 // A delete tells where its node was, for two children each step of the search for its
 // predecessor (left once, then right to the end), and then the removal, with the figure of the
 // tree before it: the node removed named nx and drawn as going, the one that takes its place
-// filled, every other node named as in the graph after the removal.
+// filled (outlined in red-black, whose nodes are filled with their colour), every other node
+// named as in the graph after the removal. A balanced tree's delete tells the same, then each of
+// its changes after its own figure.
 TEST(Grafo, UnaEliminacionCuentaLaBusquedaDelPredecesor) {
   const std::string kDos =
       " tiene dos hijos: se busca su predecesor, una vez a la izquierda y luego a la derecha hasta "
       "el final";
   const std::string kPredecesor = " no tiene hijo derecho: es el predecesor";
   using Pasos = std::vector<std::pair<std::string, std::string>>;
+  // 40 takes 50's place and 30 is left with a left side two levels deep: 20 goes up.
+  const Pasos kGira = {
+      {"nx", "50" + kDos},
+      {"n2", "30 derecha"},
+      {"n3", "40" + kPredecesor},
+      {"n3", "eliminado del nivel 1, tenia dos hijos: su predecesor, 40, ocupa su lugar"},
+      {"n2", "rotacion simple a la derecha en 30"}};
   const struct {
+    Equilibrio equilibrio;
     const char* entrada;
     const char* queda;  // the value of the node filled in the figure, or none
     Pasos pasos;
   } casos[] = {
       // 45's left child 43 goes to 40's right: the search is 30, 40, 45.
-      {"1 50 30 70 20 40 35 45 43 0 7 50 0",
+      {Equilibrio::ninguno,
+       "1 50 30 70 20 40 35 45 43 0 7 50 0",
        "45",
        {{"nx", "50" + kDos},
         {"n1", "30 derecha"},
@@ -414,35 +425,62 @@ TEST(Grafo, UnaEliminacionCuentaLaBusquedaDelPredecesor) {
         {"n5", "45" + kPredecesor},
         {"n5", "eliminado del nivel 1, tenia dos hijos: su predecesor, 45, ocupa su lugar"}}},
       // The left child is the predecessor.
-      {"1 50 30 70 20 40 0 7 30 0",
+      {Equilibrio::ninguno,
+       "1 50 30 70 20 40 0 7 30 0",
        "20",
        {{"n2", "50 izquierda"},
         {"nx", "30" + kDos},
         {"n0", "20" + kPredecesor},
         {"n0", "eliminado del nivel 2, tenia dos hijos: su predecesor, 20, ocupa su lugar"}}},
-      {"1 50 30 70 20 0 7 20 0",
+      {Equilibrio::ninguno,
+       "1 50 30 70 20 0 7 20 0",
        nullptr,
        {{"n1", "50 izquierda"},
         {"n0", "30 izquierda"},
         {"nx", "eliminado del nivel 3, era una hoja"}}},
-      {"1 50 30 70 20 0 7 30 0",
+      {Equilibrio::ninguno,
+       "1 50 30 70 20 0 7 30 0",
        "20",
        {{"n1", "50 izquierda"},
         {"n0", "eliminado del nivel 2, tenia un hijo: el izquierdo, 20, ocupa su lugar"}}},
+      // The rotation moves 30, a node of the search, below 20: the steps still name it.
+      {Equilibrio::avl, "1 50 30 70 20 40 80 10 0 7 50 0", "40", kGira},
+      {Equilibrio::rojinegro, "1 50 30 70 20 40 80 10 0 7 50 0", "40", kGira},
+      // No change after it: the figure of the removal alone.
+      {Equilibrio::avl,
+       "1 50 30 70 20 40 80 35 0 7 50 0",
+       "40",
+       {{"nx", "50" + kDos},
+        {"n1", "30 derecha"},
+        {"n3", "40" + kPredecesor},
+        {"n3", "eliminado del nivel 1, tenia dos hijos: su predecesor, 40, ocupa su lugar"}}},
   };
   for (const auto& caso : casos) {
     ConsolaDePrueba prueba(std::string(caso.entrada) + " 5");
     Grafos grafos;
     Vistas vistas;
     vistas.grafo = &grafos;
-    ASSERT_EQ(sesion(prueba.consola, vistas, true), 0);
+    ASSERT_EQ(sesion(prueba.consola, vistas, true, caso.equilibrio), 0);
     const std::string& grafo = grafos.textos.back();
     const Leido leido = leer(grafo);
     EXPECT_EQ(leido.pasos, caso.pasos) << grafo;
-    // The figure comes right before the removal's step, on one line.
+    // Each figure comes right before its step, on one line: the first before the removal's, the
+    // others before each change after it.
+    const auto quitado = std::find_if(leido.pasos.begin(), leido.pasos.end(), [](const auto& p) {
+      return p.second.rfind("eliminado ", 0) == 0;
+    });
+    ASSERT_NE(quitado, leido.pasos.end());
+    const auto despues = static_cast<std::size_t>(leido.pasos.end() - quitado);
+    EXPECT_EQ(contar(grafo, "  // figura: "), despues) << grafo;
     const std::size_t inicio = grafo.find("  // figura: ");
     ASSERT_NE(inicio, std::string::npos) << grafo;
-    EXPECT_EQ(grafo.find("  // paso", grafo.find('\n', inicio)), grafo.rfind("  // paso"));
+    const std::size_t siguiente = grafo.find('\n', inicio) + 1;
+    EXPECT_EQ(grafo.substr(siguiente, grafo.find('\n', siguiente) - siguiente),
+              "  // paso" + (quitado->first.empty() ? "" : " " + quitado->first) + ": " +
+                  quitado->second);
+    for (std::size_t f = inicio; (f = grafo.find("  // figura: ", f + 1)) != std::string::npos;) {
+      EXPECT_EQ(grafo.compare(grafo.find('\n', f) + 1, 9, "  // paso"), 0) << grafo;
+    }
     std::string figura = grafo.substr(inicio + 13, grafo.find('\n', inicio) - inicio - 13);
     for (std::size_t i; (i = figura.find("; ")) != std::string::npos;)
       figura.replace(i, 2, ";\n  ");
@@ -452,13 +490,20 @@ TEST(Grafo, UnaEliminacionCuentaLaBusquedaDelPredecesor) {
     EXPECT_EQ(antes.valor.at("nx"), valor);
     EXPECT_EQ(antes.valor.size(), leido.valor.size() + 1);
     for (const auto& [nombre, v] : leido.valor) EXPECT_EQ(antes.valor.at(nombre), v) << nombre;
-    EXPECT_NE(figura.find("nx [label=\"" + std::to_string(valor) + "\", style=\"filled,dashed\""),
+    const std::size_t nx = figura.find("nx [label=\"" + std::to_string(valor));
+    ASSERT_NE(nx, std::string::npos) << figura;
+    EXPECT_NE(figura.substr(nx, figura.find('\n', nx) - nx).find("style=\"filled,dashed\""),
               std::string::npos)
         << figura;
-    EXPECT_EQ(contar(figura, "fillcolor=\"#cfe8ff\""), caso.queda != nullptr ? 1u : 0u);
+    const std::string marca =
+        caso.equilibrio == Equilibrio::rojinegro ? "color=\"#339af0\"" : "fillcolor=\"#cfe8ff\"";
+    EXPECT_EQ(contar(figura, marca), caso.queda != nullptr ? 1u : 0u) << figura;
     if (caso.queda != nullptr) {
-      EXPECT_NE(figura.find(std::string("[label=\"") + caso.queda + "\", style=filled"),
-                std::string::npos);
+      const std::size_t queda = figura.find(std::string("[label=\"") + caso.queda);
+      ASSERT_NE(queda, std::string::npos) << figura;
+      EXPECT_NE(figura.substr(queda, figura.find('\n', queda) - queda).find(marca),
+                std::string::npos)
+          << figura;
     }
   }
 }

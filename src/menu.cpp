@@ -123,9 +123,8 @@ bool mostrarRastro(Consola& consola, const Vistas& vistas, const carboles& arbol
 }
 
 // The graph of the tree before each change of its last insertion or delete, on one line each,
-// while the graph shows every node: for a page to play a balanced tree's rotations back, and a
-// delete's removal in a tree without balance, the node removed drawn as going and the one that
-// takes its place filled.
+// while the graph shows every node: for a page to play back a delete's removal (the node removed
+// drawn as going, the one that takes its place filled) and a balanced tree's rotations.
 class Figuras final : public carboles::AlCambiar {
  public:
   Figuras(const Vistas& vistas, Equilibrio equilibrio) : vistas_(vistas), equilibrio_(equilibrio) {}
@@ -134,7 +133,9 @@ class Figuras final : public carboles::AlCambiar {
   // Called between the steps of a rebalancing, which must not be left half done: memory that
   // runs out here costs the figures, not the tree.
   void antes(const carboles& arbol, const carboles::Cambio&) noexcept override {
-    if (arbol.registro().cuantos == 1) figuras_.clear();
+    // A delete's first change follows the figure of its removal.
+    const carboles::Registro r = arbol.registro();
+    if (r.cuantos == 1 && !r.conQuitado) figuras_.clear();
     if (!grafoEntero(vistas_, arbol.nodos())) return;
     tomar(arbol, nullptr, nullptr);
   }

@@ -11,7 +11,10 @@
 // mark that ended it: '.' Enter (a line break), '!' Ctrl-D, and '*' alone and last, the key that
 // ended the pause. In a piece, letters, digits and '-' stand for themselves, '_' for a space, '~'
 // for a line break inside a pasted block, and %XX for any other byte of its UTF-8 (no control
-// character, C0 or C1, but a tab, %09).
+// character, C0 or C1, but a tab, %09); a ',' in a piece (once at most, after part of it, not in
+// the first) says that the part before it was echoed with the piece before, ahead of the
+// program's answer to that: a paste that ended in an unfinished line. Addresses from before it
+// hold none.
 // "#o=dot&e=1.50_30_70_0.4." is option 1, the values 50, 30 and 70 and 0, then option 4, with
 // --dot; "#j=42&e=36_24.x." is the exercise of seed 42 and two answers to it, and "#p=42&e=36_24.x."
 // the same as an exam, where Deshacer takes nothing back: its address holds every answer given.
@@ -27,29 +30,38 @@ const Direccion = (() => {
   const SEMILLA_MAXIMA = 18446744073709551615n;
   const TECLA = ""; // the key that ended the pause, as a piece of the session
   const FUERA = /[^A-Za-z0-9\- \n]/u; // what a piece writes as %XX
-  const AJENO = /[^A-Za-z0-9\-_~%.!*]/; // what no piece's code holds
+  const AJENO = /[^A-Za-z0-9\-_~%.!*,]/; // what no piece's code holds
   // A control character's code: C0 but a tab, DEL, or C1 (two bytes in UTF-8, C2 80 to C2 9F).
   const CONTROL = /%(?!09)(?:[01][0-9A-F]|7F)|%C2%[89][0-9A-F]/i;
   const utf8 = new TextEncoder();
   let escrito = null; // the fragment last written, to tell an address changed by hand
 
-  // The code of a piece: a line with its line break, a line ended by Ctrl-D ("\x04"), or TECLA.
-  function codificar(pieza) {
+  // The code of a piece: a line with its line break, a line ended by Ctrl-D ("\x04"), or TECLA;
+  // adelanto: how many of its first characters were echoed with the piece before.
+  function codificar(pieza, adelanto = 0) {
     if (pieza === TECLA) return "*";
-    let cuerpo = pieza.slice(0, -1);
-    if (FUERA.test(cuerpo)) {
-      cuerpo = cuerpo.replace(new RegExp(FUERA.source, "gu"), (c) =>
+    const cuerpo = pieza.slice(0, -1);
+    const fin = pieza.endsWith("\n") ? "." : "!";
+    if (adelanto > 0 && adelanto <= cuerpo.length) {
+      return `${codigoDe(cuerpo.slice(0, adelanto))},${codigoDe(cuerpo.slice(adelanto))}${fin}`;
+    }
+    return codigoDe(cuerpo) + fin;
+  }
+  function codigoDe(texto) {
+    if (FUERA.test(texto)) {
+      texto = texto.replace(new RegExp(FUERA.source, "gu"), (c) =>
         Array.from(utf8.encode(c), (b) => `%${b.toString(16).toUpperCase().padStart(2, "0")}`).join(""));
     }
-    return cuerpo.replaceAll(" ", "_").replaceAll("\n", "~") + (pieza.endsWith("\n") ? "." : "!");
+    return texto.replaceAll(" ", "_").replaceAll("\n", "~");
   }
 
   // The keys that codes of pieces stand for: lines with their line break, Ctrl-D as "\x04" (the
   // key that ends the pause, '*', is not among them). The codes are ASCII: the marks and '_' and
-  // '~' become their bytes in one pass, and %XX sequences are decoded after.
+  // '~' become their bytes in one pass, and %XX sequences are decoded after; ',' is no key.
   const BYTE = Uint8Array.from({ length: 128 }, (_, c) => ({ 46: 10, 33: 4, 95: 32, 126: 10 })[c] ?? c);
   const ascii = new TextDecoder("ascii");
   function decodificar(codigos) {
+    if (codigos.includes(",")) codigos = codigos.replaceAll(",", "");
     const bytes = new Uint8Array(codigos.length);
     for (let i = 0; i < codigos.length; i++) bytes[i] = BYTE[codigos.charCodeAt(i)];
     const texto = ascii.decode(bytes);
@@ -72,8 +84,8 @@ const Direccion = (() => {
     get piezas() {
       return this.largos.length;
     }
-    anadir(pieza) {
-      const codigo = codificar(pieza);
+    anadir(pieza, adelanto = 0) {
+      const codigo = codificar(pieza, adelanto);
       this.codigos += codigo;
       this.largos.push(codigo.length);
     }
@@ -89,17 +101,33 @@ const Direccion = (() => {
                         this.prueba);
     }
     // What to type to replay it; the UTF-8 bytes of each piece in it, less Ctrl-D's (a code's
-    // characters, less two a %XX and one a '!'); and whether a key then ends the pause.
+    // characters, less two a %XX and one a '!' or a ','); those of its start echoed with the
+    // piece before, by the piece's number, for the pieces that have some; and whether a key
+    // then ends the pause.
     teclas() {
       const tecla = this.codigos.endsWith("*");
       const codigos = tecla ? this.codigos.slice(0, -1) : this.codigos;
       const bytes = [];
-      for (let i = 0, desde = 0, p = codigos.indexOf("%"); desde < codigos.length; desde += this.largos[i++]) {
+      const adelantos = new Map();
+      let p = codigos.indexOf("%");
+      let q = codigos.indexOf(",");
+      for (let i = 0, desde = 0; desde < codigos.length; desde += this.largos[i++]) {
+        const hasta = desde + this.largos[i];
+        const coma = q >= 0 && q < hasta ? q : -1;
         let n = this.largos[i];
-        for (; p >= 0 && p < desde + n; p = codigos.indexOf("%", p + 3)) n -= 2;
-        bytes.push(n - (codigos.charCodeAt(desde + this.largos[i] - 1) === 33 ? 1 : 0));
+        let antes = coma - desde;
+        for (; p >= 0 && p < hasta; p = codigos.indexOf("%", p + 3)) {
+          n -= 2;
+          if (p < coma) antes -= 2;
+        }
+        if (coma >= 0) {
+          n--;
+          adelantos.set(i, antes);
+          q = codigos.indexOf(",", coma + 1);
+        }
+        bytes.push(n - (codigos.charCodeAt(hasta - 1) === 33 ? 1 : 0));
       }
-      return { texto: decodificar(codigos), bytes, tecla };
+      return { texto: decodificar(codigos), bytes, adelantos, tecla };
     }
     // What the pieces from the n-th on type (Ctrl-D as "\x04", the pause's key as nothing).
     textoDesde(n) {
@@ -173,8 +201,15 @@ const Direccion = (() => {
     // Where each piece's code ends: 10^5 of them are found in a few milliseconds.
     const largos = [];
     let inicio = 0;
+    let coma = -1; // the piece's ','
     for (let i = 0; i < e.length; i++) {
       const c = e.charCodeAt(i);
+      if (c === 44) {
+        if (coma >= inicio || i === inicio || largos.length === 0) {
+          throw new Error("«,» va tras parte de una pieza, una vez a lo sumo, y no en la primera");
+        }
+        coma = i;
+      }
       if (c !== 46 && c !== 33 && c !== 42) continue; // '.', '!', '*'
       if (c === 42 && (i !== inicio || i + 1 !== e.length)) {
         throw new Error("«*» (la tecla de la pausa) va solo y al final");

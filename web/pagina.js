@@ -206,9 +206,9 @@
     // Replayed as typed: each piece after the program's answer to the one before.
     if (reproducida) ejecucion.reproducir(reproducida.teclas(), true);
     ejecucion.alEsperar = dibujar;
-    ejecucion.alEntregar = (pieza) => {
+    ejecucion.alEntregar = (pieza, adelanto) => {
       if (!sesion || ejecucion !== actual) return;
-      sesion.anadir(pieza);
+      sesion.anadir(pieza, adelanto);
       Comparacion.entregar(pieza);
       anotarSesion();
     };
@@ -317,25 +317,56 @@
     n === 0 ? `No queda ninguna ${una}` : n === 1 ? `Queda 1 ${una}` : `Quedan ${n} ${varias}`;
   const citar = (texto) => `«${texto.length > 40 ? `${texto.slice(0, 40)}…` : texto}»`;
 
-  // The operation that texto (its keys, Ctrl-D as "\x04") typed, in words: "eliminar 30",
-  // "recorrer en orden", "incluir 50 30 70", or the line as typed when the menu takes no such
-  // choice (ampliado: whether it offers 6 to 9).
+  // The operations that texto (its keys, Ctrl-D as "\x04") typed, in words: "eliminar 30",
+  // "recorrer en orden", "incluir 50 30 70", the words the menu takes no choice from as typed
+  // (ampliado: whether it offers 6 to 9), all of them ("eliminar 30 y eliminar 50"), or the
+  // first three and how many more.
+  const NOMBRADAS = 3;
   function describir(texto, ampliado) {
     const palabras = texto.replaceAll("\x04", " \x04 ").trim().split(/\s+/).filter(Boolean);
-    const [opcion = "", ...resto] = palabras;
-    if (opcion === "\x04") return "el fin de la entrada (Ctrl-D)";
-    if (!/^[1-9]$/.test(opcion) || (opcion > "5" && !ampliado)) {
-      return texto.trim() ? citar(texto.replaceAll("\x04", "").trim().replace(/\s+/g, " ")) : "una línea vacía";
+    if (palabras.length === 0) return "una línea vacía";
+    const elegible = (p) => /^[1-9]$/.test(p) && (p <= "5" || ampliado);
+    const dichas = [];
+    let cuantas = 0;
+    for (let i = 0; i < palabras.length; cuantas++) {
+      const opcion = palabras[i];
+      let dicha;
+      if (opcion === "\x04") {
+        dicha = "el fin de la entrada (Ctrl-D)";
+        i = palabras.length; // nothing is read after it
+      } else if (!elegible(opcion)) {
+        const desde = i;
+        while (i < palabras.length && palabras[i] !== "\x04" && !elegible(palabras[i])) i++;
+        dicha = citar(palabras.slice(desde, Math.min(i, desde + 20)).join(" "));
+      } else if (!CON_VALORES.includes(opcion)) {
+        dicha = OPERACIONES[opcion];
+        i++;
+      } else {
+        const fin = palabras.indexOf("0", i + 1);
+        const hasta = fin < 0 ? palabras.length : fin;
+        const valores = [];
+        let n = 0;
+        for (let j = i + 1; j < hasta; j++) {
+          if (palabras[j] === "\x04") continue;
+          if (valores.length < 8) valores.push(palabras[j]);
+          n++;
+        }
+        dicha = n === 0 ? `${OPERACIONES[opcion]} (ningún valor)`
+          : `${OPERACIONES[opcion]} ${valores.join(" ")}${n > 8 ? ` … (${n} valores)` : ""}`;
+        i = hasta + 1;
+      }
+      if (dichas.length <= NOMBRADAS) dichas.push(dicha);
     }
-    if (!CON_VALORES.includes(opcion)) return OPERACIONES[opcion];
-    const fin = resto.indexOf("0");
-    const valores = (fin < 0 ? resto : resto.slice(0, fin)).filter((p) => p !== "\x04");
-    if (valores.length === 0) return `${OPERACIONES[opcion]} (ningún valor)`;
-    return `${OPERACIONES[opcion]} ${valores.length > 8
-      ? `${valores.slice(0, 8).join(" ")} … (${valores.length} valores)` : valores.join(" ")}`;
+    if (cuantas > NOMBRADAS + 1) {
+      return `${dichas.slice(0, NOMBRADAS).join(", ")} y ${cuantas - NOMBRADAS} operaciones más`;
+    }
+    return dichas.length === 1 ? dichas[0] : `${dichas.slice(0, -1).join(", ")} y ${dichas[dichas.length - 1]}`;
   }
 
-  // Deshacer: the session less its last operation, replayed in a fresh run as it was typed.
+  // Deshacer: the session less its last operation, replayed in a fresh run as it was typed,
+  // with the options or the exercise the run started with. The check boxes, the balance and
+  // the exercise's fields are left as the user has them: a change not applied yet stays marked,
+  // said, and applies when the run starts again.
   function deshacer() {
     if (!sesion || sesion.piezas === 0 || enPrueba() || pruebaHecha()) return null;
     const ejercicio = sesion.semilla !== null;
@@ -351,7 +382,7 @@
       : `Deshecho: ${describir(texto, sesion.opciones.includes("a"))}. ` +
         `${quedan(antes, "operación", "operaciones")} en la sesión.`;
     terminal.focus();
-    return repetir(menos);
+    return empezar(argumentosDe(menos), undefined, undefined, menos);
   }
   api.deshacer = deshacer;
 

@@ -283,7 +283,10 @@ prueba("typed key by key: the native program's terminal transcript", async (pagi
   await pagina.evaluate(() => {
     window.arboles.grabar = false;
   });
-  comparar("the terminal's transcript", hecho.transcripcion, esperado);
+  // But for Backspace: a tty echoes "\b \b", which leaves a blank written in the row; the page
+  // erases the cell, as a replay leaves it (see "a replayed session's terminal is the typed one").
+  comparar("the terminal's transcript", hecho.transcripcion,
+           Buffer.from(esperado.toString("latin1").replaceAll("\b \b", "\x1b[?45h\b\x1b[X"), "latin1"));
   iguales("exit status", hecho.estado, 0);
   iguales("status line", hecho.texto, "El programa terminó con el estado 0.");
 });
@@ -800,7 +803,9 @@ prueba("the balance chosen: on the command line, in the address, and chosen agai
 prueba("a balanced insertion or delete step by step: each change on the tree before it, then the tree after", async (pagina) => {
   const cadena = "30:-2(10:+1(,20:0),)";
   const [rn0, rn1] = ["2:N(1:N,4:R(3:N,6:N(5:R,7:R(,8:R))))", "2:N(1:N,4:R(3:N,6:R(5:N,7:N(,8:R))))"];
-  const borrado = "40:-2(20:-1(10:-1(5:0,),30:0),60:0)";
+  const [sin70, borrado] = ["40:-1(20:-1(10:-1(5:0,),30:0),60:+1(,70:0))", "40:-2(20:-1(10:-1(5:0,),30:0),60:0)"];
+  // 50 leaves its place to 40, and 30 is left with a left side two levels deep.
+  const [con50, sin50] = ["50:-1(30:-1(20:-1(10:0,),40:0),70:+1(,80:0))", "40:-1(30:-2(20:-1(10:0,),),70:+1(,80:0))"];
   for (const { balanceo, entrada, nodos, pasos } of [
     { balanceo: "avl", entrada: "1 30 10 20 0", nodos: 3, pasos: [
       // [words, the tree shown, its node, the nodes ringed]
@@ -818,27 +823,46 @@ prueba("a balanced insertion or delete step by step: each change on the tree bef
       ["recoloreo en 6", rn0, 6, [2, 4, 7, 8]],
       ["rotacion simple a la izquierda en 2", rn1, 2, []],
       ["el árbol tras los 2 cambios", "4:N(2:R(1:N,3:N),6:R(5:N,7:N(,8:R)))", null, []]] },
+    // A delete's removal on the tree before it (the node removed drawn there, the step's node),
+    // then the change on the tree before the change.
     { balanceo: "avl", entrada: "1 40 20 60 10 30 50 70 5 0 7 50 70 0", nodos: 6, pasos: [
-      ["40 derecha", borrado, 40, []],
-      ["60 derecha", borrado, 60, [40]],
-      ["eliminado del nivel 3, era una hoja", borrado, null, []],
-      ["rotacion simple a la derecha en 40", borrado, 40, [60]],
-      ["el árbol tras el cambio", "20:0(10:-1(5:0,),40:0(30:0,60:0))", null, []]] }]) {
+      ["40 derecha", sin70, 40, []],
+      ["60 derecha", sin70, 60, [40]],
+      ["eliminado del nivel 3, era una hoja", sin70, 70, [40, 60]],
+      ["rotacion simple a la derecha en 40", borrado, 40, []],
+      ["el árbol tras los 2 cambios", "20:0(10:-1(5:0,),40:0(30:0,60:0))", null, []]] },
+    // Two children: the search for the predecessor too, on the tree before the removal, though
+    // the rotation then moves 30, a node of it.
+    { balanceo: "avl", entrada: "1 50 30 70 20 40 80 10 0 7 50 0", nodos: 6, pasos: [
+      ["50 tiene dos hijos: se busca su predecesor, una vez a la izquierda y luego a la derecha hasta el final", con50, 50, []],
+      ["30 derecha", con50, 30, [50]],
+      ["40 no tiene hijo derecho: es el predecesor", con50, 40, [30, 50]],
+      ["eliminado del nivel 1, tenia dos hijos: su predecesor, 40, ocupa su lugar", con50, 40, [30, 50]],
+      ["rotacion simple a la derecha en 30", sin50, 30, []],
+      ["el árbol tras los 2 cambios", "40:0(20:0(10:0,30:0),70:+1(,80:0))", null, []]] }]) {
     await empezarEnTerminal(pagina, { ampliado: true, camino: true, balanceo });
     await teclearYEsperar(pagina, `${entrada}\r`);
     const palabras = (await pagina.evaluate(() => window.arboles.palabrasDePasos())).map((p) => p.palabras);
     iguales(`the steps of ${entrada}`, palabras, pasos.map(([p]) => p));
     const { figuras } = await pagina.evaluate(() => window.arboles.pasos());
     const valor = entrada.split(" ").at(-2);
-    const escritos = palabras.slice(0, -1);
-    const cambios = escritos.splice(-figuras);
+    // A delete's removal has a figure of its own, before its changes'; the search for the
+    // predecessor is no part of the -c line.
+    const quita = palabras.findIndex((p) => p.startsWith("eliminado "));
+    const [desde, hasta] = [palabras.findIndex((p) => p.includes(" tiene dos hijos: ")),
+                            palabras.findIndex((p) => p.endsWith(" es el predecesor"))];
+    const escritos = palabras.slice(0, -1).filter((p, k) => desde < 0 || k < desde || k > hasta);
+    const nCambios = figuras - (quita >= 0 ? 1 : 0);
+    const cambios = nCambios ? escritos.splice(-nCambios) : [];
     const ultimo = escritos.pop();
     const pantalla = (await pagina.evaluate(() => window.arboles.pantalla())).split("\n");
-    iguales(`the steps joined of ${entrada}`, `  ${valor}: ${escritos.join(", ")} -> ${ultimo}; ${cambios.join(", ")}`,
+    iguales(`the steps joined of ${entrada}`, `  ${valor}: ${escritos.map((p) => `${p}, `).join("").replace(/, $/, " -> ")}${ultimo}; ${cambios.join(", ")}`,
             pantalla.filter((l) => l.startsWith(`  ${valor}: `)).at(-1));
     iguales(`the pane's count of ${entrada}`, await pagina.evaluate(() => document.getElementById("aviso-dibujo").textContent),
             `${nodos} nodos.`);
-    const primero = pasos.length - 1 - figuras; // the first change's step
+    // The steps with a figure, each the tree before it: the removal's and each change's.
+    const conFigura = [...(quita >= 0 ? [quita] : []),
+                       ...Array.from({ length: nCambios }, (_, i) => pasos.length - 1 - nCambios + i)];
     await pagina.click("#paso-primero");
     for (const [k, [, arbol, nodo, rodeados]] of pasos.entries()) {
       if (k > 0) await pagina.click("#paso-adelante");
@@ -856,9 +880,10 @@ prueba("a balanced insertion or delete step by step: each change on the tree bef
       iguales(`the graph's count at step ${k + 1} of ${entrada}`, visto.nodos, String(nodos));
       // What the picture shows, said under it: the tree before the change of this step or, on the
       // way down, of the first one; after the changes, at the last step.
-      const cambio = Math.max(k, primero);
-      iguales(`what is said under the picture at step ${k + 1} of ${entrada}`, visto.leyenda, cambio < pasos.length - 1
-        ? `El árbol antes de ${pasos[cambio][0]} (cambio ${cambio - primero + 1} de ${figuras}).`
+      const f = conFigura.findIndex((c) => c >= k);
+      const antesDe = (c) => (c === quita ? `quitar ${valor}` : pasos[c][0]);
+      iguales(`what is said under the picture at step ${k + 1} of ${entrada}`, visto.leyenda, f >= 0
+        ? `El árbol antes de ${antesDe(conFigura[f])} (cambio ${f + 1} de ${figuras}).`
         : `El árbol tras ${figuras === 1 ? "el cambio" : `los ${figuras} cambios`}.`);
     }
   }
@@ -1055,6 +1080,16 @@ prueba("Deshacer takes back a whole operation, and the terminal is the one typed
   iguales("the tree after the lines sent at once", await arbol(), [20, 40, 50, 70]);
   iguales("the notice of a delete sent at once", await deshacer("alt-z"),
           "Deshecho: eliminar 30. Queda 1 operación en la sesión.");
+  // A line that holds two deletes after a choice, and one that holds five listings: a piece is
+  // never split, and the notice names every operation taken back, up to three and how many more.
+  for (const linea of ["7\r", "30 0 7 50 0\r"]) await teclearYEsperar(pagina, linea);
+  iguales("the tree after two deletes in a line", await arbol(), [20, 40, 70]);
+  iguales("the notice of two deletes undone", await deshacer("alt-z"),
+          "Deshecho: eliminar 30 y eliminar 50. Queda 1 operación en la sesión.");
+  await teclearYEsperar(pagina, "2 4 3 8 x 9\r");
+  iguales("the notice of many operations undone", await deshacer("alt-z"),
+          "Deshecho: recorrer en preorden, recorrer en orden, recorrer en posorden y 3 operaciones más. " +
+          "Queda 1 operación en la sesión.");
   // A choice the menu refuses is an operation of its own; so is the last one, to nothing left.
   await teclearYEsperar(pagina, "x\r");
   iguales("the notice of a refused choice", await deshacer("alt-z"),
@@ -1066,23 +1101,33 @@ prueba("Deshacer takes back a whole operation, and the terminal is the one typed
 });
 
 // A session typed as a student would, key by key, with what a terminal shows of each kind of
-// piece: lines, a bad value, Ctrl-D in the middle of a line, a pasted block, a delete, listings;
-// its address opened in another browser shows the same terminal, byte for byte and the cursor
-// where it was: each piece where it was typed, not a pasted block's echo first.
+// piece: lines, a bad value, Ctrl-D in the middle of a line, a pasted block, a delete, listings,
+// Backspace (at the end of a row, and back over a row's edge), a paste that ends in an unfinished
+// line (its echo before the program's answer to the lines before it); its address opened in
+// another browser shows the same terminal, byte for byte and the cursor where it was: each piece
+// where it was typed, not a pasted block's echo first.
 prueba("a replayed session's terminal is the typed one, byte for byte", async (pagina) => {
   await empezarEnTerminal(pagina, { ampliado: true, camino: true, dibujar: true, dot: true });
-  for (const grupo of ["1\r", "50 30 70\r", "x9 20\r", "-3 45\x04", "0\r", "2\r"]) await teclearYEsperar(pagina, grupo);
-  const l = await pagina.evaluate(() => window.arboles.lecturas);
+  for (const grupo of ["1\r", "50 30 70x\x7f\r", "x9 20\r", "-3 45\x04", "0\r", "2\r"]) await teclearYEsperar(pagina, grupo);
+  let l = await pagina.evaluate(() => window.arboles.lecturas);
   await pegar(pagina, "6\n30\n99\n0\n");
   await esperar(pagina, (l) => window.arboles.lecturas > l && window.arboles.esperando, "the pasted block", l);
-  for (const grupo of ["7\r", "30\r", "0\r", "8\r", "9\r", "1\r", "60"]) {
-    if (grupo.endsWith("\r")) await teclearYEsperar(pagina, grupo);
-    else await teclear(pagina, grupo);
-  }
+  for (const grupo of ["7\r", "30\r", "0\r", "8\r", "9\r", "1\r"]) await teclearYEsperar(pagina, grupo);
+  // Blanks up to the row's last column, a 7 there, erased; three more wrap, and four erases go
+  // back over the row's edge.
+  const { x, columnas } = await pagina.evaluate(() => ({ x: Linea.terminal.buffer.active.cursorX, columnas: Linea.terminal.cols }));
+  await teclearYEsperar(pagina, `${" ".repeat(columnas - x - 1)}7\x7f888\x7f\x7f\x7f\x7f6\r`);
+  l = await pagina.evaluate(() => window.arboles.lecturas);
+  await pegar(pagina, "8\n9");
+  await esperar(pagina, (l) => window.arboles.lecturas > l && window.arboles.esperando, "the paste's line", l);
+  await teclearYEsperar(pagina, "\r");
+  await teclear(pagina, "60");
   await esperar(pagina, async () => (await window.arboles.pantalla()).endsWith(": 60"), "the echo of 60");
   const tecleado = await terminalEntero(pagina);
-  // A line being typed is no piece yet: the address leaves it out, and so the replay.
+  // A line being typed is no piece yet: the address leaves it out, and so the replay. The
+  // paste's unfinished line is marked where its echo ends.
   const url = await pagina.evaluate(() => location.href);
+  if (!url.endsWith("_6.8.9,.")) throw new Error(`the address's last pieces: ${url.slice(-30)}`);
   const { otra, cerrar } = await otraPagina(pagina, url);
   try {
     await esperar(otra, () => window.arboles.lecturas > 0 && window.arboles.esperando, "the replay");
@@ -1136,6 +1181,17 @@ prueba("an option ticked before typing restarts the run with it; after, the page
   iguales("after typing, what the page says", [visto.pendiente, visto.resaltado],
           ["Las opciones marcadas se aplican al empezar de nuevo: arboles -a -c --balanceo=avl --dot=arbol.dot " +
            "--limite-dot=300", true]);
+  // Deshacer replays the session with the run's options: the box stays as ticked, the page still
+  // says so, and the button stays highlighted.
+  visto = await nueva(() => pagina.click("#deshacer"), "Deshacer");
+  iguales("after Deshacer, the box, the run, what the page says",
+          [await pagina.$eval("#camino", (c) => c.checked), visto.orden, visto.pendiente, visto.resaltado],
+          [true, "arboles -a --balanceo=avl --dot=arbol.dot --limite-dot=300",
+           "Las opciones marcadas se aplican al empezar de nuevo: arboles -a -c --balanceo=avl --dot=arbol.dot " +
+           "--limite-dot=300", true]);
+  await pagina.focus(".xterm-helper-textarea");
+  await teclearYEsperar(pagina, "6\r");
+  visto = await estado();
   const antes = visto.ejecuciones;
   await pagina.click("#camino");
   iguales("the option back as the run has it", (({ ejecuciones, pendiente, resaltado }) => [ejecuciones, pendiente, resaltado])(
@@ -1188,7 +1244,8 @@ prueba("a bad address, and one past the limit, say so and start an empty run", a
                                   ["o=avl,rojinegro,dot&e=1.", "«avl» y «rojinegro» no van juntas"],
                                   ["o=balanceo%3Davl&e=", "la opción «balanceo%3Davl»"], ["o=AVL&e=", "la opción «AVL»"],
                                   ["j=42&p=42&e=", "«j» y «p» no van juntas"], ["p=42&o=&e=", "«o» y «p» no van juntas"],
-                                  ["p=-1&e=", "la semilla «-1»"]]) {
+                                  ["p=-1&e=", "la semilla «-1»"], ["o=dot&e=1,.", "«,» va tras parte de una pieza"],
+                                  ["o=dot&e=1.,9.", "«,» va tras parte"], ["o=dot&e=1.9,8,.", "una vez a lo sumo"]]) {
     const n = await pagina.evaluate(() => window.arboles.ejecuciones);
     await pagina.evaluate((d) => (location.hash = d), direccion);
     await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando,

@@ -21,6 +21,13 @@ const Linea = (() => {
   const CONTROL = /^[\x00-\x1f\x7f-\x9f]$/;
   // Keys that edit: anything but printable text, tabs and line breaks.
   const EDICION = /[\x00-\x08\x0b\x0c\x0e-\x1f\x7f-\x9f]/;
+  // The echo of Backspace: back a cell, over the left margin to the row above where the line
+  // wrapped (reverse wraparound, which a reset turns off), and that cell erased (ECH), as a
+  // replay, which never wrote there, leaves it. A tty's "\b \b" leaves a blank written in the
+  // row, and from a line's last column moves back two cells; erasing to the end of the row from
+  // its first column would unwrap it, and the next Backspace would stay there.
+  const ATRAS_MARGEN = "\x1b[?45h";
+  const BORRAR = "\b\x1b[X";
   const $ = (id) => document.getElementById(id);
   const utf8 = new TextEncoder();
   // The program's WebAssembly, inlined in the page as base64, compiled once for every run: each
@@ -253,7 +260,10 @@ const Linea = (() => {
       this.alEscribir = null;
       this.fallar = () => {}; // a failed instantiation, which no promise of Emscripten's tells
       this.porReproducir = null; // input to take at the first wait, not told of
-      this.porTeclear = null; // or to take a piece a read: { piezas, siguiente }
+      this.porTeclear = null; // or to take a piece a read: { piezas, siguiente, adelantos }
+      // The start of the line being edited that was echoed with a paste that handed over a piece,
+      // before the program's answer to that piece.
+      this.adelantada = "";
       // The line the program's output was on (its last characters) when it began to read each
       // piece, by the piece's number (null for the pause's key): the prompt it answered, by
       // which the page tells where an operation begins.
@@ -269,9 +279,10 @@ const Linea = (() => {
     // (0: the end of input), and with tecla, a key ends the pause. comoTecleada: a piece each
     // time the program reads past what it has, its echo then, so that the terminal shows each
     // piece where it was typed, byte for byte as typing it showed it: after the program's
-    // answer to the last one. Otherwise (a hidden run) the whole as a pasted block, once the
+    // answer to the last one, but for the bytes of a piece that adelantos (a Map by the piece's
+    // number) says were echoed with the piece before it. Otherwise (a hidden run) the whole as a pasted block, once the
     // program first waits for input.
-    reproducir({ texto, bytes, tecla }, comoTecleada = false) {
+    reproducir({ texto, bytes, adelantos, tecla }, comoTecleada = false) {
       this.teclaReproducida = tecla;
       if (!comoTecleada) {
         this.porReproducir = { texto, bytes };
@@ -282,7 +293,7 @@ const Linea = (() => {
       for (let i = 0, desde = 0; i < bytes.length; desde += bytes[i++]) {
         piezas.push(bytes[i] ? eco.subarray(desde, desde + bytes[i]) : null);
       }
-      this.porTeclear = { piezas, siguiente: 0 };
+      this.porTeclear = { piezas, siguiente: 0, adelantos: adelantos || new Map() };
     }
 
     async ejecutar() {
@@ -342,12 +353,16 @@ const Linea = (() => {
       // before a read that may wait), and with no wait, which would cost the page a turn of
       // its event loop a piece.
       if (this.primera === this.cola.length && this.porTeclear) {
-        const { piezas } = this.porTeclear;
+        const { piezas, adelantos } = this.porTeclear;
         if (this.porTeclear.siguiente === piezas.length) this.porTeclear = null;
         else {
-          const pieza = piezas[this.porTeclear.siguiente++];
+          const i = this.porTeclear.siguiente++;
+          const pieza = piezas[i];
           this.cola.push(pieza);
-          if (pieza) this.mostrarEco(pieza);
+          const ya = adelantos.get(i) || 0;
+          if (pieza && pieza.length > ya) this.mostrarEco(pieza.subarray(ya));
+          const luego = adelantos.get(i + 1);
+          if (luego) this.mostrarEco(piezas[i + 1].subarray(0, luego));
         }
       }
       if (this.primera === this.cola.length) return null;
@@ -584,24 +599,27 @@ const Linea = (() => {
         return;
       }
       let eco = "";
+      let entregada = false; // whether a piece was handed over
       for (const trozo of datos.match(TROZOS) || []) {
         if (trozo === "\r" || trozo === "\n") {
           this.anotar(this.linea + "\n");
           this.entregar(this.linea + "\n");
           eco += "\n";
+          entregada = true;
         } else if (trozo === "\x7f" || trozo === "\b") {
           if (this.linea) {
             this.linea = this.linea.replace(/[\s\S]$/u, "");
-            eco += "\b \b";
+            eco += ATRAS_MARGEN + BORRAR;
           }
         } else if (trozo === "\x15") {
-          eco += "\b \b".repeat([...this.linea].length);
+          if (this.linea) eco += ATRAS_MARGEN + BORRAR.repeat([...this.linea].length);
           this.linea = "";
         } else if (trozo === "\x04") {
           // An empty line: the end of input. Otherwise the line as it is, with no line break.
           this.anotar(this.linea + "\x04");
           if (this.linea) this.entregar(this.linea);
           else this.cola.push(null);
+          entregada = true;
         } else if (trozo === "\t" || !CONTROL.test(trozo)) {
           this.linea += trozo;
           eco += trozo;
@@ -609,6 +627,11 @@ const Linea = (() => {
         // Other control keys, and the sequences of arrows and function keys, edit nothing here.
       }
       if (eco) this.mostrarEco(codificar(eco));
+      // What is left of the line was echoed with the pieces, before the program's answer to
+      // them. An erase of what was echoed so comes after that answer, out of its place: a
+      // replay does not show that.
+      if (entregada) this.adelantada = this.linea;
+      else if (!this.linea.startsWith(this.adelantada)) this.adelantada = "";
       this.avisarLlegada();
     }
 
@@ -623,6 +646,8 @@ const Linea = (() => {
       }
       const hechas = ultimo + 1 === datos.length ? datos : datos.slice(0, ultimo + 1);
       this.anotar(this.linea + (hechas.includes("\r") ? hechas.replace(/\r/g, "\n") : hechas));
+      // The unfinished line's echo comes before the program's answer to the lines handed over.
+      this.adelantada = datos.slice(ultimo + 1);
       const lineas = codificar(hechas);
       for (let i = lineas.indexOf(13); i >= 0; i = lineas.indexOf(13, i + 1)) lineas[i] = 10;
       this.cola.push(this.linea ? unir([codificar(this.linea), lineas]) : lineas);
@@ -650,8 +675,11 @@ const Linea = (() => {
       this.avisarLlegada();
     }
 
+    // Tells a piece handed over, and how many of its first characters were echoed ahead.
     anotar(texto) {
-      if (this.alEntregar) this.alEntregar(texto);
+      const adelanto = this.adelantada && texto.startsWith(this.adelantada) ? this.adelantada.length : 0;
+      this.adelantada = "";
+      if (this.alEntregar) this.alEntregar(texto, adelanto);
     }
 
     anotarTecla() {
