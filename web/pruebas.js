@@ -939,6 +939,13 @@ prueba("side by side: a sorted entry's chain beside the balanced tree, each with
       await pagina.click("#comparar");
       iguales(`the pictures with the switch off, ${nombre}`, await pagina.evaluate(() =>
         [document.getElementById("figura-sin").hidden, document.getElementById("altura-con").hidden]), [true, true]);
+      // The hidden pane keeps its picture: the size told is still the one shown, once the
+      // layout has taken the wider pane.
+      await esperar(pagina, () => {
+        const svg = document.querySelector("#dibujo > svg");
+        const escala = svg.getBoundingClientRect().width / (svg.viewBox.baseVal.width * 4 / 3);
+        return document.getElementById("aviso-tamano").textContent === `Ajustado al recuadro (${Math.round(100 * escala)} %).`;
+      }, `the size told of the picture shown with the switch off, ${nombre}`);
       await pagina.click("#comparar");
       await hasta(15, "Sin equilibrar: altura 15 (mínima posible: 4)", con15);
       iguales(`the chain replayed beside the ${nombre} tree`, forma(await leerDibujo(pagina, "#dibujo-sin")), cadena(15));

@@ -31,6 +31,10 @@ const Vista = (() => {
     return Math.max(0.01, Math.min(1, ancho / tamano.ancho, alto / tamano.alto));
   }
 
+  // The pane whose picture the size is told of: the first shown that has one (the pane beside
+  // it, hidden while not compared, may keep an old picture: its scale would be nothing).
+  const principal = () => paneles.find((p) => natural(p) && p.getClientRects().length > 0) || null;
+
   // The scale a pane's picture is shown at now.
   const actual = (panel, tamano) => escala ?? ajustada(panel, tamano);
 
@@ -43,7 +47,7 @@ const Vista = (() => {
   }
 
   function decir() {
-    const panel = paneles.find((p) => natural(p)) || null;
+    const panel = principal();
     const tamano = panel && natural(panel);
     $("aviso-tamano").textContent = !tamano ? ""
       : escala === null ? `Ajustado al recuadro (${Math.round(100 * actual(panel, tamano))} %).`
@@ -70,7 +74,7 @@ const Vista = (() => {
   // Enlarges (veces > 1) or reduces the pictures from the scale the main one is shown at; back
   // to fitted where that is reached.
   function multiplicar(veces) {
-    const panel = paneles.find((p) => natural(p));
+    const panel = principal();
     if (!panel) return;
     const tamano = natural(panel);
     const ajuste = ajustada(panel, tamano);
