@@ -108,8 +108,8 @@ class Consola {
   // The one set now, null if none: whoever sets another for a while and hands it on.
   AlEsperar* alEsperar() const { return alEsperar_; }
   // Whether the process's standard input holds pieces handed over that its next reads take as
-  // typed, each after its prompt (a page's replayed session): the wait before them is no wait
-  // for the user. False for other streams.
+  // typed, each after its prompt (a page's replayed session, lines pasted into a terminal): the
+  // wait before them is no wait for the user. False for other streams.
   bool entradaEnCola() const;
 
   // The stream input is read from; and from now on, filtro instead, made over that stream to

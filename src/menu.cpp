@@ -99,8 +99,8 @@ class GrafoAlEsperar final : public Consola::AlEsperar {
   GrafoAlEsperar(const GrafoAlEsperar&) = delete;
   GrafoAlEsperar& operator=(const GrafoAlEsperar&) = delete;
   ~GrafoAlEsperar() { consola_.alEsperar(nullptr); }
-  // A page replaying a session waits before each piece only to show it after its prompt: the
-  // graph waits for the last one.
+  // A page replaying a session, or a terminal given a paste, waits before each piece or line
+  // only to show it after its prompt: the graph waits for the last one.
   void antesDeEsperar() override {
     if (!consola_.entradaEnCola()) publicar_();
   }

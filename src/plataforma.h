@@ -64,8 +64,9 @@ bool nombresEnUtf8();
 // calls.
 bool entradaLista(int fd);
 // True when input already handed over waits beyond what a read takes now, to be read as typed
-// after the prompt that the next wait shows: a web page's pieces queued (a replayed session).
-// Never on a console, whose typed lines are each read as they come. A few calls.
+// after the prompt that the next wait shows: a web page's pieces queued (a replayed session);
+// on POSIX, whole lines typed ahead into a terminal (a paste). Never on a Windows console, nor
+// for a file or a pipe (entradaLista tells those). A few calls.
 bool entradaEnCola(int fd);
 
 // One read from the descriptor: the bytes read, 0 at end of input, -1 on an error (errno set;

@@ -67,7 +67,13 @@ bool hayQueEsperar(int error) { return error == EAGAIN || error == EWOULDBLOCK; 
 
 }  // namespace
 
-bool entradaEnCola(int) { return false; }
+// Lines typed ahead into a terminal (a paste) wait in its queue: in canonical mode poll says
+// so only for a whole line (or Ctrl-D), which a read takes at once.
+bool entradaEnCola(int fd) {
+  if (isatty(fd) == 0) return false;
+  pollfd espera{fd, POLLIN, 0};
+  return poll(&espera, 1, 0) == 1 && (espera.revents & POLLIN) != 0;
+}
 
 bool entradaLista(int fd) {
   struct stat datos;

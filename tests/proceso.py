@@ -319,7 +319,8 @@ class Terminal:
                     return
 
     def escribir(self, texto):
-        os.write(self.fd, texto)
+        while texto:  # a terminal may take a long text in parts
+            texto = texto[os.write(self.fd, texto):]
 
     def modo(self):
         return termios.tcgetattr(self.fd)[3]
@@ -1105,16 +1106,19 @@ def grafo_al_esperar(programa):
     # The graph is current whenever the program waits for a value: after each value sent alone
     # (insertions, searches, deletes alike) it is there before the answer's prompt shows; values
     # that came together are written once, after the last of them, and the 0 that ends the entry
-    # rewrites nothing more. Each rewrite is a rename into the folder, counted by inotify.
+    # rewrites nothing more. Each rewrite is a rename into the folder, counted by inotify; the
+    # temporary file's own event (its name new each time) keeps inotify from merging the graph's
+    # events of renames in a row into one.
     import ctypes
     libc = ctypes.CDLL(None, use_errno=True)
-    IN_MOVED_TO, IN_NONBLOCK = 0x80, os.O_NONBLOCK
+    IN_MOVED_TO, IN_MOVED_FROM, IN_NONBLOCK = 0x80, 0x40, os.O_NONBLOCK
     with tempfile.TemporaryDirectory() as carpeta:
         grafo = os.path.join(carpeta, "a.dot")
         vigia = libc.inotify_init1(IN_NONBLOCK)
         comprobar(vigia >= 0, "inotify_init1")
         try:
-            comprobar(libc.inotify_add_watch(vigia, carpeta.encode(), IN_MOVED_TO) >= 0,
+            comprobar(libc.inotify_add_watch(vigia, carpeta.encode(),
+                                              IN_MOVED_TO | IN_MOVED_FROM) >= 0,
                       "inotify_add_watch")
 
             def reescrituras():
@@ -1164,6 +1168,42 @@ def grafo_al_esperar(programa):
                 proceso.stdin.close()
                 proceso.stdout.read()
                 comprobar(proceso.wait(10) == 0, "exit status")
+
+            # On a terminal each line is read as it comes: a value typed alone is drawn before
+            # its next prompt shows, and a paste of N lines (one write, taken in while the
+            # program echoes it) is drawn a few times at most, the last after its last line.
+            N = 2000
+            pegados = list(range(100, N + 100))
+            random.Random(42).shuffle(pegados)
+            terminal = Terminal(programa, "-a", "--dot", grafo)
+            terminal.esperar(MENU_AMPLIADO)
+            reescrituras()
+            # (what is typed, the prompts it ends at, the most rewrites, nodes, the operation)
+            for envio, avisos, limite, nodos, operacion in (
+                    (b"1\n50\n", 2, 1, 1, b"incluir 50"),
+                    (b"".join(b"%d\n" % v for v in pegados) + b"99999\n", N + 1, N // 20,
+                     N + 2, b"incluir 99999"),
+                    (b"77777\n", 1, 1, N + 3, b"incluir 77777")):
+                terminal.visto = b""
+                escritor = threading.Thread(target=terminal.escribir, args=(envio,))
+                escritor.start()
+                limite_espera = time.monotonic() + 60
+                while terminal.visto.count(VALOR) < avisos:
+                    comprobar(time.monotonic() < limite_espera,
+                              f"waited for {avisos} prompts: {terminal.visto[-200:]!r}")
+                    terminal.recoger(0.1)
+                escritor.join(10)
+                texto = dot()
+                hechas = reescrituras()
+                arbol, _, pasos = texto.partition(b"  // operacion: ")
+                comprobar(1 <= hechas <= limite and arbol.count(b"[label=") == nodos
+                          and pasos.startswith(operacion),
+                          f"after {envio[:20]!r}: {hechas} rewrites, "
+                          f"{arbol.count(b'[label=')} nodes, {pasos[:40]!r}")
+            terminal.escribir(b"0\n5\n")
+            terminal.esperar(CIERRE + PAUSA)
+            terminal.escribir(b"x")
+            comprobar(terminal.terminar() == 0, "exit status on the terminal")
         finally:
             os.close(vigia)
 
