@@ -1,10 +1,11 @@
-// Times the least that a balanced tree's insertions of random values must take: each insertion
-// descends from the root to its place before anything else. The tree of the first half of N
-// random values is built by the program's own insertion (AVL or red-black); then the way down of
-// each value of the second half to its place in that tree is timed, with nothing read, written
-// or changed. The second half's insertions descend into a tree at least that large, so the time
-// is below what they take, and below what the whole session takes. Prints the median seconds of
-// those N/2 descents and their mean depth.
+// Times the least that a balanced tree's insertions of N random values must take: each insertion
+// descends from the root to its place before anything else. The values go in by the program's
+// own insertion (AVL or red-black) in their order; whenever the tree has m nodes (m = 1, 2, 4,
+// ...), the next m values' ways down to their places in it are timed first, with nothing read,
+// written or changed, and then those values are inserted. Each of them is inserted into a tree
+// at least that large, so the sum of the timed descents is below what the insertions' own
+// descents take, and below what the whole session takes. Prints the median, over RUNS builds,
+// of that sum in seconds, and the mean depth of the descents.
 //
 // Usage: bench_descenso avl|rojinegro N RUNS
 #include <algorithm>
@@ -49,29 +50,33 @@ int main(int argc, char** argv) {
   std::uniform_int_distribution<int> valores(INT_MIN, INT_MAX);
   std::vector<int> v(static_cast<std::size_t>(n));
   for (int& x : v) x = valores(azar);
-  const auto mitad = v.begin() + n / 2;
-
-  abb::nodo* raiz = nullptr;
-  std::for_each(v.begin(), mitad, [&](int x) { incluir(arbol == "avl", raiz, x); });
-
   std::vector<double> tiempos;
-  unsigned long long niveles = 0;
+  double niveles = 0;
   for (int i = 0; i < veces; ++i) {
-    niveles = 0;
-    const auto inicio = std::chrono::steady_clock::now();
-    for (auto x = mitad; x != v.end(); ++x) {
-      for (abb::nodo* m = raiz; m != nullptr; m = abb::enlaceHacia<Rasgos>(*m, *x)) ++niveles;
+    abb::nodo* raiz = nullptr;
+    double segundos = 0;
+    unsigned long long pasados = 0;
+    for (std::size_t m = 0; m < v.size(); m = m == 0 ? 1 : 2 * m) {
+      const auto desde = v.begin() + static_cast<long>(m);
+      const auto hasta = v.begin() + static_cast<long>(std::min(v.size(), m == 0 ? 1 : 2 * m));
+      const auto inicio = std::chrono::steady_clock::now();
+      for (auto x = desde; x != hasta; ++x) {
+        for (abb::nodo* bajo = raiz; bajo != nullptr; bajo = abb::enlaceHacia<Rasgos>(*bajo, *x)) {
+          ++pasados;
+        }
+      }
+      segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+      std::for_each(desde, hasta, [&](int x) { incluir(arbol == "avl", raiz, x); });
     }
-    tiempos.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+    tiempos.push_back(segundos);
+    // The depths are printed so that the descents are not optimized away.
+    niveles = static_cast<double>(pasados) / static_cast<double>(v.size());
+    if (raiz != nullptr) {
+      abb::liberarBajo<Rasgos>(*raiz, [](abb::nodo* suelto) { delete suelto; });
+      delete raiz;
+    }
   }
   std::sort(tiempos.begin(), tiempos.end());
-  // The depths are printed so that the descents are not optimized away.
-  std::printf("%.4f %.2f\n", tiempos[tiempos.size() / 2],
-              static_cast<double>(niveles) / static_cast<double>(v.end() - mitad));
-  if (raiz != nullptr) {
-    abb::liberarBajo<Rasgos>(*raiz, [](abb::nodo* suelto) { delete suelto; });
-    delete raiz;
-  }
+  std::printf("%.4f %.2f\n", tiempos[tiempos.size() / 2], niveles);
   return 0;
 }
