@@ -149,6 +149,21 @@ function leerDibujo(pagina, donde = "#dibujo") {
   }, donde);
 }
 
+// The picture at the strip's current step: the tree drawn, the values of the step's node
+// (actual) and of the nodes ringed as steps before it (rodeados), the words under it, and the
+// graph's count of nodes.
+async function pasoEnElDibujo(pagina) {
+  const dibujo = await leerDibujo(pagina);
+  const visto = await pagina.evaluate(() => ({
+    actual: [...document.querySelectorAll("#dibujo g.paso-actual title")].map((t) => t.textContent),
+    rodeados: [...document.querySelectorAll("#dibujo g.paso-pasado title")].map((t) => t.textContent),
+    leyenda: document.getElementById("leyenda-dibujo").textContent,
+    nodos: document.getElementById("dibujo").dataset.nodos,
+  }));
+  const valores = (titulos) => titulos.map((t) => Number(dibujo.nodos[t].valor)).sort((p, q) => p - q);
+  return { ...visto, dibujo, actual: valores(visto.actual), rodeados: valores(visto.rodeados) };
+}
+
 // A picture's tree as text: each node its label's lines joined by ':' ("20:0", "40:R"), then its
 // children in brackets, left and right, a missing one left empty: "20:0(10:0,30:0)". A node's
 // name is its place in in-order: a left child's is less than its parent's; a node about to be
@@ -628,16 +643,10 @@ prueba("a two-children delete step by step: the predecessor's search on the tree
   await pagina.click("#paso-primero");
   for (const [k, [, arbol, nodo, rodeados]] of pasos.entries()) {
     if (k > 0) await pagina.click("#paso-adelante");
-    const dibujo = await leerDibujo(pagina);
-    const visto = await pagina.evaluate(() => ({
-      actual: [...document.querySelectorAll("#dibujo g.paso-actual title")].map((t) => t.textContent),
-      rodeados: [...document.querySelectorAll("#dibujo g.paso-pasado title")].map((t) => t.textContent),
-      leyenda: document.getElementById("leyenda-dibujo").textContent,
-    }));
-    const valores = (titulos) => titulos.map((t) => Number(dibujo.nodos[t].valor)).sort((p, q) => p - q);
+    const { dibujo, ...visto } = await pasoEnElDibujo(pagina);
     iguales(`the tree at step ${k + 1}`, forma(dibujo), arbol);
-    iguales(`the node of step ${k + 1}`, valores(visto.actual), nodo === null ? [] : [nodo]);
-    iguales(`the nodes ringed at step ${k + 1}`, valores(visto.rodeados), rodeados);
+    iguales(`the node of step ${k + 1}`, visto.actual, nodo === null ? [] : [nodo]);
+    iguales(`the nodes ringed at step ${k + 1}`, visto.rodeados, rodeados);
     iguales(`what is said under the picture at step ${k + 1}`, visto.leyenda,
             arbol === antes ? "El árbol antes de quitar 50 (cambio 1 de 1)." : "El árbol tras el cambio.");
     // Before the delete, the node removed is filled (red, dashed) and so is its predecessor
@@ -866,17 +875,10 @@ prueba("a balanced insertion or delete step by step: each change on the tree bef
     await pagina.click("#paso-primero");
     for (const [k, [, arbol, nodo, rodeados]] of pasos.entries()) {
       if (k > 0) await pagina.click("#paso-adelante");
-      const dibujo = await leerDibujo(pagina);
-      const visto = await pagina.evaluate(() => ({
-        actual: [...document.querySelectorAll("#dibujo g.paso-actual title")].map((t) => t.textContent),
-        rodeados: [...document.querySelectorAll("#dibujo g.paso-pasado title")].map((t) => t.textContent),
-        leyenda: document.getElementById("leyenda-dibujo").textContent,
-        nodos: document.getElementById("dibujo").dataset.nodos,
-      }));
-      const valores = (titulos) => titulos.map((t) => Number(dibujo.nodos[t].valor)).sort((p, q) => p - q);
+      const { dibujo, ...visto } = await pasoEnElDibujo(pagina);
       iguales(`the tree at step ${k + 1} of ${entrada}`, forma(dibujo), arbol);
-      iguales(`the node of step ${k + 1} of ${entrada}`, valores(visto.actual), nodo === null ? [] : [nodo]);
-      iguales(`the nodes ringed at step ${k + 1} of ${entrada}`, valores(visto.rodeados), rodeados);
+      iguales(`the node of step ${k + 1} of ${entrada}`, visto.actual, nodo === null ? [] : [nodo]);
+      iguales(`the nodes ringed at step ${k + 1} of ${entrada}`, visto.rodeados, rodeados);
       iguales(`the graph's count at step ${k + 1} of ${entrada}`, visto.nodos, String(nodos));
       // What the picture shows, said under it: the tree before the change of this step or, on the
       // way down, of the first one; after the changes, at the last step.
@@ -988,22 +990,29 @@ prueba("a session's address opened in another browser replays it: the same tree 
   }
 });
 
+// The values of the tree drawn, in order.
+const valoresDelDibujo = async (pagina) =>
+  Object.values((await leerDibujo(pagina)).nodos).map((n) => Number(n.valor)).sort((p, q) => p - q);
+
+// Deshacer, by its button ("boton") or by Alt+Z, and the replayed run waiting for input again.
+async function deshacerYEsperar(pagina, como, que) {
+  const n = await pagina.evaluate(() => window.arboles.ejecuciones);
+  if (como === "boton") await pagina.click("#deshacer");
+  else {
+    await pagina.keyboard.down("Alt");
+    await pagina.keyboard.press("z");
+    await pagina.keyboard.up("Alt");
+  }
+  await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando &&
+                window.arboles.lecturas > 0, que, n);
+}
+
 // Deshacer: after a value entry (the button), after a pasted block and after a listing (Alt+Z):
 // the run replays the session less its last piece, to the tree it had before it.
 prueba("Deshacer after a value entry, after a pasted block and after a listing", async (pagina) => {
   await empezarEnTerminal(pagina, { dot: true });
-  const arbol = async () => Object.values((await leerDibujo(pagina)).nodos).map((n) => Number(n.valor)).sort((p, q) => p - q);
-  const deshacer = async (como) => {
-    const n = await pagina.evaluate(() => window.arboles.ejecuciones);
-    if (como === "boton") await pagina.click("#deshacer");
-    else {
-      await pagina.keyboard.down("Alt");
-      await pagina.keyboard.press("z");
-      await pagina.keyboard.up("Alt");
-    }
-    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando &&
-                  window.arboles.lecturas > 0, "the replay less the last line", n);
-  };
+  const arbol = () => valoresDelDibujo(pagina);
+  const deshacer = (como) => deshacerYEsperar(pagina, como, "the replay less the last line");
   await teclearYEsperar(pagina, "1 50 30 0\r");
   await teclearYEsperar(pagina, "1 70 0\r");
   iguales("the tree", await arbol(), [30, 50, 70]);
@@ -1043,17 +1052,9 @@ const terminalEntero = (pagina) => pagina.evaluate(async () => {
 // byte (the replay shows each line where it was typed).
 prueba("Deshacer takes back a whole operation, and the terminal is the one typed", async (pagina) => {
   await empezarEnTerminal(pagina, { ampliado: true, camino: true, dot: true });
-  const arbol = async () => Object.values((await leerDibujo(pagina)).nodos).map((n) => Number(n.valor)).sort((p, q) => p - q);
+  const arbol = () => valoresDelDibujo(pagina);
   const deshacer = async (como) => {
-    const n = await pagina.evaluate(() => window.arboles.ejecuciones);
-    if (como === "boton") await pagina.click("#deshacer");
-    else {
-      await pagina.keyboard.down("Alt");
-      await pagina.keyboard.press("z");
-      await pagina.keyboard.up("Alt");
-    }
-    await esperar(pagina, (n) => window.arboles.ejecuciones > n && window.arboles.esperando &&
-                  window.arboles.lecturas > 0, "the replay less the last operation", n);
+    await deshacerYEsperar(pagina, como, "the replay less the last operation");
     await pagina.focus(".xterm-helper-textarea");
     return pagina.evaluate(() => document.getElementById("aviso-direccion").textContent);
   };
